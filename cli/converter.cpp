@@ -1,0 +1,462 @@
+#include "cli/converter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/zone_finder.h"
+#include "text/coordinate_text.h"
+#include "text/number_scan.h"
+
+namespace projkit::cli {
+
+namespace {
+
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// How much of an offending text an error line shows.
+constexpr std::size_t kShownTextMax = 60;
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool IsWholeFloat(std::string_view text, float& value) {
+    return !text.empty() && ScanFloat(text, value) == text.size();
+}
+
+// Splits a line at blanks and tabs, and at single commas between fields (two-column CSV).
+// Returns the count of fields (those beyond kMaxFields are counted, not kept), or sets error
+// for an empty field between commas.
+std::size_t SplitDecimalFields(std::string_view line, std::string_view* fields,
+                               const char*& error) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    const std::size_t size = line.size();
+    while (i < size && IsBlank(line[i])) {
+        ++i;
+    }
+    while (i < size) {
+        const std::size_t start = i;
+        while (i < size && !IsBlank(line[i]) && line[i] != ',') {
+            ++i;
+        }
+        if (i == start) {
+            error = "empty field";
+            return count;
+        }
+        if (count < kMaxFields) {
+            fields[count] = line.substr(start, i - start);
+        }
+        ++count;
+        while (i < size && IsBlank(line[i])) {
+            ++i;
+        }
+        if (i < size && line[i] == ',') {
+            ++i;
+            while (i < size && IsBlank(line[i])) {
+                ++i;
+            }
+            if (i == size) {
+                error = "empty field";
+                return count;
+            }
+        }
+    }
+    return count;
+}
+
+// Splits a line at blanks and tabs, except where a comma next to the blanks keeps the parts of
+// one deg,min,sec angle together ("34, 12, 33.55").
+std::size_t SplitDmsFields(std::string_view line, std::string_view* fields) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    const std::size_t size = line.size();
+    while (i < size && IsBlank(line[i])) {
+        ++i;
+    }
+    while (i < size) {
+        const std::size_t start = i;
+        std::size_t end = i;
+        for (;;) {
+            while (i < size && !IsBlank(line[i])) {
+                ++i;
+            }
+            end = i;
+            while (i < size && IsBlank(line[i])) {
+                ++i;
+            }
+            if (i < size && (line[end - 1] == ',' || line[i] == ',')) {
+                continue;
+            }
+            break;
+        }
+        if (count < kMaxFields) {
+            fields[count] = line.substr(start, end - start);
+        }
+        ++count;
+    }
+    return count;
+}
+
+// A deg,min,sec angle: one to three comma-separated parts, each wholly a number.
+bool IsDmsAngle(std::string_view text) {
+    std::size_t start = 0;
+    for (int part = 0; part < 3; ++part) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view piece =
+            TrimBlanks(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        float value = 0.0f;
+        if (!IsWholeFloat(piece, value)) {
+            return false;
+        }
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        start = comma + 1;
+    }
+    return false;  // a fourth part
+}
+
+const char* FieldCountError(Mode mode, bool fixedZone) {
+    switch (mode) {
+        case Mode::kInverse:
+            return fixedZone ? "expected X and Y" : "expected ZONE X Y";
+        case Mode::kForward:
+        case Mode::kFindZone:
+            break;
+    }
+    return "expected latitude and longitude";
+}
+
+}  // namespace
+
+void WriteError(OutputBuffer& out, std::string_view what, std::string_view text) {
+    out.Append("ERROR: ");
+    out.Append(what);
+    out.Append(": \"");
+    const bool cut = text.size() > kShownTextMax;
+    if (cut) {
+        text = text.substr(0, kShownTextMax);
+    }
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+            out.Append(escaped);
+        } else {
+            out.Append(c);
+        }
+    }
+    out.Append(cut ? "...\"" : "\"");
+}
+
+Converter::Converter(const Options& options)
+    : mode_(options.mode),
+      angleFormat_(options.dms ? kAngleDms : kAngleDecimal),
+      precision_(options.precision),
+      fixedZone_(!options.zone.empty()),
+      spheroid_(options.spheroid) {
+    // A zone is always set up, so that the record is defined before the first point.
+    UseZone(fixedZone_ ? std::string_view(options.zone) : std::string_view("31N"));
+}
+
+void Converter::UseZone(std::string_view zone) {
+    if (zone.size() == zoneSize_ && std::memcmp(zone.data(), zone_, zoneSize_) == 0) {
+        return;
+    }
+    SetZoneText(record_, zone);
+    SetupProjection(record_, spheroid_, kProjectionUtm);
+    zoneSize_ = std::min(zone.size(), kZoneCapacity - 1);
+    std::memcpy(zone_, zone.data(), zoneSize_);
+}
+
+char* Converter::WriteMetres(char* p, char* last, double metres) const {
+    if (precision_ < 0) {
+        return std::to_chars(p, last, metres, std::chars_format::general, 15).ptr;
+    }
+    return std::to_chars(p, last, metres, std::chars_format::fixed, precision_).ptr;
+}
+
+char* Converter::WriteAngle(char* p, char* last, float angle) const {
+    if (precision_ < 0) {
+        return FormatCoordinateTo(p, last, angleFormat_, angle);
+    }
+    if (angleFormat_ == kAngleDms) {
+        return FormatCoordinateTo(p, last, kAngleDms, angle, precision_);
+    }
+    return std::to_chars(p, last, static_cast<double>(angle), std::chars_format::fixed, precision_)
+        .ptr;
+}
+
+bool Converter::ConvertLine(std::string_view line, OutputBuffer& out) {
+    std::string_view fields[kMaxFields];
+    std::size_t count = 0;
+    const char* error = nullptr;
+    // Zones and metres have no commas of their own; in deg,min,sec mode the angles do.
+    if (angleFormat_ == kAngleDms && mode_ != Mode::kInverse) {
+        count = SplitDmsFields(line, fields);
+    } else {
+        count = SplitDecimalFields(line, fields, error);
+    }
+    if (error != nullptr) {
+        WriteError(out, error, line);
+        return false;
+    }
+    if (count > kMaxFields) {
+        WriteError(out, FieldCountError(mode_, fixedZone_), line);
+        return false;
+    }
+    return ConvertFields(fields, count, out, line);
+}
+
+bool Converter::ConvertFields(const std::string_view* fields, std::size_t count, OutputBuffer& out,
+                              std::string_view line) {
+    const std::size_t wanted = mode_ == Mode::kInverse && !fixedZone_ ? 3 : 2;
+    if (count != wanted) {
+        WriteError(out, FieldCountError(mode_, fixedZone_), line);
+        return false;
+    }
+    switch (mode_) {
+        case Mode::kForward:
+            return Forward(fields, out);
+        case Mode::kInverse:
+            return Inverse(fields, out);
+        case Mode::kFindZone:
+            return FindZone(fields, out);
+    }
+    return false;
+}
+
+bool Converter::ReadAngle(std::string_view field, const char* name, float& angle,
+                          OutputBuffer& out) const {
+    if (angleFormat_ == kAngleDms) {
+        if (IsDmsAngle(field) && ParseAngle(kAngleDms, field, angle)) {
+            return true;
+        }
+        WriteError(out, std::string(name) + " is not a deg,min,sec angle", field);
+        return false;
+    }
+    if (IsWholeFloat(field, angle)) {
+        return true;
+    }
+    WriteError(out, std::string(name) + " is not a number", field);
+    return false;
+}
+
+bool Converter::Forward(const std::string_view* fields, OutputBuffer& out) {
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    if (!ReadAngle(fields[0], "latitude", latitude, out) ||
+        !ReadAngle(fields[1], "longitude", longitude, out)) {
+        return false;
+    }
+    char zone[kZoneTextCapacity];
+    if (fixedZone_) {
+        if (!(latitude >= -90.0f && latitude <= 90.0f)) {
+            WriteError(out, "latitude outside -90..90", fields[0]);
+            return false;
+        }
+        if (!(longitude >= -180.0f && longitude <= 180.0f)) {
+            WriteError(out, "longitude outside -180..180", fields[1]);
+            return false;
+        }
+    } else {
+        // Each point's own zone: only where the zone finder gives one. Beyond -80..84 it answers
+        // band 'X', which the series would take for the northern hemisphere.
+        if (!CheckZoneFinderRange(fields, latitude, longitude, out)) {
+            return false;
+        }
+        FindUtmZone(zone, latitude, longitude);
+        UseZone(zone);
+    }
+    double easting = 0.0;
+    double northing = 0.0;
+    LatLongToUtm(record_, latitude, longitude, easting, northing);
+
+    char* p = out.Reserve(kMaxResultSize);
+    char* const last = p + kMaxResultSize;
+    if (!fixedZone_) {
+        const std::size_t size = std::strlen(zone);
+        std::memcpy(p, zone, size);
+        p += size;
+        *p++ = ' ';
+    }
+    p = WriteMetres(p, last, easting);
+    *p++ = ' ';
+    p = WriteMetres(p, last, northing);
+    out.Commit(p);
+    return true;
+}
+
+bool Converter::CheckZoneFinderRange(const std::string_view* fields, float latitude,
+                                     float longitude, OutputBuffer& out) const {
+    if (!IsValidLatitude(latitude)) {
+        WriteError(out, "latitude outside -80..84, where UTM zones end", fields[0]);
+        return false;
+    }
+    if (!IsValidLongitude(longitude)) {
+        WriteError(out, "longitude outside -180..180", fields[1]);
+        return false;
+    }
+    return true;
+}
+
+bool Converter::ReadMetres(std::string_view field, const char* name, double& metres,
+                           OutputBuffer& out) const {
+    if (field.empty() || ScanDouble(field, metres) != field.size()) {
+        WriteError(out, std::string(name) + " is not a number", field);
+        return false;
+    }
+    if (!std::isfinite(metres)) {
+        WriteError(out, std::string(name) + " is too large", field);
+        return false;
+    }
+    return true;
+}
+
+bool Converter::Inverse(const std::string_view* fields, OutputBuffer& out) {
+    std::size_t first = 0;
+    if (!fixedZone_) {
+        if (!IsValidZoneText(fields[0])) {
+            WriteError(out, "not a zone", fields[0]);
+            return false;
+        }
+        first = 1;
+    }
+    double easting = 0.0;
+    double northing = 0.0;
+    if (!ReadMetres(fields[first], "UTM X", easting, out) ||
+        !ReadMetres(fields[first + 1], "UTM Y", northing, out)) {
+        return false;
+    }
+    if (!fixedZone_) {
+        UseZone(fields[0]);
+    }
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    UtmToLatLong(record_, easting, northing, latitude, longitude);
+
+    char* p = out.Reserve(kMaxResultSize);
+    char* const last = p + kMaxResultSize;
+    p = WriteAngle(p, last, latitude);
+    *p++ = ' ';
+    p = WriteAngle(p, last, longitude);
+    out.Commit(p);
+    return true;
+}
+
+bool Converter::FindZone(const std::string_view* fields, OutputBuffer& out) {
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    if (!ReadAngle(fields[0], "latitude", latitude, out) ||
+        !ReadAngle(fields[1], "longitude", longitude, out) ||
+        !CheckZoneFinderRange(fields, latitude, longitude, out)) {
+        return false;
+    }
+    char zone[kZoneTextCapacity];
+    FindUtmZone(zone, latitude, longitude);
+    out.Append(std::string_view(zone));
+    return true;
+}
+
+namespace {
+
+bool IsBlankLine(std::string_view line) {
+    for (const char c : line) {
+        if (!IsScanSpace(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsComment(std::string_view line) {
+    for (const char c : line) {
+        if (!IsScanSpace(c)) {
+            return c == '#';
+        }
+    }
+    return false;
+}
+
+void ReportStreamError(const char* what, int errorNumber) {
+    std::fprintf(stderr, "projkit-cli: %s: %s\n", what, std::strerror(errorNumber));
+}
+
+}  // namespace
+
+int Run(LineReader& in, OutputBuffer& out, Converter& converter) {
+    bool lineFailed = false;
+    bool readFailed = false;
+    for (bool more = true; more && !out.failed();) {
+        switch (in.Next()) {
+            case LineReader::Status::kLine: {
+                const std::string_view line = in.text();
+                if (IsBlankLine(line) || IsComment(line)) {
+                    out.Append(line);
+                } else if (!converter.ConvertLine(line, out)) {
+                    lineFailed = true;
+                }
+                out.Append('\n');
+                break;
+            }
+            case LineReader::Status::kLongLine: {
+                // Longer than the whole buffer: no point is that long. A comment is copied
+                // through piece by piece; anything else is an error, except a line of nothing
+                // but blanks, which stays a blank line.
+                const std::string_view head = in.text();
+                if (IsComment(head)) {
+                    out.Append(head);
+                    readFailed =
+                        !in.DrainLongLine([&](std::string_view piece) { out.Append(piece); });
+                } else {
+                    bool blank = IsBlankLine(head);
+                    const std::string shown(head.substr(0, kShownTextMax + 1));
+                    readFailed = !in.DrainLongLine(
+                        [&](std::string_view piece) { blank = blank && IsBlankLine(piece); });
+                    if (!blank) {
+                        WriteError(out,
+                                   "line longer than " + std::to_string(kDefaultBufferSize) +
+                                       " characters",
+                                   shown);
+                        lineFailed = true;
+                    }
+                }
+                out.Append('\n');
+                more = !readFailed;
+                break;
+            }
+            case LineReader::Status::kEnd:
+                more = false;
+                break;
+            case LineReader::Status::kError:
+                readFailed = true;
+                more = false;
+                break;
+        }
+    }
+    out.Flush();
+    if (readFailed) {
+        ReportStreamError("reading standard input", in.errorNumber());
+    }
+    if (out.failed()) {
+        ReportStreamError("writing standard output", out.errorNumber());
+        return 1;
+    }
+    return lineFailed || readFailed ? 1 : 0;
+}
+
+}  // namespace projkit::cli
