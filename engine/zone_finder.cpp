@@ -1,0 +1,73 @@
+#include "engine/zone_finder.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace projkit {
+
+namespace {
+
+constexpr char kBandLetters[] = "CDEFGHJKLMNPQRSTUVWX";  // no I, no O
+constexpr int kBandCount = 20;
+constexpr int kBandV = 17;
+
+// Whole degrees toward minus infinity, held far inside the int range so that the floor division
+// below stays defined for any input (NaN counts as 0).
+long WholeDegrees(double degrees) {
+    if (std::isnan(degrees)) {
+        return 0;
+    }
+    const double whole = std::floor(degrees);
+    if (whole < -1e9) {
+        return -1000000000L;
+    }
+    if (whole > 1e9) {
+        return 1000000000L;
+    }
+    return static_cast<long>(whole);
+}
+
+// Integer division rounding toward minus infinity.
+long FloorDiv(long value, long divisor) {
+    long quotient = value / divisor;
+    if ((value % divisor != 0) && (value < 0)) {
+        --quotient;
+    }
+    return quotient;
+}
+
+}  // namespace
+
+std::int16_t IsValidLatitude(float latitude) {
+    return (latitude >= -80.0f && latitude <= 84.0f) ? 1 : 0;
+}
+
+std::int16_t IsValidLongitude(float longitude) {
+    return (longitude >= -180.0f && longitude <= 180.0f) ? 1 : 0;
+}
+
+void FindUtmZone(char* buffer, std::size_t bufferSize, float latitude, float longitude) {
+    if (bufferSize == 0) {
+        return;
+    }
+    long zone = FloorDiv(WholeDegrees(static_cast<double>(longitude) + 180.0), 6) + 1;
+    const long band = FloorDiv(WholeDegrees(static_cast<double>(latitude) + 80.0), 8);
+    // Every band index outside the table is 'X', which so covers 72 up to and including 84.
+    const char letter = (band >= 0 && band < kBandCount) ? kBandLetters[band] : 'X';
+    // Zone 32 is widened over 3..6 degrees east in band V; the longitude itself is compared.
+    if (longitude >= 3.0f && longitude < 6.0f && band == kBandV) {
+        zone = 32;
+    }
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text - 1, zone).ptr;
+    *end++ = letter;
+    const std::size_t length = static_cast<std::size_t>(end - text) < bufferSize
+                                   ? static_cast<std::size_t>(end - text)
+                                   : bufferSize - 1;
+    for (std::size_t i = 0; i < length; ++i) {
+        buffer[i] = text[i];
+    }
+    buffer[length] = '\0';
+}
+
+}  // namespace projkit

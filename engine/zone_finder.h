@@ -1,0 +1,32 @@
+// The UTM zone of a place and the range checks that come before it.
+//
+// Zones are 6 degrees of longitude wide, zone 1 starting at -180; bands are 8 degrees of latitude
+// high, band 'C' starting at -80, with 'X' reaching up to 84. Every interval is closed below and
+// open above. The one exception applied is the widening of zone 32 in band 'V' (3 to 6 degrees
+// east); the Svalbard zones of band 'X' are not applied.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace projkit {
+
+// Room for any zone text FindUtmZone writes, terminator included.
+inline constexpr std::size_t kZoneTextCapacity = 32;
+
+// 1 when -80 <= latitude <= 84 (degrees), else 0; NaN gives 0.
+std::int16_t IsValidLatitude(float latitude);
+// 1 when -180 <= longitude <= 180 (degrees), else 0; NaN gives 0.
+std::int16_t IsValidLongitude(float longitude);
+
+// Writes the zone text ("18S", "1P", "61X") of a latitude and longitude in degrees into buffer,
+// cut to bufferSize - 1 characters. Nothing is validated: latitudes below -80 or from 80 up give
+// band 'X', longitude 180 gives zone 61, and the zone number is not wrapped.
+void FindUtmZone(char* buffer, std::size_t bufferSize, float latitude, float longitude);
+
+template <std::size_t N>
+void FindUtmZone(char (&buffer)[N], float latitude, float longitude) {
+    FindUtmZone(buffer, N, latitude, longitude);
+}
+
+}  // namespace projkit

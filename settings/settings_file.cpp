@@ -1,0 +1,241 @@
+#include "settings/settings_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+namespace projkit {
+
+namespace {
+
+constexpr bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A cursor over the file's text that reads items as scanf's "%s" and "%i" do. The first item
+// that cannot be read stops the cursor, so every later item fails as well.
+class ItemReader {
+  public:
+    explicit ItemReader(std::string_view text) : text_(text) {}
+
+    // "%s": one word after white space of any kind, line breaks included.
+    bool ReadWord(std::string& word) {
+        if (failed_) {
+            return false;
+        }
+        SkipSpace();
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsSpace(text_[pos_])) {
+            ++pos_;
+        }
+        if (pos_ == start) {
+            return Fail();
+        }
+        word.assign(text_.substr(start, pos_ - start));
+        return true;
+    }
+
+    // "%i": an optional sign, then a hexadecimal number after 0x, an octal one after 0, or a
+    // decimal one. Values beyond the int range stop at its ends.
+    bool ReadInt(int& value) {
+        if (failed_) {
+            return false;
+        }
+        SkipSpace();
+        std::size_t p = pos_;
+        bool negative = false;
+        if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) {
+            negative = text_[p] == '-';
+            ++p;
+        }
+        int base = 10;
+        if (p < text_.size() && text_[p] == '0') {
+            base = 8;
+            if (p + 2 < text_.size() && (text_[p + 1] == 'x' || text_[p + 1] == 'X') &&
+                DigitValue(text_[p + 2], 16) >= 0) {
+                base = 16;
+                p += 2;
+            }
+        }
+        long long magnitude = 0;
+        const std::size_t digitsStart = p;
+        while (p < text_.size()) {
+            const int digit = DigitValue(text_[p], base);
+            if (digit < 0) {
+                break;
+            }
+            if (magnitude <= static_cast<long long>(INT_MAX) + 1) {
+                magnitude = magnitude * base + digit;
+            }
+            ++p;
+        }
+        if (p == digitsStart) {
+            return Fail();
+        }
+        long long signedValue = negative ? -magnitude : magnitude;
+        if (signedValue > INT_MAX) {
+            signedValue = INT_MAX;
+        } else if (signedValue < INT_MIN) {
+            signedValue = INT_MIN;
+        }
+        value = static_cast<int>(signedValue);
+        pos_ = p;
+        return true;
+    }
+
+  private:
+    static int DigitValue(char c, int base) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        }
+        return digit < base ? digit : -1;
+    }
+
+    void SkipSpace() {
+        while (pos_ < text_.size() && IsSpace(text_[pos_])) {
+            ++pos_;
+        }
+    }
+
+    bool Fail() {
+        failed_ = true;
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void AppendInt(std::string& out, int value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    out.push_back('\n');
+}
+
+}  // namespace
+
+std::string GetModuleDir() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0) {
+            return ".";  // no /proc: the working directory is the best guess left
+        }
+        if (static_cast<std::size_t>(n) < path.size()) {
+            path.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    path.resize(slash);  // a program in "/" gives "", so the file is "/projkit.ini"
+    return path;
+}
+
+std::filesystem::path SettingsFilePath() {
+    return GetModuleDir() + "/" + kSettingsFileName;
+}
+
+void LoadSettings(const std::filesystem::path& file, std::string& zoneText, int& spheroid,
+                  int& angleFormat, int& direction) {
+    std::string text;
+    if (!ReadWholeFile(file, text)) {
+        return;
+    }
+    ItemReader reader(text);
+    std::string word;
+    if (reader.ReadWord(word)) {
+        zoneText = word;
+    }
+    for (int* item : {&spheroid, &angleFormat, &direction}) {
+        int value = 0;
+        if (!reader.ReadInt(value)) {
+            break;
+        }
+        *item = value;
+    }
+}
+
+void LoadSettings(std::string& zoneText, int& spheroid, int& angleFormat, int& direction) {
+    LoadSettings(SettingsFilePath(), zoneText, spheroid, angleFormat, direction);
+}
+
+void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, int spheroid,
+                  int angleFormat, int direction) {
+    // A settings file the user has made read-only stays as it is.
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
+        return;
+    }
+    std::string content(zoneText);
+    content.push_back('\n');
+    AppendInt(content, spheroid);
+    AppendInt(content, angleFormat);
+    AppendInt(content, direction);
+
+    // Written beside the file under another name and renamed over it, so that the file is
+    // always either the old one or the new one, never a part of either.
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = file;
+        temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return;  // the directory cannot be written: nothing is saved, nothing is said
+        }
+    }
+    if (fd < 0) {
+        return;
+    }
+    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+    }
+}
+
+void SaveSettings(std::string_view zoneText, int spheroid, int angleFormat, int direction) {
+    SaveSettings(SettingsFilePath(), zoneText, spheroid, angleFormat, direction);
+}
+
+}  // namespace projkit

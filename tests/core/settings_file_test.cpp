@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "settings/settings_file.h"
+
+namespace projkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class SettingsFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "projkit-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "projkit.ini";
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    void Write(const std::string& content) {
+        std::ofstream out(file_, std::ios::binary);
+        out << content;
+    }
+    std::string Read() const {
+        std::ifstream in(file_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    struct Values {
+        std::string zone = "18S";
+        int spheroid = 2;
+        int angleFormat = 1;
+        int direction = 0;
+    };
+    Values Load() const {
+        Values v;
+        LoadSettings(file_, v.zone, v.spheroid, v.angleFormat, v.direction);
+        return v;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(SettingsFile, NoFileKeepsTheDefaults) {
+    const Values v = Load();
+    EXPECT_EQ(v.zone, "18S");
+    EXPECT_EQ(v.spheroid, 2);
+    EXPECT_EQ(v.angleFormat, 1);
+    EXPECT_EQ(v.direction, 0);
+}
+
+TEST_F(SettingsFile, SavedValuesLoadBack) {
+    SaveSettings(file_, "33T", 6, 0, 1);
+    EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
+    const Values v = Load();
+    EXPECT_EQ(v.zone, "33T");
+    EXPECT_EQ(v.spheroid, 6);
+    EXPECT_EQ(v.angleFormat, 0);
+    EXPECT_EQ(v.direction, 1);
+}
+
+struct LoadRow {
+    const char* name;
+    const char* content;
+    const char* zone;
+    int spheroid;
+    int angleFormat;
+    int direction;
+};
+
+class SettingsContent : public SettingsFile, public testing::WithParamInterface<LoadRow> {};
+
+TEST_P(SettingsContent, LoadsLikeFormattedInput) {
+    const LoadRow& row = GetParam();
+    Write(row.content);
+    const Values v = Load();
+    EXPECT_EQ(v.zone, row.zone);
+    EXPECT_EQ(v.spheroid, row.spheroid);
+    EXPECT_EQ(v.angleFormat, row.angleFormat);
+    EXPECT_EQ(v.direction, row.direction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsContent,
+    testing::Values(LoadRow{"FirstExitWithoutChanges", "18S\n2\n1\n0\n", "18S", 2, 1, 0},
+                    LoadRow{"OnlyTheZone", "33T", "33T", 2, 1, 0},
+                    LoadRow{"AllOnOneLine", "33T 6 0 1", "33T", 6, 0, 1},
+                    LoadRow{"WindowsLineEnds", "33T\r\n6\r\n0\r\n1\r\n", "33T", 6, 0, 1},
+                    // the letter of "18 S" stops every integer reading
+                    LoadRow{"ZoneWithABlank", "18 S\n6\n0\n1\n", "18", 2, 1, 0},
+                    // an empty first line: the word reading takes the spheroid line
+                    LoadRow{"EmptyZoneLine", "\n6\n0\n1\n", "6", 0, 1, 0},
+                    LoadRow{"NoSelection", "18S\n-1\n1\n0\n", "18S", -1, 1, 0},
+                    LoadRow{"Octal", "18S\n010\n1\n0\n", "18S", 8, 1, 0},
+                    LoadRow{"Hexadecimal", "18S\n0x10\n1\n0\n", "18S", 16, 1, 0},
+                    LoadRow{"OctalStopsAtEight", "18S\n08\n1\n0\n", "18S", 0, 8, 1},
+                    LoadRow{"NotRangeChecked", "18S\n9\n5\n7\n", "18S", 9, 5, 7},
+                    LoadRow{"BadItemStopsTheLaterOnes", "18S\n6\nx\n1\n", "18S", 6, 1, 0},
+                    LoadRow{"LoneSignIsBad", "18S\n-\n0\n1\n", "18S", 2, 1, 0},
+                    LoadRow{"HugeNumberStopsAtTheIntRange", "18S 99999999999 0 1", "18S",
+                            2147483647, 0, 1}),
+    [](const testing::TestParamInfo<LoadRow>& info) { return info.param.name; });
+
+TEST_F(SettingsFile, ZoneWordOfAnyLengthIsReadWhole) {
+    const std::string word(5000, 'Z');
+    Write(word + "\n6\n0\n1\n");
+    const Values v = Load();
+    EXPECT_EQ(v.zone, word);
+    EXPECT_EQ(v.spheroid, 6);
+}
+
+TEST_F(SettingsFile, OddZonesAreWrittenAsTheyStand) {
+    SaveSettings(file_, "18 S", -1, 1, 0);
+    EXPECT_EQ(Read(), "18 S\n-1\n1\n0\n");
+    SaveSettings(file_, "", 6, 0, 1);
+    EXPECT_EQ(Read(), "\n6\n0\n1\n");
+}
+
+TEST_F(SettingsFile, ReplacingLeavesNoOtherFileBehind) {
+    Write("old contents that are longer than the new ones\n");
+    SaveSettings(file_, "18S", 2, 1, 0);
+    EXPECT_EQ(Read(), "18S\n2\n1\n0\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SettingsFile, DirectoryThatDoesNotExistWritesNothing) {
+    const fs::path missing = dir_ / "no-such-dir" / "projkit.ini";
+    SaveSettings(missing, "18S", 2, 1, 0);  // nothing thrown, nothing said
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(SettingsFile, ReadOnlyDirectoryKeepsTheOldFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser writes into read-only directories";
+    }
+    Write("33T\n6\n0\n1\n");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    SaveSettings(file_, "18S", 2, 1, 0);
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
+}
+
+TEST_F(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser writes into read-only files";
+    }
+    Write("33T\n6\n0\n1\n");
+    fs::permissions(file_, fs::perms::owner_read);
+    SaveSettings(file_, "18S", 2, 1, 0);
+    EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
+}
+
+TEST(ModuleDir, IsTheDirectoryOfThisTestProgram) {
+    const std::string dir = GetModuleDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_NE(dir.back(), '/');
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(SettingsFilePath(), fs::path(dir + "/projkit.ini"));
+    EXPECT_EQ(fs::canonical("/proc/self/exe").parent_path(), fs::canonical(dir));
+}
+
+}  // namespace
+}  // namespace projkit

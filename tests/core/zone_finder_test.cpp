@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/zone_finder.h"
+
+namespace projkit {
+namespace {
+
+struct ZoneRow {
+    const char* name;
+    float latitude;
+    float longitude;
+    const char* zone;
+};
+
+class FindUtmZoneTable : public testing::TestWithParam<ZoneRow> {};
+
+TEST_P(FindUtmZoneTable, WritesNumberAndBand) {
+    const ZoneRow& row = GetParam();
+    char zone[kZoneTextCapacity];
+    FindUtmZone(zone, row.latitude, row.longitude);
+    EXPECT_STREQ(zone, row.zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, FindUtmZoneTable,
+    testing::Values(ZoneRow{"NewYork", 40.0f, -74.0f, "18T"},
+                    ZoneRow{"CapeTown", -33.9f, 18.4f, "34H"}, ZoneRow{"Origin", 0.0f, 0.0f, "31N"},
+                    // whole degrees toward minus infinity, also below zero
+                    ZoneRow{"JustSouthWestOfOrigin", -0.5f, -0.5f, "30M"},
+                    ZoneRow{"FloorOfNegatives", -8.5f, -6.5f, "29L"},
+                    ZoneRow{"OneDigitZoneNoLeadingZero", 10.0f, -175.0f, "1P"},
+                    ZoneRow{"SouthWestCorner", -80.0f, -180.0f, "1C"},
+                    ZoneRow{"LastZone", 0.0f, 179.99f, "60N"},
+                    // 180 is not wrapped to zone 1, and 80..84 is band X through the fallback
+                    ZoneRow{"NorthEastCornerIsZone61", 84.0f, 180.0f, "61X"},
+                    ZoneRow{"BelowBandX", 71.9f, 10.0f, "32W"},
+                    // no Svalbard exceptions in band X
+                    ZoneRow{"BandXKeepsItsZone", 72.0f, 10.0f, "32X"},
+                    ZoneRow{"BandXAbove80", 80.0f, 0.0f, "31X"},
+                    ZoneRow{"Zone32VWidened", 60.0f, 5.0f, "32V"},
+                    ZoneRow{"Zone32VStartsAtThree", 56.0f, 3.0f, "32V"},
+                    ZoneRow{"JustWestOf32V", 60.0f, 2.9f, "31V"},
+                    ZoneRow{"Zone32VEastEdge", 60.0f, 6.0f, "32V"},
+                    ZoneRow{"NorthOf32VIsNotWidened", 64.0f, 4.0f, "31W"},
+                    ZoneRow{"SouthOf32VIsNotWidened", 55.9f, 4.0f, "31U"},
+                    ZoneRow{"BelowTheBandsIsX", -80.5f, 0.0f, "31X"},
+                    ZoneRow{"JustBelowMinus180IsZone0", 0.0f, -180.5f, "0N"},
+                    ZoneRow{"Past186IsZone62", 0.0f, 186.0f, "62N"}),
+    [](const testing::TestParamInfo<ZoneRow>& info) { return info.param.name; });
+
+TEST(FindUtmZone, AbsurdInputStaysDefinedAndFitsTheBuffer) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    char zone[kZoneTextCapacity];
+    for (float value : {nan, inf, -inf, 3e38f, -3e38f}) {
+        FindUtmZone(zone, value, value);
+        EXPECT_LT(std::strlen(zone), sizeof zone);
+    }
+    char small[3];
+    FindUtmZone(small, 40.0f, -74.0f);
+    EXPECT_STREQ(small, "18");  // cut to the buffer, still terminated
+}
+
+TEST(RangeChecks, BoundsAreInclusiveAndNaNFails) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(IsValidLatitude(-80.0f), 1);
+    EXPECT_EQ(IsValidLatitude(84.0f), 1);
+    EXPECT_EQ(IsValidLatitude(-80.0001f), 0);
+    EXPECT_EQ(IsValidLatitude(84.0001f), 0);
+    EXPECT_EQ(IsValidLatitude(nan), 0);
+    EXPECT_EQ(IsValidLongitude(-180.0f), 1);
+    EXPECT_EQ(IsValidLongitude(180.0f), 1);
+    EXPECT_EQ(IsValidLongitude(-180.0001f), 0);
+    EXPECT_EQ(IsValidLongitude(180.0001f), 0);
+    EXPECT_EQ(IsValidLongitude(nan), 0);
+}
+
+}  // namespace
+}  // namespace projkit
