@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -172,8 +173,25 @@ std::string GetModuleDir() {
     return path;
 }
 
+std::filesystem::path SettingsFilePathFor(const std::string& moduleDir, const char* xdgConfigHome,
+                                          const char* home) {
+    const std::filesystem::path besideProgram = moduleDir + "/" + kSettingsFileName;
+    if (::access(moduleDir.empty() ? "/" : moduleDir.c_str(), W_OK) == 0) {
+        return besideProgram;
+    }
+    std::filesystem::path config;
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+        config = xdgConfigHome;  // a relative value does not count
+    } else if (home != nullptr && home[0] != '\0') {
+        config = std::filesystem::path(home) / ".config";
+    } else {
+        return besideProgram;  // nowhere better: saving there fails quietly
+    }
+    return config / "projkit" / kSettingsFileName;
+}
+
 std::filesystem::path SettingsFilePath() {
-    return GetModuleDir() + "/" + kSettingsFileName;
+    return SettingsFilePathFor(GetModuleDir(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 void LoadSettings(const std::filesystem::path& file, std::string& zoneText, int& spheroid,
@@ -235,7 +253,12 @@ void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, 
 }
 
 void SaveSettings(std::string_view zoneText, int spheroid, int angleFormat, int direction) {
-    SaveSettings(SettingsFilePath(), zoneText, spheroid, angleFormat, direction);
+    const std::filesystem::path file = SettingsFilePath();
+    if (file.parent_path() != std::filesystem::path(GetModuleDir())) {
+        std::error_code ignored;  // a failure shows as the failed save below
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    }
+    SaveSettings(file, zoneText, spheroid, angleFormat, direction);
 }
 
 }  // namespace projkit

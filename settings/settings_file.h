@@ -22,8 +22,16 @@ inline constexpr const char* kSettingsFileName = "projkit.ini";
 // The directory of the running program, without a trailing '/' ("" for a program in "/").
 std::string GetModuleDir();
 
-// GetModuleDir() + "/projkit.ini".
+// Where the settings file lives: "projkit.ini" beside the program when the program's directory
+// can be written; otherwise (an installed program, say under /usr/local/bin) the user's
+// configuration directory, $XDG_CONFIG_HOME/projkit/projkit.ini or, without that variable,
+// ~/.config/projkit/projkit.ini, so that the settings are not lost at every close.
 std::filesystem::path SettingsFilePath();
+
+// The choice of SettingsFilePath for a given program directory and environment (null or empty
+// variables count as unset).
+std::filesystem::path SettingsFilePathFor(const std::string& moduleDir, const char* xdgConfigHome,
+                                          const char* home);
 
 // Loads the four values from the settings file; each keeps its default where the file does not
 // supply it.
@@ -33,7 +41,9 @@ void LoadSettings(const std::filesystem::path& file, std::string& zoneText, int&
 
 // Writes the four values, one a line. The file is replaced as a whole (written beside it under
 // another name, flushed, then renamed over it), so a crash or a full disk never leaves a
-// truncated file; when the directory cannot be written nothing changes.
+// truncated file; when the directory cannot be written, or the file is read-only, nothing
+// changes. The variant without a path creates the configuration directory when it is the one
+// SettingsFilePath chose.
 void SaveSettings(std::string_view zoneText, int spheroid, int angleFormat, int direction);
 void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, int spheroid,
                   int angleFormat, int direction);

@@ -168,6 +168,26 @@ TEST_F(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
     EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
 }
 
+TEST_F(SettingsFile, WritableProgramDirectoryKeepsTheFileBesideTheProgram) {
+    EXPECT_EQ(SettingsFilePathFor(dir_.string(), "/xdg", "/home/u"), dir_ / "projkit.ini");
+}
+
+TEST_F(SettingsFile, ReadOnlyProgramDirectoryMovesTheFileToTheUsersConfiguration) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser writes into read-only directories";
+    }
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string program = dir_.string();
+    EXPECT_EQ(SettingsFilePathFor(program, "/xdg", "/home/u"), "/xdg/projkit/projkit.ini");
+    EXPECT_EQ(SettingsFilePathFor(program, nullptr, "/home/u"),
+              "/home/u/.config/projkit/projkit.ini");
+    // an empty or relative XDG_CONFIG_HOME counts as unset
+    EXPECT_EQ(SettingsFilePathFor(program, "", "/home/u"), "/home/u/.config/projkit/projkit.ini");
+    EXPECT_EQ(SettingsFilePathFor(program, "cfg", "/home/u"),
+              "/home/u/.config/projkit/projkit.ini");
+    EXPECT_EQ(SettingsFilePathFor(program, nullptr, nullptr), dir_ / "projkit.ini");
+}
+
 TEST(ModuleDir, IsTheDirectoryOfThisTestProgram) {
     const std::string dir = GetModuleDir();
     ASSERT_FALSE(dir.empty());
