@@ -1,0 +1,199 @@
+// The command line and the core library give identical texts: a few thousand generated points
+// per mode, converted by projkit-cli in one run and, point by point, by the engine with the
+// window's own formatting ("%.*g" 15 for metres, the coordinate text for angles).
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/projection.h"
+#include "engine/zone_finder.h"
+#include "run_cli.h"
+#include "text/coordinate_text.h"
+#include "text/number_scan.h"
+
+namespace projkit::cli::testing {
+namespace {
+
+constexpr int kPoints = 3000;
+
+// A fixed sequence of numbers in [0, 1), the same on every run.
+class Sequence {
+  public:
+    double Next() {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state_ >> 11) / 9007199254740992.0;
+    }
+    double In(double low, double high) { return low + (high - low) * Next(); }
+
+  private:
+    std::uint64_t state_ = 20240611;
+};
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl = text.find('\n'); nl != std::string::npos;
+         start = nl + 1, nl = text.find('\n', start)) {
+        lines.push_back(text.substr(start, nl - start));
+    }
+    return lines;
+}
+
+struct Batch {
+    std::string input;
+    std::vector<std::string> expected;
+};
+
+void ExpectSameLines(const std::vector<std::string>& args, const Batch& batch) {
+    const CliRun run = RunCli(args, batch.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> got = Lines(run.out);
+    ASSERT_EQ(got.size(), batch.expected.size());
+    int differences = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (got[i] != batch.expected[i] && ++differences <= 5) {
+            ADD_FAILURE() << "line " << i + 1 << ": cli \"" << got[i] << "\", library \""
+                          << batch.expected[i] << "\"";
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+void SetUpRecord(ProjectionParams& record, SpheroidIndex spheroid, const char* zone) {
+    SetZoneText(record, zone);
+    SetupProjection(record, spheroid, kProjectionUtm);
+}
+
+class Agreement : public ::testing::TestWithParam<int> {};
+
+// Latitude/longitude to UTM in each point's own zone, in the window's "%.*g" 15 and in "%.3f".
+TEST_P(Agreement, ForwardOwnZone) {
+    const auto spheroid = static_cast<SpheroidIndex>(GetParam());
+    Sequence sequence;
+    Batch window;
+    Batch millimetres;
+    for (int i = 0; i < kPoints; ++i) {
+        const std::string lat = Printf("%.7f", sequence.In(-80.0, 84.0));
+        const std::string lon = Printf("%.7f", sequence.In(-180.0, 180.0));
+        window.input += lat + " " + lon + "\n";
+        float latitude = 0.0f;
+        float longitude = 0.0f;
+        ASSERT_TRUE(ParseAngle(kAngleDecimal, lat, latitude));
+        ASSERT_TRUE(ParseAngle(kAngleDecimal, lon, longitude));
+        char zone[kZoneTextCapacity];
+        FindUtmZone(zone, latitude, longitude);
+        ProjectionParams record{};
+        SetUpRecord(record, spheroid, zone);
+        double easting = 0.0;
+        double northing = 0.0;
+        LatLongToUtm(record, latitude, longitude, easting, northing);
+        window.expected.push_back(Printf("%s %.*g %.*g", zone, 15, easting, 15, northing));
+        millimetres.expected.push_back(Printf("%s %.3f %.3f", zone, easting, northing));
+    }
+    millimetres.input = window.input;
+    const std::string index = std::to_string(GetParam());
+    ExpectSameLines({"-e", index}, window);
+    ExpectSameLines({"-e", index, "-p", "3"}, millimetres);
+}
+
+// UTM to latitude/longitude with the zone first on each line, decimal and deg,min,sec.
+TEST_P(Agreement, InverseZoneFirst) {
+    const auto spheroid = static_cast<SpheroidIndex>(GetParam());
+    static const char* const kZones[] = {"18T", "18G", "1N", "60X", "32V", "5C", "31M", "18s"};
+    Sequence sequence;
+    Batch decimal;
+    Batch dms;
+    Batch sixDecimals;
+    for (int i = 0; i < kPoints; ++i) {
+        const char* zone = kZones[i % 8];
+        const std::string x = Printf("%.3f", sequence.In(150000.0, 850000.0));
+        const std::string y = Printf("%.3f", sequence.In(0.0, 9400000.0));
+        decimal.input += std::string(zone) + " " + x + " " + y + "\n";
+        double easting = 0.0;
+        double northing = 0.0;
+        ASSERT_EQ(ScanDouble(x, easting), x.size());
+        ASSERT_EQ(ScanDouble(y, northing), y.size());
+        ProjectionParams record{};
+        SetUpRecord(record, spheroid, zone);
+        float latitude = 0.0f;
+        float longitude = 0.0f;
+        UtmToLatLong(record, easting, northing, latitude, longitude);
+        decimal.expected.push_back(FormatCoordinate(kAngleDecimal, latitude) + " " +
+                                   FormatCoordinate(kAngleDecimal, longitude));
+        dms.expected.push_back(FormatCoordinate(kAngleDms, latitude) + " " +
+                               FormatCoordinate(kAngleDms, longitude));
+        sixDecimals.expected.push_back(
+            Printf("%.6f %.6f", static_cast<double>(latitude), static_cast<double>(longitude)));
+    }
+    dms.input = decimal.input;
+    sixDecimals.input = decimal.input;
+    const std::string index = std::to_string(GetParam());
+    ExpectSameLines({"-i", "-e", index}, decimal);
+    ExpectSameLines({"-i", "-d", "-e", index}, dms);
+    ExpectSameLines({"-i", "-p", "6", "-e", index}, sixDecimals);
+}
+
+// The sphere, two ellipsoids and the series with e = 0.
+INSTANTIATE_TEST_SUITE_P(Spheroids, Agreement, ::testing::Values(0, 2, 6, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Index" + std::to_string(info.param);
+                         });
+
+// deg,min,sec angles as the window writes them, read back by both and projected in one zone.
+TEST(AgreementDms, ForwardFixedZone) {
+    Sequence sequence;
+    Batch batch;
+    ProjectionParams record{};
+    SetUpRecord(record, 6, "18S");
+    for (int i = 0; i < kPoints; ++i) {
+        const auto latAngle = static_cast<float>(sequence.In(-89.0, 89.0));
+        const auto lonAngle = static_cast<float>(sequence.In(-80.0, -70.0));
+        const std::string lat = FormatCoordinate(kAngleDms, latAngle);
+        const std::string lon = FormatCoordinate(kAngleDms, lonAngle);
+        batch.input += lat + "\t" + lon + "\n";
+        float latitude = 0.0f;
+        float longitude = 0.0f;
+        ASSERT_TRUE(ParseAngle(kAngleDms, lat, latitude));
+        ASSERT_TRUE(ParseAngle(kAngleDms, lon, longitude));
+        double easting = 0.0;
+        double northing = 0.0;
+        LatLongToUtm(record, latitude, longitude, easting, northing);
+        batch.expected.push_back(Printf("%.*g %.*g", 15, easting, 15, northing));
+    }
+    ExpectSameLines({"-d", "-z", "18S"}, batch);
+}
+
+TEST(AgreementFindZone, EveryBand) {
+    Sequence sequence;
+    Batch batch;
+    for (int i = 0; i < kPoints; ++i) {
+        const std::string lat = Printf("%.4f", sequence.In(-80.0, 84.0));
+        const std::string lon = Printf("%.4f", sequence.In(-180.0, 180.0));
+        batch.input += lat + "," + lon + "\n";
+        float latitude = 0.0f;
+        float longitude = 0.0f;
+        ASSERT_TRUE(ParseAngle(kAngleDecimal, lat, latitude));
+        ASSERT_TRUE(ParseAngle(kAngleDecimal, lon, longitude));
+        char zone[kZoneTextCapacity];
+        FindUtmZone(zone, latitude, longitude);
+        batch.expected.push_back(zone);
+    }
+    ExpectSameLines({"--find-zone"}, batch);
+}
+
+}  // namespace
+}  // namespace projkit::cli::testing

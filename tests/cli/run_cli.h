@@ -1,0 +1,19 @@
+// Runs the built projkit-cli with an argument vector (no shell), feeding it standard input and
+// collecting its standard output, standard error and exit status.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace projkit::cli::testing {
+
+struct CliRun {
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {});
+
+}  // namespace projkit::cli::testing
