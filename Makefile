@@ -34,6 +34,10 @@ run: build
 bench: build
 	@scripts/bench $(BUILD_DIR)
 
+# PNG images of the three dialogs, rendered offscreen at their real sizes, into the build dir.
+screenshot: build
+	@scripts/screenshot $(BUILD_DIR)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
