@@ -128,6 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
                    -188.276947f}),
     [](const testing::TestParamInfo<InverseRow>& info) { return info.param.name; });
 
+TEST(Inverse, ScaleComesFromTheRecordInBothBranches) {
+    for (SpheroidIndex spheroid : {0, 6}) {
+        ProjectionParams r = UtmRecord("18N", spheroid);
+        float latitude = 0, longitude = 0, scaledLat = 0, scaledLong = 0;
+        UtmToLatLong(r, 600000, 4000000, latitude, longitude);
+        r.scale = 1.0;
+        UtmToLatLong(r, 600000, 4000000, scaledLat, scaledLong);
+        EXPECT_NE(latitude, scaledLat) << spheroid;
+        EXPECT_NE(longitude, scaledLong) << spheroid;
+    }
+}
+
 TEST(Inverse, SphereStaysWithinNinetyDegreesOfTheMeridian) {
     const ProjectionParams r = UtmRecord("18N", 0);
     for (double easting : {-5e7, -1e7, 1e7, 5e7, 1e9}) {

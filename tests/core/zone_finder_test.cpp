@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoneRow{"Zone32VEastEdge", 60.0f, 6.0f, "32V"},
                     ZoneRow{"NorthOf32VIsNotWidened", 64.0f, 4.0f, "31W"},
                     ZoneRow{"SouthOf32VIsNotWidened", 55.9f, 4.0f, "31U"},
+                    // the sums are formed in double: in single precision 180 - 1e-6 rounds to 180
+                    ZoneRow{"HairWestOfGreenwichSumsInDouble", 0.0f, -0.000001f, "30N"},
+                    ZoneRow{"HairSouthOfEquatorSumsInDouble", -0.000001f, 0.0f, "31M"},
                     ZoneRow{"BelowTheBandsIsX", -80.5f, 0.0f, "31X"},
                     ZoneRow{"JustBelowMinus180IsZone0", 0.0f, -180.5f, "0N"},
                     ZoneRow{"Past186IsZone62", 0.0f, 186.0f, "62N"}),
