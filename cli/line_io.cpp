@@ -69,6 +69,9 @@ bool LineReader::Fill() {
         scanned_ -= begin_;
         begin_ = 0;
     }
+    if (flushBeforeRead_) {
+        flushBeforeRead_();
+    }
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
         if (n > 0) {

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace projkit::cli {
@@ -26,6 +28,11 @@ class LineReader {
 
     explicit LineReader(int fd, std::size_t bufferSize = kDefaultBufferSize);
 
+    // Called before each read that may wait for input, so that what is already answered goes
+    // out first: a person typing points, or a slow producer upstream, sees each answer without
+    // waiting for the buffer to fill. Costs one write per buffer of input otherwise.
+    void FlushBeforeRead(std::function<void()> flush) { flushBeforeRead_ = std::move(flush); }
+
     Status Next();
     // The line that Next found; valid until the next call of Next or DrainLongLine.
     std::string_view text() const { return text_; }
@@ -42,6 +49,7 @@ class LineReader {
     bool Fill();
 
     int fd_;
+    std::function<void()> flushBeforeRead_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;    // first character not yet handed out
     std::size_t end_ = 0;      // one past the last character read

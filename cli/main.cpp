@@ -57,5 +57,6 @@ int main(int argc, char** argv) {
     }
     LineReader in(STDIN_FILENO);
     OutputBuffer out(STDOUT_FILENO);
+    in.FlushBeforeRead([&out] { out.Flush(); });
     return Run(in, out, converter);
 }

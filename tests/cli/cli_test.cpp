@@ -322,6 +322,13 @@ TEST(CliStreams, LinesLongerThanTheBuffer) {
     EXPECT_THAT(run.out, EndsWith(expectedTail));
 }
 
+// A point typed by a person (or sent by a slow producer) is answered at once, not when the
+// output buffer fills or the input ends.
+TEST(CliStreams, AnswersBeforeInputEnds) {
+    EXPECT_EQ(FirstAnswerWhileInputOpen({"-z", "18S", "-p", "3"}, "34 -75\n", 20000),
+              "500000.000 3762156.103\n");
+}
+
 // Reading stops at the end of input even when the input is a great many lines.
 TEST(CliStreams, ManyLinesOneOutputLineEach) {
     std::string input;

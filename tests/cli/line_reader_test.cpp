@@ -42,7 +42,9 @@ struct ReaderCase {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 

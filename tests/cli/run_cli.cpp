@@ -36,16 +36,24 @@ void CloseFd(int& fd) {
     }
 }
 
-}  // namespace
+struct Process {
+    pid_t pid = 0;
+    Pipe in;
+    Pipe out;
+    Pipe err;
+};
 
-CliRun RunCli(const std::vector<std::string>& args, std::string_view input) {
+Process Spawn(const std::vector<std::string>& args) {
     // Writing to a program that has already exited must fail with EPIPE, not kill the test.
     signal(SIGPIPE, SIG_IGN);
 
-    Pipe in = MakePipe();
-    Pipe out = MakePipe();
-    Pipe err = MakePipe();
-
+    Process process;
+    Pipe& in = process.in;
+    Pipe& out = process.out;
+    Pipe& err = process.err;
+    in = MakePipe();
+    out = MakePipe();
+    err = MakePipe();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
@@ -67,9 +75,8 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input) {
     }
     argv.push_back(nullptr);
 
-    pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, PROJKIT_CLI_PATH, &actions, &attributes, argv.data(), environ);
+        posix_spawn(&process.pid, PROJKIT_CLI_PATH, &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     CloseFd(in.read);
@@ -82,6 +89,46 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input) {
         throw std::runtime_error("cannot start " PROJKIT_CLI_PATH);
     }
 
+    return process;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::string FirstAnswerWhileInputOpen(const std::vector<std::string>& args, std::string_view line,
+                                      int timeoutMs) {
+    Process process = Spawn(args);
+    std::string answer;
+    if (write(process.in.write, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+        char buffer[256];
+        pollfd fd{process.out.read, POLLIN, 0};
+        while (answer.find('\n') == std::string::npos && poll(&fd, 1, timeoutMs) > 0) {
+            const ssize_t n = read(process.out.read, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    CloseFd(process.in.write);
+    CloseFd(process.out.read);
+    CloseFd(process.err.read);
+    Wait(process.pid);
+    return answer;
+}
+
+CliRun RunCli(const std::vector<std::string>& args, std::string_view input) {
+    Process process = Spawn(args);
+    pid_t pid = process.pid;
+    Pipe& in = process.in;
+    Pipe& out = process.out;
+    Pipe& err = process.err;
     fcntl(in.write, F_SETFL, O_NONBLOCK);
     std::size_t written = 0;
     if (input.empty()) {
@@ -130,10 +177,7 @@ CliRun RunCli(const std::vector<std::string>& args, std::string_view input) {
         }
     }
     CloseFd(in.write);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = Wait(pid);
     return run;
 }
 

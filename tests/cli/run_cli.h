@@ -16,4 +16,9 @@ struct CliRun {
 
 CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {});
 
+// Starts the program, writes one line to it and, with its input still open, waits up to
+// timeoutMs for its first line of output, which it returns ("" if none came in time).
+std::string FirstAnswerWhileInputOpen(const std::vector<std::string>& args, std::string_view line,
+                                      int timeoutMs);
+
 }  // namespace projkit::cli::testing
