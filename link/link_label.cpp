@@ -1,0 +1,264 @@
+#include "link/link_label.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QVariant>
+
+#include "link/open_address.h"
+#include "platform/message_box.h"
+
+namespace {
+
+// Colours of a web link: unvisited blue and visited purple, as browsers show them.
+constexpr CLinkLabel::ColorRef kLinkColor = 0x00EE0000;     // red 0, green 0, blue 238
+constexpr CLinkLabel::ColorRef kVisitedColor = 0x008B1A55;  // red 85, green 26, blue 139
+// The classic highlight colour (navy), for a label made before any application exists.
+constexpr CLinkLabel::ColorRef kClassicHighlight = 0x00800000;
+
+// Style bits of a static text, as the dialog template keeps them in the label's "style"
+// property.
+constexpr unsigned kStaticCenter = 0x0001;
+constexpr unsigned kStaticRight = 0x0002;
+constexpr unsigned kStaticNotify = 0x0100;
+constexpr unsigned kStaticCenterImage = 0x0200;
+
+const char* const kStyleProperty = "style";
+
+// The static text's style bits, or the ones its alignment stands for when it has none.
+unsigned StaticStyle(const QLabel& label) {
+    const QVariant style = label.property(kStyleProperty);
+    if (style.isValid()) {
+        return style.toUInt();
+    }
+    const Qt::Alignment alignment = label.alignment();
+    unsigned bits = 0;
+    if (alignment & Qt::AlignHCenter) {
+        bits |= kStaticCenter;
+    } else if (alignment & Qt::AlignRight) {
+        bits |= kStaticRight;
+    }
+    if (alignment & Qt::AlignVCenter) {
+        bits |= kStaticCenterImage;
+    }
+    return bits;
+}
+
+}  // namespace
+
+CLinkLabel::CLinkLabel()
+    : m_linkColor(kLinkColor),
+      m_visitedColor(kVisitedColor),
+      m_hoverColor(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                       ? FromQColor(QGuiApplication::palette().color(QPalette::Highlight))
+                       : kClassicHighlight) {}
+
+CLinkLabel::~CLinkLabel() {
+    if (m_label != nullptr) {
+        m_label->removeEventFilter(this);
+    }
+}
+
+bool CLinkLabel::IsAttached() const {
+    return m_label != nullptr;
+}
+
+void CLinkLabel::Attach(QWidget* widget) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (IsAttached() || label == nullptr) {
+        return;
+    }
+    m_label = label;
+
+    // The label now reports clicks.
+    const QVariant style = label->property(kStyleProperty);
+    if (style.isValid()) {
+        label->setProperty(kStyleProperty, style.toUInt() | kStaticNotify);
+    }
+    // An address is shown as it is, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    if (m_address.isEmpty()) {
+        m_address = label->text();
+    }
+    if (label->text().isEmpty()) {
+        label->setText(m_address);
+    }
+    // The label's own font (the dialog's), underlined.
+    m_underlineFont = label->font();
+    m_underlineFont.setUnderline(m_underlined);
+    label->setFont(m_underlineFont);
+
+    FitToText();
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(m_address);
+    label->setMouseTracking(true);
+    label->installEventFilter(this);
+    ShowTextColor();
+}
+
+void CLinkLabel::SetAddress(const QString& address) {
+    m_address = address;
+    if (IsAttached()) {
+        FitToText();
+        m_label->setToolTip(m_address);
+    }
+}
+
+void CLinkLabel::MarkVisited(bool visited) {
+    m_visited = visited;
+    ShowTextColor();
+}
+
+void CLinkLabel::OnLinkClicked() {
+    const int result = OpenAddress(m_address);
+    m_visited = weblink::Succeeded(result);
+    if (m_visited) {
+        MarkVisited(true);
+    } else {
+        // A failure also ends an earlier visited state.
+        ShowTextColor();
+        QApplication::beep();
+        ShowOpenError(result);
+    }
+}
+
+int CLinkLabel::OpenAddress(const QString& address) const {
+    if (m_opener) {
+        return m_opener(address);
+    }
+    return weblink::OpenAddress(address, weblink::OpenEnvironment::System());
+}
+
+void CLinkLabel::ShowOpenError(int code) const {
+    platform::ShowMessage(weblink::OpenErrorMessage(code),
+                          m_label != nullptr ? m_label->window() : nullptr);
+}
+
+void CLinkLabel::SetOpener(Opener opener) {
+    m_opener = std::move(opener);
+}
+
+QColor CLinkLabel::CurrentTextColor() const {
+    if (m_mouseOver) {
+        return ToQColor(m_hoverColor);
+    }
+    return ToQColor(m_visited ? m_visitedColor : m_linkColor);
+}
+
+QColor CLinkLabel::ToQColor(ColorRef color) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+CLinkLabel::ColorRef CLinkLabel::FromQColor(const QColor& color) {
+    return static_cast<ColorRef>(color.red()) | static_cast<ColorRef>(color.green()) << 8 |
+           static_cast<ColorRef>(color.blue()) << 16;
+}
+
+bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_label) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseMove:
+            OnMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return false;
+        case QEvent::Leave:
+            if (m_mouseOver) {
+                EndHover();
+            }
+            return false;
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) {
+                return false;
+            }
+            m_pressed = true;
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) {
+                return false;
+            }
+            const bool clicked = m_pressed && m_label->rect().contains(mouse->position().toPoint());
+            m_pressed = false;
+            if (clicked) {
+                OnLinkClicked();
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void CLinkLabel::FitToText() {
+    if (!IsAttached() || !m_fitToText) {
+        return;
+    }
+    // The label's rectangle in its parent, with right and bottom just outside it.
+    const QRect geometry = m_label->geometry();
+    int left = geometry.x();
+    int top = geometry.y();
+    int right = geometry.x() + geometry.width();
+    int bottom = geometry.y() + geometry.height();
+
+    const QFontMetrics metrics(m_underlineFont);
+    const int textWidth = metrics.horizontalAdvance(m_label->text());
+    const int textHeight = metrics.height();
+    const unsigned style = StaticStyle(*m_label);
+
+    // Integer division truncates toward zero, so an odd difference leaves the extra pixel in
+    // the label; a text larger than the label makes the difference negative and the label grow.
+    if (style & kStaticCenterImage) {
+        const int shrink = (bottom - top - textHeight) / 2;
+        top += shrink;
+        bottom -= shrink;
+    } else {
+        bottom = top + textHeight;
+    }
+    if (style & kStaticCenter) {
+        const int shrink = (right - left - textWidth) / 2;
+        left += shrink;
+        right -= shrink;
+    } else if (style & kStaticRight) {
+        left = right - textWidth;
+    } else {
+        right = left + textWidth;
+    }
+    m_label->setGeometry(left, top, right - left, bottom - top);
+}
+
+void CLinkLabel::ShowTextColor() {
+    if (!IsAttached()) {
+        return;
+    }
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, CurrentTextColor());
+    m_label->setPalette(palette);
+}
+
+void CLinkLabel::OnMouseMove(const QPoint& point) {
+    if (m_mouseOver) {
+        // QRect::contains leaves out the point just past the right and bottom edges.
+        if (!m_label->rect().contains(point)) {
+            EndHover();
+        }
+        return;
+    }
+    if (m_label->rect().contains(point)) {
+        m_mouseOver = true;
+        ShowTextColor();
+    }
+}
+
+void CLinkLabel::EndHover() {
+    m_mouseOver = false;
+    ShowTextColor();
+}

@@ -1,0 +1,108 @@
+// CLinkLabel turns a static text of a dialog into a web link: underlined text in the link
+// colour (the visited colour once its address was opened, the hover colour while the pointer is
+// over it), the pointing-hand cursor, a tooltip with the address, and a click that opens the
+// address in the user's browser or says why it could not.
+//
+// The label is not a widget of its own: the dialog layer builds every static text as a QLabel
+// before any exchange runs, and a Qt widget cannot change its class afterwards. Attach takes
+// that QLabel over in place: it watches the label's events through an event filter and shows
+// its colours through the label's palette (WindowText). The QLabel stays where and what it was;
+// the link object only decorates it, so the label goes on belonging to its dialog.
+//
+// Hover: the pointer counts as over the label from its first move onto it and until it moves
+// outside the label's rectangle (the right and bottom edges count as outside) or the label gets
+// a Leave event, which also covers a window (a message box) taking the pointer away.
+// A click is a press and a release of the left button on the label, as for a button; a double
+// click counts once.
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QColor;
+class QEvent;
+class QPoint;
+class QWidget;
+
+class CLinkLabel : public QObject {
+  public:
+    // A colour as 0x00BBGGRR: red in the low byte.
+    using ColorRef = std::uint32_t;
+    // Opens an address and returns the result code (above 32 success).
+    using Opener = std::function<int(const QString& address)>;
+
+    // Reads the highlight colour of the application's palette as the hover colour; creates no
+    // window.
+    CLinkLabel();
+    ~CLinkLabel() override;
+    CLinkLabel(const CLinkLabel&) = delete;
+    CLinkLabel& operator=(const CLinkLabel&) = delete;
+
+    // Whether the label has taken over its static text.
+    bool IsAttached() const;
+    // Takes over widget, a QLabel (anything else is left alone), once: the address takes the
+    // label's text if it is empty, the label shows the address if its text is empty; the label's
+    // own font is underlined, the label fitted to its text, the cursor, tooltip and colours set,
+    // and clicks watched.
+    void Attach(QWidget* widget);
+
+    // Sets the address that a click opens and the tooltip shows; the shown text stays, and the
+    // label is fitted to it again.
+    void SetAddress(const QString& address);
+    const QString& Address() const { return m_address; }
+
+    // Sets the visited state and repaints the label in its colour.
+    void MarkVisited(bool visited);
+
+    // What a click does: open the address; on success show the visited colour, otherwise beep
+    // and say why.
+    void OnLinkClicked();
+    // Opens address through the opener (by default the user's browser, see link/open_address.h).
+    int OpenAddress(const QString& address) const;
+    // Tells the user why opening failed, in a message box owned by the label's window.
+    void ShowOpenError(int code) const;
+
+    // Replaces the way addresses are opened (tests use a fake desktop).
+    void SetOpener(Opener opener);
+
+    ColorRef LinkColor() const { return m_linkColor; }
+    ColorRef VisitedColor() const { return m_visitedColor; }
+    ColorRef HoverColor() const { return m_hoverColor; }
+    bool IsMouseOver() const { return m_mouseOver; }
+    bool IsVisited() const { return m_visited; }
+    // The colour the text has in the current state.
+    QColor CurrentTextColor() const;
+    // The label taken over, or nullptr.
+    QLabel* Label() const { return m_label; }
+
+    static QColor ToQColor(ColorRef color);
+    static ColorRef FromQColor(const QColor& color);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FitToText();
+    void ShowTextColor();
+    void OnMouseMove(const QPoint& point);
+    void EndHover();
+
+    ColorRef m_linkColor;
+    ColorRef m_visitedColor;
+    ColorRef m_hoverColor;
+    bool m_mouseOver = false;
+    bool m_visited = false;
+    bool m_underlined = true;
+    bool m_fitToText = true;
+    QString m_address;
+    QFont m_underlineFont;
+    QPointer<QLabel> m_label;
+    bool m_pressed = false;  // the left button went down on the label
+    Opener m_opener;
+};
