@@ -1,0 +1,102 @@
+// Data exchange between a dialog's members and its controls, and the checks made on the way in.
+//
+// A dialog's DoDataExchange lists one routine per control, in the order the exchange runs:
+//
+//   void CFindZoneDlg::DoDataExchange(CDataExchange& dx) {
+//       DDX_Text(dx, kIdLat, m_lat);
+//       DDV_MinMaxFloat(dx, m_lat, -180.0f, 180.0f);
+//       ...
+//   }
+//
+// Saving (UpdateData(true)) copies controls to members and checks them; showing
+// (UpdateData(false)) copies members to controls and checks nothing. A check that refuses a
+// value shows its prompt through ShowMessage, gives the focus to the control of the last DDX_
+// routine (an edit gets its whole text selected) and fails the exchange: every later routine of
+// the same exchange does nothing, so later members keep their values.
+//
+// The prompts:
+//   "Please enter a number."                      a number field that does not hold a number
+//   "Please enter a number between %1 and %2."    a number out of range (bounds in "%.*g" 15)
+//   "Please enter no more than %1 characters."    a text longer than its limit
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+class CDialog;
+
+class CDataExchange {
+  public:
+    CDataExchange(CDialog& dialog, bool saveAndValidate)
+        : m_dialog(dialog), m_saveAndValidate(saveAndValidate) {}
+
+    CDialog& Dialog() const { return m_dialog; }
+    // True while saving (controls to members, with checks).
+    bool IsSaving() const { return m_saveAndValidate; }
+    // True once a check has refused a control; the routines then do nothing.
+    bool HasFailed() const { return m_failed; }
+
+    // Makes control `id` the one a later check refers to, and returns it; nullptr (and a
+    // message on stderr, as a programming error) when the dialog has no such control.
+    QWidget* PrepareCtrl(int id);
+    // Shows text, focuses the prepared control (selecting an edit's text) and fails the
+    // exchange.
+    void Fail(const QString& prompt);
+    // The control of the last PrepareCtrl, or nullptr.
+    QWidget* LastControl() const { return m_lastControl; }
+
+  private:
+    CDialog& m_dialog;
+    bool m_saveAndValidate;
+    bool m_failed = false;
+    QWidget* m_lastControl = nullptr;
+};
+
+// The whole text of an edit (or of any control with text).
+void DDX_Text(CDataExchange& dx, int id, QString& value);
+// A number field: saving runs the number check of ParseFieldNumber and stores the double;
+// showing writes "%.*g" with 15 significant digits.
+void DDX_Text(CDataExchange& dx, int id, double& value);
+// The same in single precision: the accepted double is rounded to float; shown with 6 digits.
+void DDX_Text(CDataExchange& dx, int id, float& value);
+
+// The radio group whose first button is firstId (the group runs to the next control with
+// WS_GROUP, its radio buttons counted from 0 in template order). Saving: value becomes the
+// index of the checked button, -1 when none is. Showing: checks button `value` and unchecks the
+// others; a value outside the group unchecks them all.
+void DDX_Radio(CDataExchange& dx, int firstId, int& value);
+
+// After a DDX_Text on an edit: saving refuses a text longer than maxChars. Whenever the check
+// passes, and when showing, the edit takes at most maxChars typed or pasted characters. A
+// longer text set by the program stays whole (and is refused at the next saving exchange).
+void DDV_MaxChars(CDataExchange& dx, const QString& value, int maxChars);
+
+// After a DDX_Text: saving refuses a value below minimum or above maximum (both allowed).
+// Showing checks nothing. The float form compares in double precision.
+void DDV_MinMaxFloat(CDataExchange& dx, float value, float minimum, float maximum);
+void DDV_MinMaxDouble(CDataExchange& dx, double value, double minimum, double maximum);
+
+// Attaches a control object to control `id` at the first exchange in either direction; later
+// exchanges leave it alone. The object provides `bool IsAttached() const` and
+// `void Attach(QWidget* widget)`.
+template <typename Control>
+void DDX_Control(CDataExchange& dx, int id, Control& control) {
+    if (dx.HasFailed() || control.IsAttached()) {
+        return;
+    }
+    if (QWidget* widget = dx.PrepareCtrl(id)) {
+        control.Attach(widget);
+    }
+}
+
+// Limits an edit to maxChars typed or pasted characters without cutting the text it holds.
+void LimitText(QWidget* edit, int maxChars);
+// Sets a control's text as the program does: an edit's limit does not cut it.
+void SetWindowText(QWidget* control, const QString& text);
+// The text of a control (edit, label, button, group box).
+QString GetWindowText(const QWidget* control);
+
+}  // namespace platform

@@ -1,0 +1,388 @@
+#include "platform/dialog.h"
+
+#include "platform/application.h"
+#include "platform/data_exchange.h"
+#include "platform/resource.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+
+// The size an icon control takes whatever its template says: the system icon size.
+constexpr int kIconPixels = 32;
+
+// A static text with a mnemonic ('&' not doubled) that shows no ampersands of its own.
+bool HasMnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&')) {
+                return true;
+            }
+            ++i;
+        }
+    }
+    return false;
+}
+
+Qt::Alignment StaticAlignment(std::uint32_t style) {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    if ((style & 0x3u) == SS_CENTER) {
+        alignment = Qt::AlignHCenter;
+    } else if ((style & 0x3u) == SS_RIGHT) {
+        alignment = Qt::AlignRight;
+    }
+    alignment |= (style & SS_CENTERIMAGE) != 0 ? Qt::AlignVCenter : Qt::AlignTop;
+    return alignment;
+}
+
+}  // namespace
+
+CSystemMenu::CSystemMenu(CDialog* dialog) : m_dialog(dialog), m_menu(new QMenu(dialog)) {}
+
+void CSystemMenu::AppendSeparator() {
+    m_menu->addSeparator();
+}
+
+void CSystemMenu::AppendItem(unsigned commandId, const QString& text) {
+    QAction* action = m_menu->addAction(text);
+    action->setData(commandId);
+    CDialog* dialog = m_dialog;
+    QObject::connect(action, &QAction::triggered, dialog,
+                     [dialog, commandId] { dialog->OnSysCommand(commandId); });
+}
+
+CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
+    : QDialog(parent), m_template(dialogTemplate), m_explicitParent(parent) {
+    // A modal frame: caption, close box and system menu; no resizing, minimising, maximising
+    // or context help.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(m_template.caption);
+}
+
+CDialog::~CDialog() = default;
+
+int CDialog::DoModal() {
+    if (m_explicitParent == nullptr) {
+        QWidget* owner = QApplication::activeModalWidget();
+        if (owner == nullptr || owner == this) {
+            owner = AfxGetMainWnd();
+        }
+        if (owner != nullptr && owner != this && owner != parentWidget()) {
+            setParent(owner, windowFlags());
+        }
+    }
+    m_ended = false;
+    Create();
+    if (m_ended) {
+        return m_modalResult;
+    }
+    exec();
+    return m_modalResult;
+}
+
+bool CDialog::Create() {
+    if (m_created) {
+        return true;
+    }
+    m_created = true;
+    BuildControls();
+    const bool focusFirst = OnInitDialog();
+    if (focusFirst) {
+        for (QWidget* control : m_controls) {
+            const auto style = control->property("style").toUInt();
+            if ((style & WS_TABSTOP) != 0 && control->isEnabled()) {
+                control->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    if ((m_template.x == 0 && m_template.y == 0) || (m_template.style & DS_CENTER) != 0) {
+        CenterWindow();
+    }
+    return focusFirst;
+}
+
+void CDialog::BuildControls() {
+    const QFont font = DialogFont(m_template);
+    setFont(font);
+    m_baseUnits = DialogBaseUnits(font);
+    const QRect client = MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy), m_baseUnits);
+    setFixedSize(client.size());
+
+    if ((m_template.style & WS_SYSMENU) != 0) {
+        m_systemMenu.reset(new CSystemMenu(this));
+        m_systemMenu->AppendItem(SC_CLOSE, QStringLiteral("&Close\tAlt+F4"));
+    }
+
+    m_controls.reserve(m_template.controls.size());
+    for (std::size_t i = 0; i < m_template.controls.size(); ++i) {
+        const ControlTemplate& entry = m_template.controls[i];
+        QWidget* control = BuildControl(entry);
+        control->setFont(font);
+        control->setProperty("controlId", entry.id);
+        control->setProperty("templateIndex", static_cast<int>(i));
+        control->setProperty("style", static_cast<unsigned int>(entry.style));
+        if (entry.id != IDC_STATIC) {
+            control->setObjectName(QStringLiteral("ctl%1").arg(entry.id));
+            m_controlsById.emplace(entry.id, control);
+        }
+        m_controls.push_back(control);
+    }
+
+    // Tab order is template order; a label's mnemonic moves the focus to the control after it.
+    QWidget* previous = nullptr;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        QWidget* control = m_controls[i];
+        if (control->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+    for (std::size_t i = 0; i + 1 < m_controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(m_controls[i]);
+        const std::uint32_t style = m_template.controls[i].style;
+        if (label != nullptr && (style & SS_NOPREFIX) == 0 && HasMnemonic(label->text())) {
+            label->setBuddy(m_controls[i + 1]);
+        }
+    }
+    BuildRadioGroups();
+    // Frames stay behind the controls they surround and let clicks through to them.
+    for (QWidget* control : m_controls) {
+        if (qobject_cast<QGroupBox*>(control) != nullptr) {
+            control->lower();
+        }
+    }
+}
+
+QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
+    const QRect rect = MapDialogRect(QRect(entry.x, entry.y, entry.cx, entry.cy), m_baseUnits);
+    const bool tabStop = (entry.style & WS_TABSTOP) != 0;
+    const Qt::FocusPolicy focusable = tabStop ? Qt::StrongFocus : Qt::ClickFocus;
+    const int id = entry.id;
+    QWidget* control = nullptr;
+
+    switch (entry.kind) {
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(entry.text, this);
+            button->setAutoDefault(true);
+            button->setDefault((entry.style & 0xFu) == BS_DEFPUSHBUTTON);
+            connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+            button->setFocusPolicy(focusable);
+            control = button;
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto* radio = new QRadioButton(entry.text, this);
+            radio->setAutoExclusive(false);
+            connect(radio, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
+            radio->setFocusPolicy(focusable);
+            control = radio;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto* box = new QGroupBox(entry.text, this);
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            control = box;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(this);
+            edit->setText(entry.text);
+            edit->setFrame((entry.style & WS_BORDER) != 0);
+            edit->setFocusPolicy(focusable);
+            control = edit;
+            break;
+        }
+        case ControlKind::StaticText: {
+            auto* label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(entry.text);
+            label->setAlignment(StaticAlignment(entry.style));
+            label->setWordWrap(true);
+            label->setFocusPolicy(Qt::NoFocus);
+            control = label;
+            break;
+        }
+        case ControlKind::Icon: {
+            auto* label = new QLabel(this);
+            label->setPixmap(LoadIcon(entry.iconId).pixmap(kIconPixels, kIconPixels));
+            label->setFocusPolicy(Qt::NoFocus);
+            label->setGeometry(rect.x(), rect.y(), kIconPixels, kIconPixels);
+            return label;
+        }
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(this);
+            combo->setFocusPolicy(focusable);
+            connect(combo, &QComboBox::activated, this,
+                    [this, id] { OnCommand(id, CBN_SELCHANGE); });
+            // The template's height includes the dropped list; the closed box is as high as
+            // the style makes it for the font.
+            combo->setFont(font());
+            combo->setGeometry(rect.x(), rect.y(), rect.width(), combo->sizeHint().height());
+            return combo;
+        }
+    }
+    control->setGeometry(rect);
+    return control;
+}
+
+void CDialog::BuildRadioGroups() {
+    QButtonGroup* group = nullptr;
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if ((m_template.controls[i].style & WS_GROUP) != 0) {
+            group = nullptr;
+        }
+        auto* radio = qobject_cast<QRadioButton*>(m_controls[i]);
+        if (radio == nullptr) {
+            continue;
+        }
+        if (group == nullptr) {
+            group = new QButtonGroup(this);
+        }
+        group->addButton(radio);
+    }
+}
+
+QWidget* CDialog::GetDlgItem(int id) const {
+    const auto found = m_controlsById.find(id);
+    return found != m_controlsById.end() ? found->second : nullptr;
+}
+
+QWidget* CDialog::ControlAt(int templateIndex) const {
+    if (templateIndex < 0 || templateIndex >= static_cast<int>(m_controls.size())) {
+        return nullptr;
+    }
+    return m_controls[static_cast<std::size_t>(templateIndex)];
+}
+
+void CDialog::EndDialog(int result) {
+    m_modalResult = result;
+    m_ended = true;
+    done(result);
+}
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+    CDataExchange dx(*this, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.HasFailed();
+}
+
+CSystemMenu* CDialog::GetSystemMenu() {
+    return m_systemMenu.get();
+}
+
+void CDialog::SetIcon(const QIcon& icon, bool /*big*/) {
+    setWindowIcon(icon);
+}
+
+void CDialog::CenterWindow() {
+    QRect area;
+    QWidget* owner = parentWidget();
+    if (owner != nullptr && owner->isVisible()) {
+        area = owner->window()->frameGeometry();
+    } else {
+        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen == nullptr) {
+            return;
+        }
+        area = screen->availableGeometry();
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+}
+
+void CDialog::OnCommand(int id, int notification) {
+    const auto found = m_handlers.find({id, notification});
+    if (found != m_handlers.end()) {
+        // A copy: the handler may remap commands while it runs.
+        const std::function<void()> handler = found->second;
+        handler();
+        return;
+    }
+    if (notification != BN_CLICKED) {
+        return;
+    }
+    if (id == IDOK) {
+        OnOK();
+    } else if (id == IDCANCEL) {
+        OnCancel();
+    }
+}
+
+void CDialog::MapNotification(int id, int notification, std::function<void()> handler) {
+    m_handlers[{id, notification}] = std::move(handler);
+}
+
+bool CDialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(true)) {
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::DoDataExchange(CDataExchange& /*dx*/) {}
+
+void CDialog::OnSysCommand(unsigned commandId) {
+    if ((commandId & 0xFFF0u) == SC_CLOSE) {
+        OnCommand(IDCANCEL);
+    }
+}
+
+void CDialog::reject() {
+    OnCommand(IDCANCEL);
+}
+
+void CDialog::accept() {
+    OnCommand(IDOK);
+}
+
+void CDialog::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_systemMenu == nullptr) {
+        QDialog::contextMenuEvent(event);
+        return;
+    }
+    ShowSystemMenu(event->globalPos());
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier &&
+        m_systemMenu != nullptr) {
+        ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDialog::ShowSystemMenu(const QPoint& globalPos) {
+    m_systemMenu->Menu()->exec(globalPos);
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/dialog_template.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+
+namespace platform {
+
+QFont DialogFont(const DialogTemplate& dialogTemplate) {
+    QFont font(dialogTemplate.fontName, dialogTemplate.pointSize);
+    if (QFontInfo(font).family().compare(dialogTemplate.fontName, Qt::CaseInsensitive) == 0) {
+        return font;
+    }
+    QFont standIn;
+    standIn.setFamily(QStringLiteral("sans-serif"));
+    standIn.setStyleHint(QFont::SansSerif);
+    standIn.setPointSize(dialogTemplate.pointSize);
+    return standIn;
+}
+
+QSize DialogBaseUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    // The average of 52 advances, rounded to the nearest pixel in integers.
+    const int horizontal = (letters / 26 + 1) / 2;
+    return {horizontal, metrics.height()};
+}
+
+int DialogUnitsToPixels(int units, int base, int divisor) {
+    const long long product = static_cast<long long>(units) * base;
+    const long long half = divisor / 2;
+    const long long rounded =
+        product >= 0 ? (product + half) / divisor : -((-product + half) / divisor);
+    return static_cast<int>(rounded);
+}
+
+QRect MapDialogRect(const QRect& units, const QSize& baseUnits) {
+    const int left = DialogUnitsToPixels(units.x(), baseUnits.width(), 4);
+    const int top = DialogUnitsToPixels(units.y(), baseUnits.height(), 8);
+    const int right = DialogUnitsToPixels(units.x() + units.width(), baseUnits.width(), 4);
+    const int bottom = DialogUnitsToPixels(units.y() + units.height(), baseUnits.height(), 8);
+    return {left, top, right - left, bottom - top};
+}
+
+}  // namespace platform

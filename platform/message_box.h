@@ -1,0 +1,30 @@
+// Message boxes of the program: one OK button, the exclamation icon, and the program's title
+// (the executable's file name without its extension) as caption. Tests install a Prompter to
+// see and answer every box without a person.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// The executable's file name without its extension ("projkit").
+QString ApplicationTitle();
+
+// Sees every message box while installed, in place of the real one.
+class Prompter {
+  public:
+    virtual ~Prompter() = default;
+    // Called where the box would open; the box counts as answered with OK when this returns.
+    virtual void Prompt(const QString& caption, const QString& text) = 0;
+};
+
+// Installs a prompter (nullptr brings back the real boxes); returns the one it replaces.
+Prompter* SetPrompter(Prompter* prompter);
+
+// Shows text in a modal box owned by owner (or by the active window) and returns when it is
+// closed.
+void ShowMessage(const QString& text, QWidget* owner = nullptr);
+
+}  // namespace platform
