@@ -80,8 +80,10 @@ void CLinkLabel::Attach(QWidget* widget) {
     if (style.isValid()) {
         label->setProperty(kStyleProperty, style.toUInt() | kStaticNotify);
     }
-    // An address is shown as it is, never read as markup.
+    // An address is shown as it is, never read as markup, and on one line: the label is fitted
+    // to the width of its text, where a wrap could break it.
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
     if (m_address.isEmpty()) {
         m_address = label->text();
     }

@@ -2,6 +2,8 @@
 // before the first file or URL field code.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "link/desktop_entry.h"
 
 namespace {
@@ -11,6 +13,10 @@ struct ExecCase {
     const char* exec;  // as written in the file
     QStringList expected;
 };
+
+void PrintTo(const ExecCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExecCut : public testing::TestWithParam<ExecCase> {};
 

@@ -1,4 +1,415 @@
-// The link label on a dialog's static text: colours, fit, tooltip, clicks.
+// The link label on a dialog's static text: what attaching does to the text, font, cursor,
+// tooltip and rectangle; the colour of each pointer and visited state; and what a click does.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "fake_desktop.h"
 #include "link/link_label.h"
+#include "link/open_address.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr unsigned kCenter = 0x0001;
+constexpr unsigned kRight = 0x0002;
+constexpr unsigned kNotify = 0x0100;
+constexpr unsigned kCenterImage = 0x0200;
+constexpr unsigned kVisibleGroup = 0x10020000;  // bits a template adds that the label keeps
+
+const QString kAddress = QStringLiteral("https://www.example.org/");
+
+// A dialog with one static text, built as the dialog layer builds it.
+class StaticDialog {
+  public:
+    explicit StaticDialog(const QString& text, unsigned style = 0,
+                          QRect rect = QRect(10, 20, 200, 30)) {
+        m_dialog.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        m_dialog.resize(400, 200);
+        m_label = new QLabel(&m_dialog);
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setText(text);
+        m_label->setWordWrap(true);
+        m_label->setGeometry(rect);
+        m_label->setProperty("style", style);
+    }
+    QWidget& Dialog() { return m_dialog; }
+    QLabel* Label() const { return m_label; }
+    // The size of text in the label's font, underlined as the link shows it.
+    QSize TextSize() const {
+        QFont font = m_label->font();
+        font.setUnderline(true);
+        const QFontMetrics metrics(font);
+        return {metrics.horizontalAdvance(m_label->text()), metrics.height()};
+    }
+
+  private:
+    QWidget m_dialog;
+    QLabel* m_label;
+};
+
+// Sees every message box while it lives.
+class RecordingPrompter : public platform::Prompter {
+  public:
+    RecordingPrompter() : m_previous(platform::SetPrompter(this)) {}
+    ~RecordingPrompter() override { platform::SetPrompter(m_previous); }
+    void Prompt(const QString& caption, const QString& text) override {
+        boxes.emplace_back(caption, text);
+    }
+    std::vector<std::pair<QString, QString>> boxes;
+
+  private:
+    platform::Prompter* m_previous;
+};
+
+void SendMove(QLabel* label, QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, label->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &move);
+}
+
+TEST(LinkLabel, StartsWithTheLinkColoursAndUnattached) {
+    const CLinkLabel link;
+    EXPECT_EQ(link.LinkColor(), 0x00EE0000u);
+    EXPECT_EQ(CLinkLabel::ToQColor(link.LinkColor()), QColor(0, 0, 238));
+    EXPECT_EQ(link.VisitedColor(), 0x008B1A55u);
+    EXPECT_EQ(CLinkLabel::ToQColor(link.VisitedColor()), QColor(85, 26, 139));
+    EXPECT_EQ(CLinkLabel::ToQColor(link.HoverColor()),
+              QApplication::palette().color(QPalette::Highlight));
+    EXPECT_FALSE(link.IsAttached());
+    EXPECT_FALSE(link.IsVisited());
+    EXPECT_FALSE(link.IsMouseOver());
+}
+
+struct AttachCase {
+    const char* name;
+    QString text;           // of the static in the template
+    QString addressBefore;  // given before the attach
+    QString shownText;      // afterwards
+    QString address;        // afterwards, also the tooltip
+};
+
+void PrintTo(const AttachCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AttachText : public testing::TestWithParam<AttachCase> {};
+
+TEST_P(AttachText, SettlesTextAndAddress) {
+    const AttachCase& c = GetParam();
+    StaticDialog dialog(c.text);
+    CLinkLabel link;
+    link.SetAddress(c.addressBefore);
+    link.Attach(dialog.Label());
+    EXPECT_EQ(dialog.Label()->text(), c.shownText);
+    EXPECT_EQ(link.Address(), c.address);
+    EXPECT_EQ(dialog.Label()->toolTip(), c.address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttachText,
+    testing::Values(AttachCase{"both_empty", {}, {}, {}, {}},
+                    AttachCase{
+                        "address_shown_in_an_empty_static", {}, kAddress, kAddress, kAddress},
+                    AttachCase{"text_becomes_the_address", kAddress, {}, kAddress, kAddress},
+                    AttachCase{"text_and_address_differ", QStringLiteral("Our web site"), kAddress,
+                               QStringLiteral("Our web site"), kAddress},
+                    AttachCase{"markup_stays_text",
+                               QStringLiteral("<b>bold</b>"),
+                               {},
+                               QStringLiteral("<b>bold</b>"),
+                               QStringLiteral("<b>bold</b>")}),
+    [](const testing::TestParamInfo<AttachCase>& info) { return info.param.name; });
+
+TEST(LinkLabel, AttachMakesTheStaticLookAndActAsALink) {
+    StaticDialog dialog(kAddress, kVisibleGroup);
+    const QFont dialogFont = dialog.Label()->font();
+    CLinkLabel link;
+    link.Attach(dialog.Label());
+
+    ASSERT_TRUE(link.IsAttached());
+    EXPECT_EQ(link.Label(), dialog.Label());
+    const QFont font = dialog.Label()->font();
+    EXPECT_TRUE(font.underline());
+    EXPECT_EQ(font.family(), dialogFont.family());
+    EXPECT_EQ(font.pointSizeF(), dialogFont.pointSizeF());
+    EXPECT_EQ(dialog.Label()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(dialog.Label()->property("style").toUInt(), kVisibleGroup | kNotify);
+    EXPECT_EQ(dialog.Label()->palette().color(QPalette::WindowText), QColor(0, 0, 238));
+    EXPECT_EQ(dialog.Label()->textFormat(), Qt::PlainText);
+}
+
+TEST(LinkLabel, AttachesOnceAndOnlyToAStaticText) {
+    StaticDialog first(QStringLiteral("first"));
+    StaticDialog second(QStringLiteral("second"));
+    QWidget notAStatic;
+    CLinkLabel link;
+
+    link.Attach(&notAStatic);
+    EXPECT_FALSE(link.IsAttached());
+    link.Attach(first.Label());
+    link.Attach(second.Label());
+    EXPECT_EQ(link.Label(), first.Label());
+    EXPECT_EQ(link.Address(), QStringLiteral("first"));
+    EXPECT_FALSE(second.Label()->font().underline());
+}
+
+struct FitCase {
+    const char* name;
+    unsigned style;
+    QRect before;  // relative to the text size (w, h): see Expected
+    // The fitted rectangle from the text's size.
+    QRect (*expected)(QSize text);
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FitToText : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitToText, FollowsTheAlignment) {
+    const FitCase& c = GetParam();
+    StaticDialog dialog(kAddress, c.style, c.before);
+    const QSize text = dialog.TextSize();
+    // The rows' rectangles assume the address takes between 60 and 199 pixels.
+    ASSERT_GT(text.width(), 60);
+    ASSERT_LT(text.width(), 199);
+    CLinkLabel link;
+    link.Attach(dialog.Label());
+    EXPECT_EQ(dialog.Label()->geometry(), c.expected(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FitToText,
+    testing::Values(
+        FitCase{"left_keeps_its_top_left_corner", 0, QRect(10, 20, 200, 30),
+                [](QSize t) { return QRect(10, 20, t.width(), t.height()); }},
+        FitCase{"right_keeps_its_right_edge", kRight, QRect(10, 20, 200, 30),
+                [](QSize t) { return QRect(210 - t.width(), 20, t.width(), t.height()); }},
+        FitCase{"center_shrinks_from_both_sides", kCenter, QRect(10, 20, 200, 30),
+                [](QSize t) {
+                    const int shrink = (200 - t.width()) / 2;
+                    return QRect(10 + shrink, 20, 200 - 2 * shrink, t.height());
+                }},
+        // 201 - width and 200 - width differ in parity, so one of this row and the one above
+        // has an odd difference, whose extra pixel stays in the width.
+        FitCase{"center_odd_difference", kCenter, QRect(10, 20, 201, 30),
+                [](QSize t) {
+                    const int shrink = (201 - t.width()) / 2;
+                    return QRect(10 + shrink, 20, 201 - 2 * shrink, t.height());
+                }},
+        FitCase{"center_image_centres_the_height", kCenterImage, QRect(10, 20, 200, 41),
+                [](QSize t) {
+                    const int shrink = (41 - t.height()) / 2;
+                    return QRect(10, 20 + shrink, t.width(), 41 - 2 * shrink);
+                }},
+        FitCase{"left_grows_to_a_longer_text", 0, QRect(10, 20, 20, 4),
+                [](QSize t) { return QRect(10, 20, t.width(), t.height()); }},
+        FitCase{"right_grows_leftwards", kRight, QRect(300, 20, 20, 30),
+                [](QSize t) { return QRect(320 - t.width(), 20, t.width(), t.height()); }}),
+    [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+
+TEST(LinkLabel, WithoutStyleBitsTheAlignmentDecides) {
+    StaticDialog dialog(kAddress, 0, QRect(10, 20, 200, 30));
+    dialog.Label()->setProperty("style", QVariant());
+    dialog.Label()->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const QSize text = dialog.TextSize();
+    CLinkLabel link;
+    link.Attach(dialog.Label());
+    EXPECT_EQ(dialog.Label()->geometry(),
+              QRect(210 - text.width(), 20, text.width(), text.height()));
+}
+
+TEST(LinkLabel, SetAddressAfterAttachChangesOnlyTheTooltipAndRefits) {
+    StaticDialog dialog(QStringLiteral("Our web site"));
+    CLinkLabel link;
+    link.Attach(dialog.Label());
+    const QRect fitted = dialog.Label()->geometry();
+    dialog.Label()->setGeometry(QRect(fitted.topLeft(), QSize(300, 50)));
+
+    link.SetAddress(kAddress);
+    EXPECT_EQ(dialog.Label()->text(), QStringLiteral("Our web site"));
+    EXPECT_EQ(dialog.Label()->toolTip(), kAddress);
+    EXPECT_EQ(dialog.Label()->geometry(), fitted);
+}
+
+class LinkColours : public testing::Test {
+  protected:
+    void SetUp() override {
+        link.Attach(dialog.Label());
+        dialog.Dialog().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog.Dialog()));
+    }
+    QColor Shown() const { return dialog.Label()->palette().color(QPalette::WindowText); }
+    QColor Hover() const { return CLinkLabel::ToQColor(link.HoverColor()); }
+
+    StaticDialog dialog{kAddress};
+    CLinkLabel link;
+    const QColor linkColour{0, 0, 238};
+    const QColor visitedColour{85, 26, 139};
+};
+
+TEST_F(LinkColours, PointerMovingOnAndOffTheLabel) {
+    QTest::mouseMove(dialog.Label(), QPoint(2, 2));
+    EXPECT_TRUE(link.IsMouseOver());
+    EXPECT_EQ(Shown(), Hover());
+
+    QTest::mouseMove(&dialog.Dialog(), QPoint(390, 190));
+    EXPECT_FALSE(link.IsMouseOver());
+    EXPECT_EQ(Shown(), linkColour);
+}
+
+TEST_F(LinkColours, RightAndBottomEdgesAreOutside) {
+    const QSize size = dialog.Label()->size();
+    const struct {
+        const char* name;
+        QPoint point;
+        bool over;
+    } moves[] = {
+        {"onto the label", QPoint(0, 0), true},
+        {"last pixel inside", QPoint(size.width() - 1, size.height() - 1), true},
+        {"right edge", QPoint(size.width(), 0), false},
+        {"back on", QPoint(1, 1), true},
+        {"bottom edge", QPoint(0, size.height()), false},
+    };
+    for (const auto& move : moves) {
+        SendMove(dialog.Label(), move.point);
+        EXPECT_EQ(link.IsMouseOver(), move.over) << move.name;
+        EXPECT_EQ(Shown(), move.over ? Hover() : linkColour) << move.name;
+    }
+}
+
+TEST_F(LinkColours, HoverOutranksVisitedAndLeavingEndsIt) {
+    link.MarkVisited(true);
+    EXPECT_EQ(Shown(), visitedColour);
+    SendMove(dialog.Label(), QPoint(1, 1));
+    EXPECT_EQ(Shown(), Hover());
+    // Another window taking the pointer away.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(dialog.Label(), &leave);
+    EXPECT_FALSE(link.IsMouseOver());
+    EXPECT_EQ(Shown(), visitedColour);
+    link.MarkVisited(false);
+    EXPECT_EQ(Shown(), linkColour);
+}
+
+class LinkClicks : public LinkColours {
+  protected:
+    void SetUp() override {
+        LinkColours::SetUp();
+        link.SetOpener([this](const QString& address) {
+            opened.push_back(address);
+            return result;
+        });
+    }
+    QPoint Inside() const { return dialog.Label()->rect().center(); }
+
+    RecordingPrompter prompter;
+    std::vector<QString> opened;
+    int result = weblink::kOpened;
+};
+
+TEST_F(LinkClicks, SuccessfulClickShowsTheVisitedColour) {
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    EXPECT_EQ(opened, std::vector<QString>{kAddress});
+    EXPECT_TRUE(link.IsVisited());
+    EXPECT_TRUE(prompter.boxes.empty());
+    QTest::mouseMove(&dialog.Dialog(), QPoint(390, 190));
+    EXPECT_EQ(Shown(), visitedColour);
+}
+
+TEST_F(LinkClicks, FailureSaysWhyAndEndsTheVisitedState) {
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    ASSERT_TRUE(link.IsVisited());
+
+    result = weblink::kSharingViolation;
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(link.IsVisited());
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].first, platform::ApplicationTitle());
+    EXPECT_EQ(prompter.boxes[0].second.toStdString(),
+              "Unable to open hyperlink:\n\nA sharing violation occurred. ");
+    QTest::mouseMove(&dialog.Dialog(), QPoint(390, 190));
+    EXPECT_EQ(Shown(), linkColour);
+
+    // The label stays usable: the next click tries again.
+    result = weblink::kOpened;
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    EXPECT_TRUE(link.IsVisited());
+}
+
+TEST_F(LinkClicks, OnlyAPressAndReleaseOnTheLabelOpen) {
+    QLabel* label = dialog.Label();
+    const QPoint outside(label->width() + 5, label->height() / 2);
+
+    QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, Inside());
+    EXPECT_TRUE(opened.empty()) << "opened on the press";
+    QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, outside);
+    EXPECT_TRUE(opened.empty()) << "released off the label";
+
+    QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, Inside());
+    EXPECT_TRUE(opened.empty()) << "release without a press";
+
+    QTest::mouseClick(label, Qt::RightButton, Qt::NoModifier, Inside());
+    EXPECT_TRUE(opened.empty()) << "right button";
+
+    // A double click comes as press, release, double click, release.
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, Inside());
+    QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, Inside());
+    QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, Inside());
+    EXPECT_EQ(opened.size(), 1u) << "a double click opens once";
+}
+
+// The whole way from a click to the message, with the desktop's opener.
+TEST_F(LinkClicks, ClickReachesTheDesktopOpener) {
+    FakeDesktop desktop;
+    desktop.AddRecorder(QStringLiteral("xdg-open"), 3);
+    link.SetOpener([&desktop](const QString& address) {
+        return weblink::OpenAddress(address, desktop.Environment());
+    });
+
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    EXPECT_EQ(desktop.ArgumentsOf(QStringLiteral("xdg-open")), QStringList{kAddress});
+    ASSERT_EQ(prompter.boxes.size(), 1u);
+    EXPECT_EQ(prompter.boxes[0].second.toStdString(),
+              "Unable to open hyperlink:\n\nThere is no application associated\nwith the given "
+              "filename extension.");
+}
+
+TEST(LinkLabel, StaticOutlivesItsLink) {
+    StaticDialog dialog(kAddress);
+    {
+        CLinkLabel link;
+        link.Attach(dialog.Label());
+    }
+    SendMove(dialog.Label(), QPoint(1, 1));
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_EQ(dialog.Label()->text(), kAddress);
+}
+
+TEST(LinkLabel, LinkOutlivesItsStatic) {
+    CLinkLabel link;
+    {
+        StaticDialog dialog(kAddress);
+        link.Attach(dialog.Label());
+    }
+    EXPECT_FALSE(link.IsAttached());
+    link.SetAddress(QStringLiteral("https://example.com/"));
+    link.MarkVisited(true);
+    EXPECT_TRUE(link.IsVisited());
+}
+
+}  // namespace

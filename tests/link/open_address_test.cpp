@@ -1,15 +1,15 @@
 // Opening an address against a fake desktop: what reaches xdg-open and the browser, and the
 // code each failure is reported with.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/types.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <functional>
+#include <ostream>
 
 #include "fake_desktop.h"
 #include "link/open_address.h"
@@ -48,6 +48,10 @@ struct FailureCase {
     std::function<void(FakeDesktop&)> setUp;
     int expected;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenerFailure : public testing::TestWithParam<FailureCase> {};
 
@@ -183,6 +187,10 @@ struct LookupCase {
     std::function<void(FakeDesktop&, weblink::OpenEnvironment&)> setUp;
     QStringList expected;
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrowserLookup : public testing::TestWithParam<LookupCase> {};
 
