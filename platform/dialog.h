@@ -54,9 +54,6 @@ class QMenu;
 
 namespace platform {
 
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-
 // Notification codes of commands.
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int CBN_SELCHANGE = 1;

@@ -57,6 +57,9 @@ inline constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003u;
 
 // The id of a control that is never addressed (static texts, group boxes, icons).
 inline constexpr int IDC_STATIC = -1;
+// The standard buttons; their ids are also the results of a modal run.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
 
 enum class ControlKind {
     PushButton,   // BS_DEFPUSHBUTTON in its style makes it the dialog's default button

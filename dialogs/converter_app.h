@@ -1,0 +1,43 @@
+// CConverterApp, the program's application object: runs the converter window as the main and
+// only window and lets the program end when it closes, whichever way it is closed.
+//
+// The program defines exactly one, with static storage duration:
+//
+//   CConverterApp theApp;
+//   int main(int argc, char** argv) { return theApp.Run(argc, argv); }
+//
+// F1 opens the program's help page, an HTML file named like the program ("projkit.html") in the
+// program's directory, in the user's web browser; when the page is missing, or no browser takes
+// it, a message box says which file it was.
+#pragma once
+
+#include "platform/application.h"
+
+#include <QString>
+
+#include <functional>
+
+class CConverterApp : public platform::CWinApp {
+  public:
+    // Opens an address (here the help page's file: URL); returns the link label's result code,
+    // above 32 for success.
+    using Opener = std::function<int(const QString& address)>;
+
+    CConverterApp();
+    ~CConverterApp() override;
+
+    // Runs the converter window until it closes; returns false, so the program then ends.
+    bool InitInstance() override;
+
+    // The F1 help: the help page through the opener.
+    void OnHelp() override;
+
+    // The help page: the program's directory, the program's name, ".html".
+    virtual QString HelpPagePath() const;
+
+    // Replaces the way the help page is opened (tests).
+    void SetOpener(Opener opener) { m_opener = std::move(opener); }
+
+  private:
+    Opener m_opener;
+};

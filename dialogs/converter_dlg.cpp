@@ -1,0 +1,242 @@
+#include "dialogs/converter_dlg.h"
+
+#include "dialogs/about_box.h"
+#include "dialogs/find_zone_dialog.h"
+#include "engine/projection.h"
+#include "platform/data_exchange.h"
+#include "platform/message_box.h"
+#include "platform/resource.h"
+#include "resources/converter_template.h"
+#include "settings/settings_file.h"
+#include "text/coordinate_text.h"
+
+#include <QByteArray>
+#include <QLineEdit>
+
+#include <string>
+
+using namespace resources;
+
+namespace {
+
+// The settings a first start shows.
+constexpr int kDefaultSpheroid = 2;  // Clarke 1866
+// Until a Convert sets the record up for the selected spheroid, it is set up for this one.
+constexpr projkit::SpheroidIndex kStartSpheroid = 2;
+
+const QString kDefaultZone = QStringLiteral("18S");
+
+QString ZonePrompt() {
+    return QStringLiteral(
+        "Please enter a UTM zone such as 18S: a zone number and a latitude band letter.");
+}
+
+QString AnglePrompt(int angleFormat) {
+    if (angleFormat == projkit::kAngleDms) {
+        return QStringLiteral("Please enter the angle as deg,min,sec, for example 34,12,33.55.");
+    }
+    return QStringLiteral("Please enter a number.");
+}
+
+// A zone text that the set-up can read: two or three characters, a number and a band letter.
+// Characters outside ASCII are never part of a zone (and would count as several characters
+// once encoded).
+bool IsZone(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return projkit::IsValidZoneText(text.toStdString());
+}
+
+// One word of the settings file: not empty, no white space.
+bool IsOneWord(const QString& text) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CConverterDlg::CConverterDlg(QWidget* parent)
+    : platform::CDialog(ConverterTemplate(), parent),
+      m_zoneText(kDefaultZone),
+      m_latText(QStringLiteral("34.0")),
+      m_longText(QStringLiteral("-75.0")),
+      m_icon(platform::LoadIcon(IDR_MAINFRAME)) {
+    MapCommand(IDC_CONVERT, [this] { OnConvert(); });
+    MapCommand(IDC_FIND_ZONE, [this] { OnFindUtmZone(); });
+    MapNotification(IDC_SPHEROID, platform::CBN_SELCHANGE, [this] { OnSelchangeSpheroid(); });
+    MapCommand(platform::IDCANCEL, [this] { OnExit(); });
+}
+
+CConverterDlg::~CConverterDlg() = default;
+
+bool CConverterDlg::OnInitDialog() {
+    // The base shows the members as constructed and attaches the link label and the list.
+    platform::CDialog::OnInitDialog();
+
+    if (platform::CSystemMenu* menu = GetSystemMenu()) {
+        const QString about = platform::LoadString(IDS_ABOUTBOX);
+        if (!about.isEmpty()) {
+            menu->AppendSeparator();
+            menu->AppendItem(IDM_ABOUTBOX, about);
+        }
+    }
+    SetIcon(m_icon, true);
+    SetIcon(m_icon, false);
+
+    std::string zone = m_zoneText.toStdString();
+    int spheroid = kDefaultSpheroid;
+    if (m_settingsFile) {
+        projkit::LoadSettings(*m_settingsFile, zone, spheroid, m_angleFormat, m_direction);
+    } else {
+        projkit::LoadSettings(zone, spheroid, m_angleFormat, m_direction);
+    }
+    m_zoneText = QString::fromStdString(zone);
+
+    for (const char* name : projkit::kSpheroidNames) {
+        m_spheroidCombo.AddString(QString::fromLatin1(name));
+    }
+    // An index from the file outside the list leaves nothing selected.
+    m_spheroidCombo.SetCurSel(spheroid);
+
+    projkit::SetZoneText(m_projection, zone);
+    projkit::SetupProjection(m_projection, kStartSpheroid, projkit::kProjectionUtm);
+
+    m_link.SetAddress(QString::fromLatin1(kMakerWebAddress));
+
+    UpdateData(false);
+    return true;
+}
+
+void CConverterDlg::DoDataExchange(platform::CDataExchange& dx) {
+    using namespace platform;
+    DDX_Control(dx, IDC_LINK, m_link);
+    DDX_Control(dx, IDC_SPHEROID, m_spheroidCombo);
+    DDX_Text(dx, IDC_GRID_X, m_gridX);
+    DDX_Text(dx, IDC_GRID_Y, m_gridY);
+    DDX_Text(dx, IDC_ZONE, m_zoneText);
+    DDX_Radio(dx, IDC_LL_TO_UTM, m_direction);
+    DDX_Radio(dx, IDC_DEG_MIN_SEC, m_angleFormat);
+    DDX_Text(dx, IDC_LAT, m_latText);
+    DDV_MaxChars(dx, m_latText, kAngleTextMax);
+    DDX_Text(dx, IDC_LONG, m_longText);
+    DDV_MaxChars(dx, m_longText, kAngleTextMax);
+}
+
+void CConverterDlg::OnConvert() {
+    // A refused UTM X or UTM Y has been shown; the conversion runs on the previous values.
+    UpdateData(true);
+
+    if (!IsZone(m_zoneText)) {
+        Refuse(IDC_ZONE, ZonePrompt());
+        return;
+    }
+    const bool toGrid = m_direction == 0;
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    if (toGrid && !ReadAngles(latitude, longitude)) {
+        return;
+    }
+
+    projkit::SetZoneText(m_projection, m_zoneText.toStdString());
+    projkit::SetupProjection(m_projection,
+                             static_cast<projkit::SpheroidIndex>(m_spheroidCombo.GetCurSel()),
+                             projkit::kProjectionUtm);
+    if (toGrid) {
+        projkit::LatLongToUtm(m_projection, latitude, longitude, m_gridX, m_gridY);
+    } else {
+        projkit::UtmToLatLong(m_projection, m_gridX, m_gridY, latitude, longitude);
+        m_latText = QString::fromStdString(projkit::FormatCoordinate(m_angleFormat, latitude));
+        m_longText = QString::fromStdString(projkit::FormatCoordinate(m_angleFormat, longitude));
+    }
+    UpdateData(false);
+}
+
+void CConverterDlg::OnFindUtmZone() {
+    CFindZoneDlg find;
+    UpdateData(true);
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    if (!ReadAngles(latitude, longitude)) {
+        return;
+    }
+    find.m_lat = latitude;
+    find.m_long = longitude;
+    if (find.DoModal() == platform::IDOK) {
+        // The record takes the new zone at the next Convert.
+        m_zoneText = find.m_zoneText;
+        UpdateData(false);
+    }
+}
+
+void CConverterDlg::OnSelchangeSpheroid() {
+    // The zone stays the one of the last Convert (or of the start); no field changes.
+    projkit::SetupProjection(m_projection,
+                             static_cast<projkit::SpheroidIndex>(m_spheroidCombo.GetCurSel()),
+                             projkit::kProjectionUtm);
+}
+
+void CConverterDlg::OnExit() {
+    UpdateData(true);
+    const std::string zone = ZoneTextToSave().toStdString();
+    const int spheroid = m_spheroidCombo.GetCurSel();
+    if (m_settingsFile) {
+        projkit::SaveSettings(*m_settingsFile, zone, spheroid, m_angleFormat, m_direction);
+    } else {
+        projkit::SaveSettings(zone, spheroid, m_angleFormat, m_direction);
+    }
+    // Validates once more: with a field still refused the window stays open.
+    platform::CDialog::OnOK();
+}
+
+QString CConverterDlg::ZoneTextToSave() const {
+    if (IsOneWord(m_zoneText)) {
+        return m_zoneText;
+    }
+    const QString lastUsed =
+        QString::fromUtf8(m_projection.zone, qstrnlen(m_projection.zone, sizeof m_projection.zone));
+    if (IsOneWord(lastUsed)) {
+        return lastUsed;
+    }
+    return kDefaultZone;
+}
+
+void CConverterDlg::OnSysCommand(unsigned commandId) {
+    if ((commandId & 0xFFF0u) == IDM_ABOUTBOX) {
+        CAboutBox about;
+        about.DoModal();
+        return;
+    }
+    platform::CDialog::OnSysCommand(commandId);
+}
+
+bool CConverterDlg::ReadAngles(float& latitude, float& longitude) {
+    const projkit::CoordinateReading reading = projkit::ParseCoordinate(
+        m_angleFormat, m_latText.toStdString(), m_longText.toStdString(), latitude, longitude);
+    if (!reading.latitude) {
+        Refuse(IDC_LAT, AnglePrompt(m_angleFormat));
+        return false;
+    }
+    if (!reading.longitude) {
+        Refuse(IDC_LONG, AnglePrompt(m_angleFormat));
+        return false;
+    }
+    return true;
+}
+
+void CConverterDlg::Refuse(int id, const QString& message) {
+    platform::ShowMessage(message, this);
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+}

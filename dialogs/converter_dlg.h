@@ -1,0 +1,96 @@
+// CConverterDlg, the converter window: the program's one main window, in which the user picks a
+// spheroid, types a UTM zone, chooses the direction and the angle format, types coordinates and
+// presses Convert.
+//
+// Commands (the dialog's message map):
+//   Convert (also Enter)        OnConvert
+//   Find UTM Zone ...           OnFindUtmZone
+//   a choice in the spheroid list  OnSelchangeSpheroid
+//   Exit, Esc, the close box, the context menu's Close, a termination request
+//                               OnExit: saves the settings, then closes through the OK step
+//   About (context menu)        opens the About box
+//
+// Every command starts by taking the fields into the members (UpdateData(true)). A UTM X or
+// UTM Y text that is not a number is refused there ("Please enter a number.") and the command
+// goes on with the previous values of that field and of the fields after it, which its closing
+// display then shows again. Two refusals are the converter's own and stop the command with
+// nothing changed but the focus: a Lat or Long text that gives no angle (Convert from latitude
+// and longitude, Find UTM Zone), and a zone text that is not a zone (Convert).
+#pragma once
+
+#include "engine/projection.h"
+#include "link/link_label.h"
+#include "platform/combo_box.h"
+#include "platform/dialog.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+class CConverterDlg : public platform::CDialog {
+  public:
+    // Longest Lat or Long text.
+    static constexpr int kAngleTextMax = 32;
+
+    // The icon is loaded here; the settings are read when the window is created.
+    explicit CConverterDlg(QWidget* parent = nullptr);
+    ~CConverterDlg() override;
+
+    // Reads and writes the settings in file instead of the program's own settings file
+    // (tests, and the screenshots, which must not touch the user's settings). Call before the
+    // window is created.
+    void SetSettingsFile(std::filesystem::path file) { m_settingsFile = std::move(file); }
+
+    void OnConvert();
+    void OnFindUtmZone();
+    void OnSelchangeSpheroid();
+    void OnExit();
+
+    // The record as the last start, Convert or spheroid change set it up.
+    const projkit::ProjectionParams& Projection() const { return m_projection; }
+    // The selected position of the spheroid list, -1 when nothing is selected.
+    int SelectedSpheroid() const { return m_spheroidCombo.GetCurSel(); }
+    CLinkLabel& Link() { return m_link; }
+
+    // The members the fields show (read by tests; the commands own them).
+    double GridX() const { return m_gridX; }
+    double GridY() const { return m_gridY; }
+    const QString& ZoneText() const { return m_zoneText; }
+    int Direction() const { return m_direction; }
+    int AngleFormat() const { return m_angleFormat; }
+    const QString& LatText() const { return m_latText; }
+    const QString& LongText() const { return m_longText; }
+
+    // The zone text that the settings file gets: the typed one when it is one word, which is
+    // all the file can hold; otherwise the zone of the last conversion, or "18S". An empty or
+    // blank zone would otherwise shift the other three settings into the wrong places at the
+    // next start.
+    QString ZoneTextToSave() const;
+
+  protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(platform::CDataExchange& dx) override;
+    void OnSysCommand(unsigned commandId) override;
+
+  private:
+    // Reads m_latText and m_longText in the chosen angle format; when one gives no angle, says
+    // so, puts the focus on its field with the text selected, and returns false.
+    bool ReadAngles(float& latitude, float& longitude);
+    // Refuses the text of edit id: the message, then the focus on the edit, text selected.
+    void Refuse(int id, const QString& message);
+
+    projkit::ProjectionParams m_projection{};
+    CLinkLabel m_link;
+    platform::CComboBox m_spheroidCombo;
+    double m_gridX = 0.0;
+    double m_gridY = 0.0;
+    QString m_zoneText;
+    int m_direction = 0;
+    int m_angleFormat = 1;
+    QString m_latText;
+    QString m_longText;
+    QIcon m_icon;
+    std::optional<std::filesystem::path> m_settingsFile;
+};

@@ -1,0 +1,52 @@
+#include "dialogs/find_zone_dialog.h"
+
+#include "engine/zone_finder.h"
+#include "platform/data_exchange.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+#include "resources/templates.h"
+
+using namespace platform;
+using namespace resources;
+
+namespace {
+
+// The fields take any angle of a full turn either way; the latitude's narrower band is Find's
+// own test, so that OK can hand back a zone typed for any latitude.
+constexpr float kAngleLimit = 180.0f;
+// The longest zone text: a two-digit zone number and its band letter.
+constexpr int kZoneTextChars = 3;
+
+}  // namespace
+
+CFindZoneDlg::CFindZoneDlg(QWidget* parent) : CDialog(FindZoneTemplate(), parent) {
+    MapCommand(IDC_FIND, [this] { OnFind(); });
+}
+
+CFindZoneDlg::~CFindZoneDlg() = default;
+
+void CFindZoneDlg::DoDataExchange(CDataExchange& dx) {
+    DDX_Text(dx, IDC_LAT, m_lat);
+    DDV_MinMaxFloat(dx, m_lat, -kAngleLimit, kAngleLimit);
+    DDX_Text(dx, IDC_LONG, m_long);
+    DDV_MinMaxFloat(dx, m_long, -kAngleLimit, kAngleLimit);
+    DDX_Text(dx, IDC_ZONE, m_zoneText);
+    DDV_MaxChars(dx, m_zoneText, kZoneTextChars);
+}
+
+void CFindZoneDlg::OnFind() {
+    // A refused field has been reported already; the tests below run on what the members hold.
+    UpdateData(true);
+    if (!projkit::IsValidLongitude(m_long)) {
+        ShowMessage(QStringLiteral("Longitude must be between -180 and 180."), this);
+        return;
+    }
+    if (!projkit::IsValidLatitude(m_lat)) {
+        ShowMessage(QStringLiteral("Latitude must be between -80 and 84"), this);
+        return;
+    }
+    char zone[projkit::kZoneTextCapacity] = {};
+    projkit::FindUtmZone(zone, m_lat, m_long);
+    m_zoneText = QString::fromLatin1(zone);
+    UpdateData(false);
+}

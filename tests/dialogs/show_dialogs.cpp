@@ -1,0 +1,67 @@
+// Opens the Find UTM dialog and the About box on the screen, for a person or a screenshot.
+//
+//   show_dialogs            runs Find (with 34, -75) and then About, modally, as a user sees them
+//   show_dialogs <folder>   shows each in turn, saves <folder>/find_zone.png and about_box.png
+//                           (the window and, under X, its frame), and closes it
+#include "dialogs/about_box.h"
+#include "dialogs/find_zone_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+bool Capture(platform::CDialog& dialog, const QDir& folder, const QString& name) {
+    dialog.Create();
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+        std::fprintf(stderr, "show_dialogs: %s was never shown\n", qPrintable(name));
+        return false;
+    }
+    QPixmap image = dialog.grab();
+    // Under a real X server the screen holds the frame as the window manager drew it too.
+    if (QScreen* screen = dialog.screen();
+        screen != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QRect frame = dialog.frameGeometry();
+        image = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    }
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    const bool saved = image.save(path);
+    std::printf("%s %s (%dx%d client)\n", saved ? "saved" : "could not save", qPrintable(path),
+                dialog.width(), dialog.height());
+    dialog.EndDialog(platform::IDCANCEL);
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        CFindZoneDlg find;
+        find.m_lat = 34.0f;
+        find.m_long = -75.0f;
+        find.DoModal();
+        CAboutBox about;
+        about.DoModal();
+        return 0;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "show_dialogs: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    CFindZoneDlg find;
+    find.m_lat = 34.0f;
+    find.m_long = -75.0f;
+    CAboutBox about;
+    const bool findSaved = Capture(find, folder, QStringLiteral("find_zone"));
+    const bool aboutSaved = Capture(about, folder, QStringLiteral("about_box"));
+    return findSaved && aboutSaved ? 0 : 1;
+}
