@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/number_text.h"
 #include "engine/zone_finder.h"
 #include "text/coordinate_text.h"
 #include "text/number_scan.h"
@@ -33,7 +34,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 bool IsWholeFloat(std::string_view text, float& value) {
-    return !text.empty() && ScanFloat(text, value) == text.size();
+    return ReadWholeFloat(text, value);
 }
 
 // Splits a line at blanks and tabs, and at single commas between fields (two-column CSV).
@@ -187,7 +188,7 @@ char* Converter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
         return std::to_chars(p, last, metres, std::chars_format::general, 15).ptr;
     }
-    return std::to_chars(p, last, metres, std::chars_format::fixed, precision_).ptr;
+    return WriteFixed(p, last, metres, precision_);
 }
 
 char* Converter::WriteAngle(char* p, char* last, float angle) const {
@@ -197,8 +198,7 @@ char* Converter::WriteAngle(char* p, char* last, float angle) const {
     if (angleFormat_ == kAngleDms) {
         return FormatCoordinateTo(p, last, kAngleDms, angle, precision_);
     }
-    return std::to_chars(p, last, static_cast<double>(angle), std::chars_format::fixed, precision_)
-        .ptr;
+    return WriteFixed(p, last, angle, precision_);
 }
 
 bool Converter::ConvertLine(std::string_view line, OutputBuffer& out) {
@@ -316,7 +316,7 @@ bool Converter::CheckZoneFinderRange(const std::string_view* fields, float latit
 
 bool Converter::ReadMetres(std::string_view field, const char* name, double& metres,
                            OutputBuffer& out) const {
-    if (field.empty() || ScanDouble(field, metres) != field.size()) {
+    if (!ReadWholeDouble(field, metres)) {
         WriteError(out, std::string(name) + " is not a number", field);
         return false;
     }

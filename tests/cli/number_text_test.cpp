@@ -1,0 +1,121 @@
+// The command line's fast number paths against their definitions: reading against the core's
+// scan, fixed notation against printf.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "cli/number_text.h"
+#include "text/number_scan.h"
+
+namespace projkit::cli {
+namespace {
+
+std::string Fixed(float value, int decimals) {
+    char text[512];
+    return std::string(text, WriteFixed(text, text + sizeof text, value, decimals));
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[512];
+    return std::string(text, WriteFixed(text, text + sizeof text, value, decimals));
+}
+
+std::string Printf(double value, int decimals) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// Values whose scaled value lies exactly halfway: printf rounds those to even.
+TEST(WriteFixedTest, TiesGoToEven) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } ties[] = {
+        {0.5, 0, "0"},          {1.5, 0, "2"},
+        {2.5, 0, "2"},          {-2.5, 0, "-2"},
+        {0.25, 1, "0.2"},       {0.75, 1, "0.8"},
+        {0.125, 2, "0.12"},     {0.0625, 3, "0.062"},
+        {-0.0625, 3, "-0.062"}, {1234.5625, 3, "1234.562"},
+    };
+    for (const auto& tie : ties) {
+        EXPECT_EQ(Fixed(tie.value, tie.decimals), tie.text) << tie.value;
+        EXPECT_EQ(Fixed(static_cast<float>(tie.value), tie.decimals), tie.text) << tie.value;
+    }
+}
+
+TEST(WriteFixedTest, SignsZerosAndRareValuesAsPrintf) {
+    const double values[] = {0.0,
+                             -0.0,
+                             -0.0004,
+                             0.0004,
+                             1e-300,
+                             -1e-320,
+                             1e10,
+                             -1e10,
+                             9.99e9,
+                             1e300,
+                             1e-30,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 17; ++decimals) {
+            EXPECT_EQ(Fixed(value, decimals), Printf(value, decimals)) << value << " " << decimals;
+            const auto single = static_cast<float>(value);
+            EXPECT_EQ(Fixed(single, decimals), Printf(single, decimals))
+                << single << " " << decimals;
+        }
+    }
+}
+
+// Random bit patterns over the magnitudes of metres and degrees, at every precision.
+TEST(WriteFixedTest, ManyValuesAsPrintf) {
+    std::uint64_t state = 7;
+    int differences = 0;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double magnitude =
+            std::ldexp(1.0, static_cast<int>(state >> 58) - 20);  // 2^-20..2^43
+        const double value =
+            (static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5) * magnitude;
+        const auto single = static_cast<float>(value);
+        const int decimals = static_cast<int>((state >> 20) % 10);
+        differences += Fixed(value, decimals) != Printf(value, decimals);
+        differences += Fixed(single, decimals) != Printf(single, decimals);
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+// Every text either way gives the core scan's answer: taken whole with its value, or refused.
+TEST(ReadWholeTest, AgreesWithTheCoreScan) {
+    const char* texts[] = {
+        "34",   "-75.5", "+5",   ".5",  "5.",       "-.5",    "1e5",      "1E+5",    "1e", "1e+",
+        "0x10", "inf",   "-inf", "nan", "infinity", "1e400",  "1e-400",   "-0",      "",   "-",
+        ".",    "34x",   " 34",  "34 ", "1.5e-45",  "3.5e38", "585360.4", "00012.50"};
+    for (const char* text : texts) {
+        const std::string_view view(text);
+        float scannedFloat = 0.0f;
+        const bool wholeFloat = !view.empty() && ScanFloat(view, scannedFloat) == view.size();
+        float readFloat = 0.0f;
+        EXPECT_EQ(ReadWholeFloat(view, readFloat), wholeFloat) << '"' << text << '"';
+        if (wholeFloat) {
+            EXPECT_EQ(std::memcmp(&readFloat, &scannedFloat, sizeof readFloat), 0) << text;
+        }
+        double scannedDouble = 0.0;
+        const bool wholeDouble = !view.empty() && ScanDouble(view, scannedDouble) == view.size();
+        double readDouble = 0.0;
+        EXPECT_EQ(ReadWholeDouble(view, readDouble), wholeDouble) << '"' << text << '"';
+        if (wholeDouble) {
+            EXPECT_EQ(std::memcmp(&readDouble, &scannedDouble, sizeof readDouble), 0) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace projkit::cli
