@@ -59,13 +59,13 @@ CLinkLabel::CLinkLabel()
                        : kClassicHighlight) {}
 
 CLinkLabel::~CLinkLabel() {
-    if (m_label != nullptr) {
-        m_label->removeEventFilter(this);
+    if (m_widget != nullptr) {
+        m_widget->removeEventFilter(this);
     }
 }
 
 bool CLinkLabel::IsAttached() const {
-    return m_label != nullptr;
+    return Label() != nullptr;
 }
 
 void CLinkLabel::Attach(QWidget* widget) {
@@ -73,7 +73,7 @@ void CLinkLabel::Attach(QWidget* widget) {
     if (IsAttached() || label == nullptr) {
         return;
     }
-    m_label = label;
+    m_widget = label;
 
     // The label now reports clicks.
     const QVariant style = label->property(kStyleProperty);
@@ -107,7 +107,7 @@ void CLinkLabel::SetAddress(const QString& address) {
     m_address = address;
     if (IsAttached()) {
         FitToText();
-        m_label->setToolTip(m_address);
+        Label()->setToolTip(m_address);
     }
 }
 
@@ -138,7 +138,7 @@ int CLinkLabel::OpenAddress(const QString& address) const {
 
 void CLinkLabel::ShowOpenError(int code) const {
     platform::ShowMessage(weblink::OpenErrorMessage(code),
-                          m_label != nullptr ? m_label->window() : nullptr);
+                          IsAttached() ? Label()->window() : nullptr);
 }
 
 void CLinkLabel::SetOpener(Opener opener) {
@@ -163,7 +163,8 @@ CLinkLabel::ColorRef CLinkLabel::FromQColor(const QColor& color) {
 }
 
 bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_label) {
+    // While the label is being destroyed it is no longer a QLabel, and Label() is null.
+    if (watched != m_widget.data() || !IsAttached()) {
         return false;
     }
     switch (event->type()) {
@@ -188,7 +189,7 @@ bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() != Qt::LeftButton) {
                 return false;
             }
-            const bool clicked = m_pressed && m_label->rect().contains(mouse->position().toPoint());
+            const bool clicked = m_pressed && Label()->rect().contains(mouse->position().toPoint());
             m_pressed = false;
             if (clicked) {
                 OnLinkClicked();
@@ -205,16 +206,16 @@ void CLinkLabel::FitToText() {
         return;
     }
     // The label's rectangle in its parent, with right and bottom just outside it.
-    const QRect geometry = m_label->geometry();
+    const QRect geometry = Label()->geometry();
     int left = geometry.x();
     int top = geometry.y();
     int right = geometry.x() + geometry.width();
     int bottom = geometry.y() + geometry.height();
 
     const QFontMetrics metrics(m_underlineFont);
-    const int textWidth = metrics.horizontalAdvance(m_label->text());
+    const int textWidth = metrics.horizontalAdvance(Label()->text());
     const int textHeight = metrics.height();
-    const unsigned style = StaticStyle(*m_label);
+    const unsigned style = StaticStyle(*Label());
 
     // Integer division truncates toward zero, so an odd difference leaves the extra pixel in
     // the label; a text larger than the label makes the difference negative and the label grow.
@@ -234,27 +235,27 @@ void CLinkLabel::FitToText() {
     } else {
         right = left + textWidth;
     }
-    m_label->setGeometry(left, top, right - left, bottom - top);
+    Label()->setGeometry(left, top, right - left, bottom - top);
 }
 
 void CLinkLabel::ShowTextColor() {
     if (!IsAttached()) {
         return;
     }
-    QPalette palette = m_label->palette();
+    QPalette palette = Label()->palette();
     palette.setColor(QPalette::WindowText, CurrentTextColor());
-    m_label->setPalette(palette);
+    Label()->setPalette(palette);
 }
 
 void CLinkLabel::OnMouseMove(const QPoint& point) {
     if (m_mouseOver) {
         // QRect::contains leaves out the point just past the right and bottom edges.
-        if (!m_label->rect().contains(point)) {
+        if (!Label()->rect().contains(point)) {
             EndHover();
         }
         return;
     }
-    if (m_label->rect().contains(point)) {
+    if (Label()->rect().contains(point)) {
         m_mouseOver = true;
         ShowTextColor();
     }

@@ -79,7 +79,7 @@ class CLinkLabel : public QObject {
     // The colour the text has in the current state.
     QColor CurrentTextColor() const;
     // The label taken over, or nullptr.
-    QLabel* Label() const { return m_label; }
+    QLabel* Label() const { return qobject_cast<QLabel*>(m_widget.data()); }
 
     static QColor ToQColor(ColorRef color);
     static ColorRef FromQColor(const QColor& color);
@@ -102,7 +102,7 @@ class CLinkLabel : public QObject {
     bool m_fitToText = true;
     QString m_address;
     QFont m_underlineFont;
-    QPointer<QLabel> m_label;
-    bool m_pressed = false;  // the left button went down on the label
+    QPointer<QWidget> m_widget;  // the QLabel taken over
+    bool m_pressed = false;      // the left button went down on the label
     Opener m_opener;
 };
