@@ -33,10 +33,6 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-bool IsWholeFloat(std::string_view text, float& value) {
-    return ReadWholeFloat(text, value);
-}
-
 // Splits a line at blanks and tabs, and at single commas between fields (two-column CSV).
 // Returns the count of fields (those beyond kMaxFields are counted, not kept), or sets error
 // for an empty field between commas.
@@ -119,7 +115,7 @@ bool IsDmsAngle(std::string_view text) {
         const std::string_view piece =
             TrimBlanks(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
         float value = 0.0f;
-        if (!IsWholeFloat(piece, value)) {
+        if (!ReadWholeFloat(piece, value)) {
             return false;
         }
         if (comma == std::string_view::npos) {
@@ -249,7 +245,7 @@ bool Converter::ReadAngle(std::string_view field, const char* name, float& angle
         WriteError(out, std::string(name) + " is not a deg,min,sec angle", field);
         return false;
     }
-    if (IsWholeFloat(field, angle)) {
+    if (ReadWholeFloat(field, angle)) {
         return true;
     }
     WriteError(out, std::string(name) + " is not a number", field);
