@@ -18,6 +18,9 @@
 #include "fake_desktop.h"
 #include "link/link_label.h"
 #include "link/open_address.h"
+#include "platform/data_exchange.h"
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -410,6 +413,62 @@ TEST(LinkLabel, LinkOutlivesItsStatic) {
     link.SetAddress(QStringLiteral("https://example.com/"));
     link.MarkVisited(true);
     EXPECT_TRUE(link.IsVisited());
+}
+
+// A dialog holding its link as the converter does: a member attached to static 1016 by the
+// first exchange, its address set after that.
+class DialogWithLink : public platform::CDialog {
+  public:
+    DialogWithLink() : CDialog(Template()) {}
+    CLinkLabel m_link;
+
+  protected:
+    bool OnInitDialog() override {
+        const bool focus = CDialog::OnInitDialog();
+        m_link.SetAddress(kAddress);
+        return focus;
+    }
+    void DoDataExchange(platform::CDataExchange& dx) override {
+        platform::DDX_Control(dx, kLinkId, m_link);
+    }
+
+  private:
+    static constexpr int kLinkId = 1016;
+    static const platform::DialogTemplate& Template() {
+        static const platform::DialogTemplate dialogTemplate = [] {
+            platform::DialogTemplate t;
+            t.caption = QStringLiteral("Link");
+            t.cx = 270;
+            t.cy = 60;
+            t.controls.push_back(platform::ControlTemplate{
+                kLinkId, platform::ControlKind::StaticText, QStringLiteral("www.example.org"), 176,
+                8, 84, 8, platform::SS_LEFT});
+            return t;
+        }();
+        return dialogTemplate;
+    }
+};
+
+TEST(LinkLabel, FirstExchangeOfItsDialogAttachesIt) {
+    DialogWithLink dialog;
+    ASSERT_FALSE(dialog.m_link.IsAttached());
+    dialog.Create();
+    auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(1016));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(dialog.m_link.Label(), label);
+    // The template's text stays on show; the address set afterwards is what opens.
+    EXPECT_EQ(label->text(), QStringLiteral("www.example.org"));
+    EXPECT_EQ(dialog.m_link.Address(), kAddress);
+    EXPECT_EQ(label->toolTip(), kAddress);
+    EXPECT_TRUE(label->font().underline());
+    const QFontMetrics metrics(label->font());
+    const QRect templateRect = platform::MapDialogRect(QRect(176, 8, 84, 8), dialog.BaseUnits());
+    EXPECT_EQ(label->geometry(),
+              QRect(templateRect.topLeft(),
+                    QSize(metrics.horizontalAdvance(label->text()), metrics.height())));
+    // Later exchanges leave it attached to the same static.
+    dialog.UpdateData(false);
+    EXPECT_EQ(dialog.m_link.Label(), label);
 }
 
 }  // namespace
