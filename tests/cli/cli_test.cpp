@@ -322,6 +322,17 @@ TEST(CliStreams, LinesLongerThanTheBuffer) {
     EXPECT_THAT(run.out, EndsWith(expectedTail));
 }
 
+// Output that cannot be written is a failure, not a success: a full disk gives status 1 and
+// says why, for one point and for a batch.
+TEST(CliStreams, WriteFailureIsReported) {
+    const CliRun single = RunCli({"-z", "18S", "34", "-75"}, "", "/dev/full");
+    EXPECT_EQ(single.status, kLineFailed);
+    EXPECT_THAT(single.err, HasSubstr("writing standard output"));
+    const CliRun batch = RunCli({"-z", "18S"}, "34 -75\n34 -74\n", "/dev/full");
+    EXPECT_EQ(batch.status, kLineFailed);
+    EXPECT_THAT(batch.err, HasSubstr("writing standard output"));
+}
+
 // A point typed by a person (or sent by a slow producer) is answered at once, not when the
 // output buffer fills or the input ends.
 TEST(CliStreams, AnswersBeforeInputEnds) {

@@ -43,7 +43,7 @@ struct Process {
     Pipe err;
 };
 
-Process Spawn(const std::vector<std::string>& args) {
+Process Spawn(const std::vector<std::string>& args, const char* stdoutPath) {
     // Writing to a program that has already exited must fail with EPIPE, not kill the test.
     signal(SIGPIPE, SIG_IGN);
 
@@ -57,7 +57,11 @@ Process Spawn(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    if (stdoutPath != nullptr) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath, O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    }
     posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -103,7 +107,7 @@ int Wait(pid_t pid) {
 
 std::string FirstAnswerWhileInputOpen(const std::vector<std::string>& args, std::string_view line,
                                       int timeoutMs) {
-    Process process = Spawn(args);
+    Process process = Spawn(args, nullptr);
     std::string answer;
     if (write(process.in.write, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
         char buffer[256];
@@ -123,8 +127,9 @@ std::string FirstAnswerWhileInputOpen(const std::vector<std::string>& args, std:
     return answer;
 }
 
-CliRun RunCli(const std::vector<std::string>& args, std::string_view input) {
-    Process process = Spawn(args);
+CliRun RunCli(const std::vector<std::string>& args, std::string_view input,
+              const char* stdoutPath) {
+    Process process = Spawn(args, stdoutPath);
     pid_t pid = process.pid;
     Pipe& in = process.in;
     Pipe& out = process.out;

@@ -14,7 +14,9 @@ struct CliRun {
     std::string err;
 };
 
-CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {});
+// stdoutPath, when given, is opened as the program's standard output in place of a pipe.
+CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
+              const char* stdoutPath = nullptr);
 
 // Starts the program, writes one line to it and, with its input still open, waits up to
 // timeoutMs for its first line of output, which it returns ("" if none came in time).
