@@ -307,10 +307,11 @@ int StartDetached(const QString& program, const QStringList& arguments,
     setup.stdinFd = devNull;
 
     // Fork twice: the middle process ends at once, so the started program belongs to no one
-    // here and leaves no zombie behind when it ends.
+    // here and leaves no zombie behind when it ends. The second fork is _Fork, which runs no
+    // fork handlers and so is safe in the child of a process with threads.
     const pid_t middle = fork();
     if (middle == 0) {
-        const pid_t started = fork();
+        const pid_t started = _Fork();
         if (started == 0) {
             setsid();
             ExecChild(setup);
