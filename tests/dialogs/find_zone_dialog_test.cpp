@@ -8,7 +8,9 @@
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +143,36 @@ TEST_F(FindZoneDialog, RefusedLatitudeIsFocusedAndSelected) {
     EXPECT_EQ(dialog.ModalResult(), 0);
     EXPECT_EQ(dialog.focusWidget(), Field(IDC_LAT));
     EXPECT_EQ(Field(IDC_LAT)->selectedText(), QStringLiteral("abc"));
+}
+
+// With the real message box: once the user has answered it, the refused edit has the focus and
+// its whole text is selected, ready to be typed over.
+TEST_F(FindZoneDialog, RefusedEntryIsFocusedAndSelectedAfterTheRealMessageBox) {
+    Open(34.0f, -75.0f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Type(IDC_LONG, QStringLiteral("west"));
+    QString boxText;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        answer.stop();
+        boxText = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start();
+
+    QTest::mouseClick(Button(IDOK), Qt::LeftButton);
+
+    EXPECT_EQ(boxText, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(dialog.ModalResult(), 0);
+    // The dialog's focus widget is the one that gets the keyboard when the dialog is active
+    // again (the offscreen platform does not activate it by itself).
+    EXPECT_EQ(dialog.focusWidget(), Field(IDC_LONG));
+    EXPECT_EQ(Field(IDC_LONG)->selectedText(), QStringLiteral("west"));
 }
 
 TEST_F(FindZoneDialog, OkWithoutFindHandsBackTheZoneEdit) {

@@ -6,6 +6,7 @@
 #include "platform/dialog_template.h"
 #include "platform/resource.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -198,6 +201,26 @@ TEST(DialogKeyboard, CloseBoxSendsTheCommandOfControlTwoAndStaysOpenIfItIsRefuse
     EXPECT_TRUE(dialog.isVisible());
 }
 
+// Radio buttons without tab stop are reached by click; arrow keys then move within the group,
+// checking as they go, and never leave it.
+TEST(DialogKeyboard, ArrowKeysMoveAndCheckWithinARadioGroup) {
+    ExchangeDialog dialog;
+    dialog.m_choiceA = 0;
+    dialog.m_choiceB = 0;
+    dialog.Create();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* first = Control<QRadioButton>(dialog, kIdFirstA);
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+
+    QTest::keyClick(first, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(kIdFirstA + 1));
+    ASSERT_TRUE(dialog.UpdateData(true));
+    EXPECT_EQ(dialog.m_choiceA, 1);
+    EXPECT_EQ(dialog.m_choiceB, 0);
+}
+
 TEST(DialogModal, DoModalReturnsTheResultOfTheButtonPressed) {
     struct Case {
         const char* name;
@@ -229,6 +252,25 @@ TEST(DialogModal, RefusedOkKeepsTheDialogRunning) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(prompter.texts, QStringList{QStringLiteral("Please enter a number.")});
     EXPECT_EQ(dialog.m_grid, 5.0);
+}
+
+// A template at 0, 0 is centred: in the screen's work area without an owner, over the owner
+// when it has one.
+TEST(DialogModal, TemplateAtOriginIsCentred) {
+    ExchangeDialog alone;
+    alone.Create();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((alone.frameGeometry().center() - area.center()).manhattanLength(), 1);
+
+    QWidget owner;
+    owner.setGeometry(40, 30, 600, 500);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    ExchangeDialog owned;
+    owned.setParent(&owner, owned.windowFlags());
+    owned.Create();
+    EXPECT_LE((owned.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+              1);
 }
 
 TEST(DialogModal, DialogWithoutParentIsOwnedByTheOpenModalDialog) {
