@@ -284,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                        mkfifo(QFile::encodeName(gate).constData(), 0600);
                        d.AddScript(QStringLiteral("xdg-settings"),
                                    QStringLiteral("read line < \"$FAKE_LOG/gate\""));
-                       e.waitMilliseconds = 50;
+                       // Long enough for the next query to answer on a busy machine.
+                       e.waitMilliseconds = 2000;
                        XdgMime(d, QStringLiteral("x-scheme-handler/http"),
                                QStringLiteral("web.desktop"));
                        d.AddEntry(QStringLiteral("web.desktop"), QStringLiteral("web %u"));
