@@ -1,0 +1,120 @@
+// The application object around the converter: F1 help and the close on a termination request.
+#include "converter_fixture.h"
+
+#include "dialogs/close_on_signal.h"
+#include "dialogs/converter_app.h"
+#include "dialogs/find_zone_dialog.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <csignal>
+#include <optional>
+
+namespace apptest {
+namespace {
+
+class HelpApp : public CConverterApp {
+  public:
+    QString HelpPagePath() const override { return page; }
+    QString page;
+};
+
+struct HelpCase {
+    const char* name;
+    bool pageExists;
+    int openResult;   // what the opener answers, when it is asked
+    QString message;  // %1: the page's path; empty: no message
+};
+
+class F1Help : public ConverterTest, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(F1Help, OpensTheHelpPageOrSaysWhichFileWasLookedFor) {
+    const HelpCase& c = GetParam();
+    QTemporaryDir folder;
+    HelpApp app;
+    app.page = folder.filePath(QStringLiteral("projkit.html"));
+    if (c.pageExists) {
+        QFile page(app.page);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html></html>\n");
+    }
+    QStringList opened;
+    app.SetOpener([&](const QString& address) {
+        opened.append(address);
+        return c.openResult;
+    });
+    // The application object watches the keys of every window of the program.
+    qApp->installEventFilter(&app);
+    CConverterDlg dialog;
+    Open(dialog);
+    QTest::keyClick(Edit(dialog, IDC_LAT), Qt::Key_F1);
+    qApp->removeEventFilter(&app);
+
+    if (c.pageExists) {
+        EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(app.page).toString()});
+    } else {
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(prompter.texts.isEmpty());
+    } else {
+        EXPECT_EQ(prompter.texts, QStringList{c.message.arg(QDir::toNativeSeparators(app.page))});
+    }
+    // F1 reaches neither the edit nor a command.
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34.0"));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, F1Help,
+    ::testing::Values(
+        HelpCase{"page_opened", true, 42, QString()},
+        HelpCase{"page_missing", false, 42,
+                 QStringLiteral("Help is not available: the help page %1 was not found.")},
+        HelpCase{"no_program_opens_it", true, 31,
+                 QStringLiteral("Unable to open the help page %1:\n\nThere is no application "
+                                "associated\nwith the given filename extension.")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The help page is looked for beside the program, named like it.
+TEST(ConverterApp, HelpPageIsBesideTheProgramAndNamedLikeIt) {
+    const CConverterApp app;
+    const QFileInfo page(app.HelpPagePath());
+    EXPECT_EQ(page.absolutePath(),
+              QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+    EXPECT_EQ(page.fileName(),
+              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                  QStringLiteral(".html"));
+}
+
+// A termination request while the Find dialog is open closes it, then closes the converter
+// through its Exit command, which saves the settings.
+TEST_F(ConverterTest, TerminationRequestClosesTheWindowsAboveAndSavesTheSettings) {
+    CConverterDlg dialog;
+    dialog.SetSettingsFile(SettingsFile());
+    bool findOpened = false;
+    std::optional<CloseOnSignal> closeOnSignal;
+    WhileOpen watch([&](QWidget* top) {
+        if (top == &dialog && !findOpened) {
+            Type(dialog, IDC_ZONE, QStringLiteral("33T"));
+            Click(Button(dialog, IDC_FIND_ZONE));
+            return false;
+        }
+        if (dynamic_cast<CFindZoneDlg*>(top) != nullptr && !findOpened) {
+            findOpened = true;
+            std::raise(SIGTERM);
+            return true;
+        }
+        return false;
+    });
+    closeOnSignal.emplace(&dialog);
+    EXPECT_EQ(dialog.DoModal(), platform::IDOK);
+    closeOnSignal.reset();
+    EXPECT_TRUE(findOpened);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ReadSettings(), QByteArray("33T\n2\n1\n0\n"));
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,640 @@
+// The converter window driven as a user drives it: keys and clicks on the real controls,
+// message boxes answered through the prompter, the settings file in a temporary directory.
+#include "converter_fixture.h"
+
+#include "dialogs/about_box.h"
+#include "dialogs/find_zone_dialog.h"
+#include "platform/dialog.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace apptest {
+namespace {
+
+const QString kNumberPrompt = QStringLiteral("Please enter a number.");
+const QString kDmsPrompt =
+    QStringLiteral("Please enter the angle as deg,min,sec, for example 34,12,33.55.");
+const QString kZonePrompt = QStringLiteral(
+    "Please enter a UTM zone such as 18S: a zone number and a latitude band letter.");
+
+// The number a grid field shows.
+double Shown(const CConverterDlg& dialog, int id) {
+    return Text(dialog, id).toDouble();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+TEST_F(ConverterTest, FirstStartShowsTheDefaults) {
+    CConverterDlg dialog;
+    Open(dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tessivon UTM Projection Utility"));
+    EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("18S"));
+    EXPECT_EQ(Spheroids(dialog)->count(), 8);
+    EXPECT_EQ(Spheroids(dialog)->itemText(7), QStringLiteral("I don't care"));
+    EXPECT_EQ(Spheroids(dialog)->currentText(), QStringLiteral("Clarke 1866"));
+    EXPECT_TRUE(Radio(dialog, IDC_LL_TO_UTM)->isChecked());
+    EXPECT_FALSE(Radio(dialog, IDC_UTM_TO_LL)->isChecked());
+    EXPECT_FALSE(Radio(dialog, IDC_DEG_MIN_SEC)->isChecked());
+    EXPECT_TRUE(Radio(dialog, IDC_DECIMAL)->isChecked());
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34.0"));
+    EXPECT_EQ(Text(dialog, IDC_LONG), QStringLiteral("-75.0"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("0"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+    // The keyboard starts on Convert; the window has the program icon.
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_CONVERT));
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+    // Opening reads the settings; only closing writes them.
+    EXPECT_EQ(ReadSettings(), QByteArray("(none)"));
+    EXPECT_TRUE(prompter.texts.isEmpty());
+}
+
+TEST_F(ConverterTest, LinkLabelShowsAndOpensTheMakersAddress) {
+    CConverterDlg dialog;
+    Open(dialog);
+    const auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_LINK));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString::fromLatin1(kMakerWebAddress));
+    EXPECT_TRUE(dialog.Link().IsAttached());
+    EXPECT_EQ(dialog.Link().Address(), QString::fromLatin1(kMakerWebAddress));
+}
+
+struct LoadedCase {
+    const char* name;
+    QByteArray file;
+    QString zone;
+    int selected;  // -1: nothing selected
+    bool llToUtm, utmToLl, degMinSec, decimal;
+};
+
+class LoadedSettings : public ConverterTest, public ::testing::WithParamInterface<LoadedCase> {};
+
+TEST_P(LoadedSettings, ShowInTheWindow) {
+    const LoadedCase& c = GetParam();
+    WriteSettings(c.file);
+    CConverterDlg dialog;
+    Open(dialog);
+    EXPECT_EQ(Text(dialog, IDC_ZONE), c.zone);
+    EXPECT_EQ(Spheroids(dialog)->currentIndex(), c.selected);
+    EXPECT_EQ(dialog.SelectedSpheroid(), c.selected);
+    EXPECT_EQ(Radio(dialog, IDC_LL_TO_UTM)->isChecked(), c.llToUtm);
+    EXPECT_EQ(Radio(dialog, IDC_UTM_TO_LL)->isChecked(), c.utmToLl);
+    EXPECT_EQ(Radio(dialog, IDC_DEG_MIN_SEC)->isChecked(), c.degMinSec);
+    EXPECT_EQ(Radio(dialog, IDC_DECIMAL)->isChecked(), c.decimal);
+    // Until a Convert, the record is set up for Clarke 1866 whatever the list shows.
+    EXPECT_EQ(dialog.Projection().spheroid, 2);
+    EXPECT_STREQ(dialog.Projection().zone, c.zone.toLatin1().constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, LoadedSettings,
+    ::testing::Values(LoadedCase{"wgs84_deg_min_sec_utm_to_ll", "33T\n6\n0\n1\n",
+                                 QStringLiteral("33T"), 6, false, true, true, false},
+                      LoadedCase{"spheroid_outside_the_list", "18S\n9\n1\n0\n",
+                                 QStringLiteral("18S"), -1, true, false, false, true},
+                      // Groups whose value checks no button show both unchecked.
+                      LoadedCase{"unknown_direction_and_format", "18S\n2\n7\n-1\n",
+                                 QStringLiteral("18S"), 2, false, false, false, false},
+                      // What the file does not supply keeps its default.
+                      LoadedCase{"zone_only", "5T\n", QStringLiteral("5T"), 2, true, false, false,
+                                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Convert
+
+struct ConvertCase {
+    const char* name;
+    QString zone;
+    int spheroid;
+    bool toGrid;
+    bool degMinSec;
+    QString lat, lon;     // typed when converting to the grid, expected the other way
+    double gridX, gridY;  // expected when converting to the grid, typed the other way
+};
+
+class Conversions : public ConverterTest, public ::testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(Conversions, MatchTheEngine) {
+    const ConvertCase& c = GetParam();
+    CConverterDlg dialog;
+    Open(dialog);
+    ChooseSpheroid(dialog, c.spheroid);
+    Type(dialog, IDC_ZONE, c.zone);
+    Click(Radio(dialog, c.toGrid ? IDC_LL_TO_UTM : IDC_UTM_TO_LL));
+    Click(Radio(dialog, c.degMinSec ? IDC_DEG_MIN_SEC : IDC_DECIMAL));
+    if (c.toGrid) {
+        Type(dialog, IDC_LAT, c.lat);
+        Type(dialog, IDC_LONG, c.lon);
+    } else {
+        Type(dialog, IDC_GRID_X, QString::number(c.gridX, 'f', 3));
+        Type(dialog, IDC_GRID_Y, QString::number(c.gridY, 'f', 3));
+    }
+    Click(Button(dialog, IDC_CONVERT));
+
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
+    if (c.toGrid) {
+        EXPECT_NEAR(Shown(dialog, IDC_GRID_X), c.gridX, 0.001);  // 1 mm
+        EXPECT_NEAR(Shown(dialog, IDC_GRID_Y), c.gridY, 0.001);
+        // The angle texts stay as typed.
+        EXPECT_EQ(Text(dialog, IDC_LAT), c.lat);
+        EXPECT_EQ(Text(dialog, IDC_LONG), c.lon);
+    } else {
+        EXPECT_EQ(Text(dialog, IDC_LAT), c.lat);
+        EXPECT_EQ(Text(dialog, IDC_LONG), c.lon);
+    }
+    EXPECT_EQ(dialog.Projection().spheroid, c.spheroid);
+    EXPECT_EQ(QString::fromLatin1(dialog.Projection().zone), c.zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, Conversions,
+    ::testing::Values(ConvertCase{"to_grid_decimal_wgs84", QStringLiteral("18S"), 6, true, false,
+                                  QStringLiteral("34"), QStringLiteral("-74"), 592349.603,
+                                  3762606.785},
+                      // Read as degrees, minutes and seconds these are 34 and -74; read as decimal
+                      // degrees they would be 33 and -73.
+                      ConvertCase{"to_grid_deg_min_sec_clarke1866", QStringLiteral("18S"), 2, true,
+                                  true, QStringLiteral("33,60,0"), QStringLiteral("-73,-60,0"),
+                                  592351.683, 3762412.249},
+                      // Decimal results are written with "%g".
+                      ConvertCase{"to_angles_decimal_wgs84", QStringLiteral("18T"), 6, false, false,
+                                  QStringLiteral("40"), QStringLiteral("-74"), 585360.4, 4428236.1},
+                      // Every part keeps the sign; the longitude is not brought into -180..180.
+                      ConvertCase{"to_angles_deg_min_sec_wgs84", QStringLiteral("1N"), 6, false,
+                                  true, QStringLiteral("0,0,0.0"), QStringLiteral("-180,-35,-32.4"),
+                                  100000, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterTest, ChangingTheAngleFormatRewritesNoTextAndTheNextCommandReadsTheNewFormat) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_LAT, QStringLiteral("33,60"));
+    Type(dialog, IDC_LONG, QStringLiteral("-75"));
+    Click(Radio(dialog, IDC_DEG_MIN_SEC));
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("33,60"));
+    Click(Button(dialog, IDC_CONVERT));
+    const double northing34 = Shown(dialog, IDC_GRID_Y);
+    // As decimal degrees "33,60" is 33.
+    Click(Radio(dialog, IDC_DECIMAL));
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_LT(Shown(dialog, IDC_GRID_Y), northing34 - 100000);
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("33,60"));
+    EXPECT_TRUE(prompter.texts.isEmpty());
+}
+
+TEST_F(ConverterTest, ChoosingASpheroidChangesNoFieldAndTheNextConvertUsesIt) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_LONG, QStringLiteral("-74"));
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_NEAR(Shown(dialog, IDC_GRID_X), 592351.683, 0.001);  // Clarke 1866
+    Type(dialog, IDC_ZONE, QStringLiteral("5T"));
+
+    ChooseSpheroid(dialog, 6);
+    EXPECT_EQ(dialog.Projection().spheroid, 6);
+    // The record keeps the zone of the last Convert; the fields keep what was typed.
+    EXPECT_STREQ(dialog.Projection().zone, "18S");
+    EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("5T"));
+    EXPECT_NEAR(Shown(dialog, IDC_GRID_X), 592351.683, 0.001);
+
+    Type(dialog, IDC_ZONE, QStringLiteral("18S"));
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_NEAR(Shown(dialog, IDC_GRID_X), 592349.603, 0.001);  // WGS 84
+    EXPECT_NEAR(Shown(dialog, IDC_GRID_Y), 3762606.785, 0.001);
+}
+
+TEST_F(ConverterTest, ASpheroidOutsideTheListConvertsWithUnlistedConstantsAndIsSavedAsMinusOne) {
+    WriteSettings("18S\n9\n1\n0\n");
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_LONG, QStringLiteral("-72"));
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_EQ(dialog.Projection().spheroid, -1);
+    // Every unlisted index runs the series on the sphere's constants, as "I don't care" does.
+    EXPECT_NEAR(Shown(dialog, IDC_GRID_X), 776336.710, 0.001);
+    Click(Button(dialog, platform::IDCANCEL));
+    EXPECT_EQ(ReadSettings(), QByteArray("18S\n-1\n1\n0\n"));
+}
+
+TEST_F(ConverterTest, EnterInAnEditRunsConvert) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_LAT, QStringLiteral("34"));
+    QTest::keyClick(Edit(dialog, IDC_LAT), Qt::Key_Return);
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("500000"));
+    EXPECT_NE(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields that the exchange refuses: the command goes on with the previous values
+
+TEST_F(ConverterTest, ToAnglesWithAnEmptyUtmXConvertsThePreviousGridValues) {
+    WriteSettings("18T\n6\n1\n1\n");
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_GRID_X, QStringLiteral("585360.4"));
+    Type(dialog, IDC_GRID_Y, QStringLiteral("4428236.1"));
+    Click(Button(dialog, IDC_CONVERT));
+    Type(dialog, IDC_GRID_X, QString());
+    Type(dialog, IDC_GRID_Y, QStringLiteral("1"));
+    Type(dialog, IDC_LAT, QStringLiteral("typed"));
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("585360.4"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("4428236.1"));
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("40"));
+    EXPECT_EQ(Text(dialog, IDC_LONG), QStringLiteral("-74"));
+}
+
+TEST_F(ConverterTest, ToGridWithAnEmptyUtmXConvertsThePreviousLatitude) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Click(Button(dialog, IDC_CONVERT));
+    const QString northing34 = Text(dialog, IDC_GRID_Y);
+    Type(dialog, IDC_LAT, QStringLiteral("35"));
+    Type(dialog, IDC_GRID_X, QString());
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34.0"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("500000"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), northing34);
+}
+
+struct NumberCase {
+    const char* name;
+    QString typed;
+    bool accepted;
+    QString shown;  // UTM X after the command
+};
+
+class UtmXNumberCheck : public ConverterTest, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(UtmXNumberCheck, AcceptsDecimalNumbersOnly) {
+    const NumberCase& c = GetParam();
+    WriteSettings("18T\n6\n1\n1\n");
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_GRID_X, QStringLiteral("585360.4"));
+    Type(dialog, IDC_GRID_Y, QStringLiteral("4428236.1"));
+    Click(Button(dialog, IDC_CONVERT));
+    ASSERT_TRUE(prompter.texts.isEmpty());
+
+    Type(dialog, IDC_GRID_X, c.typed);
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_EQ(prompter.texts, c.accepted ? QStringList{} : QStringList{kNumberPrompt});
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, UtmXNumberCheck,
+    ::testing::Values(
+        NumberCase{"blanks_around", QStringLiteral("  500000  "), true, QStringLiteral("500000")},
+        NumberCase{"unit_after_the_number", QStringLiteral("500000m"), false,
+                   QStringLiteral("585360.4")},
+        NumberCase{"empty", QString(), false, QStringLiteral("585360.4")},
+        NumberCase{"zero", QStringLiteral("0"), true, QStringLiteral("0")},
+        NumberCase{"minus_zero", QStringLiteral("-0"), false, QStringLiteral("585360.4")},
+        NumberCase{"exponent", QStringLiteral("1e6"), true, QStringLiteral("1000000")},
+        // Only the first 31 characters are read.
+        NumberCase{"forty_characters", QStringLiteral("1") + QString(39, u' '), true,
+                   QStringLiteral("1")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterTest, AngleEditsTakeNoThirtyThirdCharacterTypedOrPasted) {
+    CConverterDlg dialog;
+    Open(dialog);
+    const QString forty = QStringLiteral("1234567890123456789012345678901234567890");
+    Type(dialog, IDC_LAT, forty);
+    EXPECT_EQ(Text(dialog, IDC_LAT), forty.left(32));
+
+    QGuiApplication::clipboard()->setText(forty);
+    QLineEdit* longitude = Edit(dialog, IDC_LONG);
+    longitude->setFocus(Qt::MouseFocusReason);
+    longitude->selectAll();
+    QTest::keyClick(longitude, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(longitude->text(), forty.left(32));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The converter's own refusals: nothing changes but the focus
+
+enum class Command { Convert, Find };
+
+struct AngleRefusalCase {
+    const char* name;
+    Command command;
+    bool degMinSec;
+    QString lat, lon;
+    QString prompt;
+    int focused;
+};
+
+class AngleRefusals : public ConverterTest,
+                      public ::testing::WithParamInterface<AngleRefusalCase> {};
+
+TEST_P(AngleRefusals, FocusTheFieldAndChangeNothing) {
+    const AngleRefusalCase& c = GetParam();
+    CConverterDlg dialog;
+    Open(dialog);
+    Click(Radio(dialog, c.degMinSec ? IDC_DEG_MIN_SEC : IDC_DECIMAL));
+    Type(dialog, IDC_LAT, c.lat);
+    Type(dialog, IDC_LONG, c.lon);
+    bool findOpened = false;
+    WhileOpen watch([&findOpened](QWidget* top) {
+        if (auto* find = dynamic_cast<CFindZoneDlg*>(top)) {
+            findOpened = true;
+            find->close();
+        }
+        return false;
+    });
+    Click(Button(dialog, c.command == Command::Convert ? IDC_CONVERT : IDC_FIND_ZONE));
+
+    EXPECT_EQ(prompter.texts, QStringList{c.prompt});
+    EXPECT_FALSE(findOpened);
+    QLineEdit* field = Edit(dialog, c.focused);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), field->text());
+    EXPECT_EQ(Text(dialog, IDC_LAT), c.lat);
+    EXPECT_EQ(Text(dialog, IDC_LONG), c.lon);
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("0"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+    EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("18S"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, AngleRefusals,
+    ::testing::Values(
+        AngleRefusalCase{"convert_decimal_latitude_is_a_word", Command::Convert, false,
+                         QStringLiteral("north"), QStringLiteral("-75"), kNumberPrompt, IDC_LAT},
+        AngleRefusalCase{"convert_deg_min_sec_longitude_is_empty", Command::Convert, true,
+                         QStringLiteral("34,12,33.55"), QString(), kDmsPrompt, IDC_LONG},
+        AngleRefusalCase{"find_deg_min_sec_latitude_starts_with_a_comma", Command::Find, true,
+                         QStringLiteral(",12,30"), QStringLiteral("-75"), kDmsPrompt, IDC_LAT},
+        AngleRefusalCase{"find_decimal_longitude_is_a_word", Command::Find, false,
+                         QStringLiteral("34"), QStringLiteral("west"), kNumberPrompt, IDC_LONG}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterTest, ConvertingToAnglesDoesNotReadTheAngleTexts) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Click(Radio(dialog, IDC_UTM_TO_LL));
+    Type(dialog, IDC_LAT, QStringLiteral("north"));
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_TRUE(prompter.texts.isEmpty());
+    EXPECT_NE(Text(dialog, IDC_LAT), QStringLiteral("north"));
+}
+
+struct ZoneCase {
+    const char* name;
+    QString zone;
+    bool accepted;
+};
+
+class ZoneTexts : public ConverterTest, public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(ZoneTexts, ConvertTakesReadableZonesAndRefusesTheRest) {
+    const ZoneCase& c = GetParam();
+    for (const bool toGrid : {true, false}) {
+        SCOPED_TRACE(toGrid ? "LL to UTM" : "UTM to LL");
+        prompter.texts.clear();
+        CConverterDlg dialog;
+        Open(dialog);
+        Click(Radio(dialog, toGrid ? IDC_LL_TO_UTM : IDC_UTM_TO_LL));
+        Type(dialog, IDC_GRID_X, QStringLiteral("500000"));
+        Type(dialog, IDC_ZONE, c.zone);
+        Click(Button(dialog, IDC_CONVERT));
+        if (c.accepted) {
+            EXPECT_TRUE(prompter.texts.isEmpty());
+            EXPECT_EQ(QString::fromLatin1(dialog.Projection().zone), c.zone);
+            EXPECT_NE(toGrid ? Text(dialog, IDC_GRID_Y) : Text(dialog, IDC_LAT),
+                      toGrid ? QStringLiteral("0") : QStringLiteral("34.0"));
+            continue;
+        }
+        EXPECT_EQ(prompter.texts, QStringList{kZonePrompt});
+        QLineEdit* zone = Edit(dialog, IDC_ZONE);
+        EXPECT_TRUE(zone->hasFocus());
+        EXPECT_EQ(zone->selectedText(), c.zone);
+        EXPECT_STREQ(dialog.Projection().zone, "18S");
+        EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("500000"));
+        EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+        EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34.0"));
+        EXPECT_EQ(Text(dialog, IDC_LONG), QStringLiteral("-75.0"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, ZoneTexts,
+    ::testing::Values(ZoneCase{"empty", QString(), false},
+                      ZoneCase{"band_letter_alone", QStringLiteral("S"), false},
+                      ZoneCase{"four_characters", QStringLiteral("18 S"), false},
+                      ZoneCase{"number_unreadable", QStringLiteral("AB"), false},
+                      ZoneCase{"longer_than_the_record_holds", QStringLiteral("1234567890123456"),
+                               false},
+                      ZoneCase{"letter_outside_ascii", QStringLiteral("1\u00e9"), false},
+                      // Odd, but zones the set-up reads.
+                      ZoneCase{"one_digit_zone", QStringLiteral("5T"), true},
+                      ZoneCase{"digit_as_band", QStringLiteral("18"), true},
+                      ZoneCase{"zone_beyond_sixty", QStringLiteral("99Z"), true},
+                      ZoneCase{"lower_case_band", QStringLiteral("18s"), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Find UTM Zone
+
+TEST_F(ConverterTest, ConfirmedFindTakesTheZoneIntoTheField) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_LAT, QStringLiteral("40"));
+    Type(dialog, IDC_LONG, QStringLiteral("-74"));
+    Type(dialog, IDC_ZONE, QStringLiteral("5T"));
+    std::optional<float> shownLat;
+    std::optional<float> shownLong;
+    WhileOpen watch([&](QWidget* top) {
+        auto* find = dynamic_cast<CFindZoneDlg*>(top);
+        if (find == nullptr) {
+            return false;
+        }
+        shownLat = find->m_lat;
+        shownLong = find->m_long;
+        Click(Button(*find, IDC_FIND));  // Find
+        Click(Button(*find, platform::IDOK));
+        return true;
+    });
+    Click(Button(dialog, IDC_FIND_ZONE));
+    EXPECT_EQ(shownLat, 40.0f);
+    EXPECT_EQ(shownLong, -74.0f);
+    EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("18T"));
+    // The record takes the zone at the next Convert.
+    EXPECT_STREQ(dialog.Projection().zone, "18S");
+    EXPECT_TRUE(prompter.texts.isEmpty());
+}
+
+TEST_F(ConverterTest, CancelledFindLeavesEveryFieldAsTyped) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_ZONE, QStringLiteral("5T"));
+    Type(dialog, IDC_GRID_X, QStringLiteral("1e3"));
+    bool opened = false;
+    WhileOpen watch([&](QWidget* top) {
+        auto* find = dynamic_cast<CFindZoneDlg*>(top);
+        if (find == nullptr) {
+            return false;
+        }
+        opened = true;
+        Click(Button(*find, IDC_FIND));
+        Click(Button(*find, platform::IDCANCEL));
+        return true;
+    });
+    Click(Button(dialog, IDC_FIND_ZONE));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("5T"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("1e3"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing saves the settings
+
+struct CloseCase {
+    const char* name;
+    std::function<void(CConverterDlg&)> close;
+};
+
+class WaysOfClosing : public ConverterTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(WaysOfClosing, SaveTheSettingsAndEndTheDialog) {
+    CConverterDlg dialog;
+    Open(dialog);
+    ChooseSpheroid(dialog, 6);
+    Type(dialog, IDC_ZONE, QStringLiteral("33T"));
+    Click(Radio(dialog, IDC_DEG_MIN_SEC));
+    Click(Radio(dialog, IDC_UTM_TO_LL));
+    GetParam().close(dialog);
+    EXPECT_EQ(ReadSettings(), QByteArray("33T\n6\n0\n1\n"));
+    EXPECT_EQ(dialog.ModalResult(), platform::IDOK);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(prompter.texts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, WaysOfClosing,
+    ::testing::Values(
+        CloseCase{"exit_button", [](CConverterDlg& d) { Click(Button(d, platform::IDCANCEL)); }},
+        CloseCase{"escape_in_an_edit",
+                  [](CConverterDlg& d) { QTest::keyClick(Edit(d, IDC_LAT), Qt::Key_Escape); }},
+        CloseCase{"close_box", [](CConverterDlg& d) { d.close(); }},
+        CloseCase{
+            "menu_close",
+            [](CConverterDlg& d) { d.GetSystemMenu()->Menu()->actions().front()->trigger(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterTest, ExitWithAnEmptyUtmXSavesPromptsTwiceAndStaysOpen) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_GRID_X, QString());
+    Click(Radio(dialog, IDC_DEG_MIN_SEC));
+    Click(Button(dialog, platform::IDCANCEL));
+    EXPECT_EQ(prompter.texts, (QStringList{kNumberPrompt, kNumberPrompt}));
+    // Saved between the two checks. The exchange stopped at UTM X, before the angle format,
+    // so the file has the format as it was before the click.
+    EXPECT_EQ(ReadSettings(), QByteArray("18S\n2\n1\n0\n"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.ModalResult(), 0);
+    EXPECT_TRUE(Edit(dialog, IDC_GRID_X)->hasFocus());
+
+    // Corrected, the window closes.
+    Type(dialog, IDC_GRID_X, QStringLiteral("0"));
+    Click(Button(dialog, platform::IDCANCEL));
+    EXPECT_EQ(dialog.ModalResult(), platform::IDOK);
+    EXPECT_EQ(ReadSettings(), QByteArray("18S\n2\n0\n0\n"));
+}
+
+struct SavedZoneCase {
+    const char* name;
+    QString typed;
+    QByteArray saved;
+};
+
+class SavedZone : public ConverterTest, public ::testing::WithParamInterface<SavedZoneCase> {};
+
+// The file holds the zone as one word: an empty or blank zone text would move the other three
+// settings into the wrong places at the next start.
+TEST_P(SavedZone, KeepsTheSettingsFileReadable) {
+    WriteSettings("33T\n6\n0\n1\n");
+    {
+        CConverterDlg dialog;
+        Open(dialog);
+        Type(dialog, IDC_ZONE, GetParam().typed);
+        Click(Button(dialog, platform::IDCANCEL));
+        ASSERT_EQ(dialog.ModalResult(), platform::IDOK);
+    }
+    EXPECT_EQ(ReadSettings(), GetParam().saved + "\n6\n0\n1\n");
+    CConverterDlg reopened;
+    Open(reopened);
+    EXPECT_EQ(Spheroids(reopened)->currentIndex(), 6);
+    EXPECT_TRUE(Radio(reopened, IDC_DEG_MIN_SEC)->isChecked());
+    EXPECT_TRUE(Radio(reopened, IDC_UTM_TO_LL)->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, SavedZone,
+    ::testing::Values(SavedZoneCase{"one_word_as_typed", QStringLiteral("xyz"), "xyz"},
+                      SavedZoneCase{"empty_keeps_the_last_zone", QString(), "33T"},
+                      SavedZoneCase{"blank_inside_keeps_the_last_zone", QStringLiteral("18 S"),
+                                    "33T"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The window menu
+
+TEST_F(ConverterTest, ContextMenuOffersAboutAfterASeparatorAndOpensTheAboutBox) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Type(dialog, IDC_ZONE, QStringLiteral("5T"));
+    QStringList items;
+    bool aboutShown = false;
+    WhileOpen watch([&](QWidget* top) {
+        if (auto* menu = qobject_cast<QMenu*>(top)) {
+            if (!items.isEmpty()) {
+                return false;
+            }
+            for (QAction* action : menu->actions()) {
+                items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
+            menu->setActiveAction(menu->actions().back());
+            QTest::keyClick(menu, Qt::Key_Return);
+            return false;
+        }
+        if (auto* about = dynamic_cast<CAboutBox*>(top)) {
+            aboutShown = true;
+            Click(Button(*about, platform::IDOK));
+            return true;
+        }
+        return false;
+    });
+    // A right click on the window's background.
+    const QPoint background(4, dialog.height() - 4);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, background, dialog.mapToGlobal(background));
+    QApplication::sendEvent(&dialog, &event);
+
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&Close\tAlt+F4"), QStringLiteral("-"),
+                                  QStringLiteral("&About projkit...")}));
+    EXPECT_TRUE(aboutShown);
+    // Back in the converter, unchanged and open.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.ModalResult(), 0);
+    EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("5T"));
+    EXPECT_EQ(ReadSettings(), QByteArray("(none)"));
+}
+
+}  // namespace
+}  // namespace apptest
