@@ -86,7 +86,13 @@ int CDialog::DoModal() {
         }
     }
     m_ended = false;
-    Create();
+    if (!m_created) {
+        Create();
+    } else if (m_modalRuns > 0) {
+        // A second run starts as the first did, from the members.
+        InitDialog();
+    }
+    ++m_modalRuns;
     if (m_ended) {
         return m_modalResult;
     }
@@ -100,6 +106,10 @@ bool CDialog::Create() {
     }
     m_created = true;
     BuildControls();
+    return InitDialog();
+}
+
+bool CDialog::InitDialog() {
     const bool focusFirst = OnInitDialog();
     if (focusFirst) {
         for (QWidget* control : m_controls) {

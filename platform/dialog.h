@@ -94,7 +94,8 @@ class CDialog : public QDialog {
     CDialog& operator=(const CDialog&) = delete;
 
     // Builds the window if needed and runs it modally; returns the EndDialog result: IDOK,
-    // IDCANCEL, or another value a command gave.
+    // IDCANCEL, or another value a command gave. Running the same object again initialises it
+    // again (OnInitDialog shows the members) on the controls already built.
     virtual int DoModal();
 
     // Builds the controls and runs the initialisation steps of DoModal without showing the
@@ -165,6 +166,7 @@ class CDialog : public QDialog {
 
   private:
     friend class CSystemMenu;
+    bool InitDialog();
     void BuildControls();
     QWidget* BuildControl(const ControlTemplate& control);
     void BuildRadioGroups();
@@ -174,6 +176,7 @@ class CDialog : public QDialog {
     QPointer<QWidget> m_explicitParent;
     bool m_created = false;
     bool m_ended = false;
+    int m_modalRuns = 0;
     int m_modalResult = 0;
     QSize m_baseUnits;
     std::vector<QWidget*> m_controls;  // template order

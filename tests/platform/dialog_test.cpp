@@ -238,6 +238,25 @@ TEST(DialogModal, DoModalReturnsTheResultOfTheButtonPressed) {
     }
 }
 
+// A cancelled run leaves the members alone; the next run of the same object shows them again.
+TEST(DialogModal, SecondRunShowsTheMembersAgain) {
+    ExchangeDialog dialog;
+    dialog.m_grid = 1.0;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        Edit(dialog, kIdGrid)->setText(QStringLiteral("2"));
+        QTest::keyClick(Edit(dialog, kIdGrid), Qt::Key_Escape);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    QString shown;
+    QTimer::singleShot(0, &dialog, [&dialog, &shown] {
+        shown = Edit(dialog, kIdGrid)->text();
+        QTest::keyClick(Edit(dialog, kIdGrid), Qt::Key_Escape);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, QStringLiteral("1"));
+    EXPECT_EQ(dialog.m_grid, 1.0);
+}
+
 TEST(DialogModal, RefusedOkKeepsTheDialogRunning) {
     ExchangeDialog dialog;
     RecordingPrompter prompter;
