@@ -43,14 +43,6 @@ QString QueryDesktopId(const BrowserQuery& query, const OpenEnvironment& environ
     return id.trimmed();
 }
 
-int OpenWithOpener(const QString& address, const OpenEnvironment& environment) {
-    const QString opener = FindProgram(QStringLiteral("xdg-open"), environment);
-    if (opener.isEmpty()) {
-        return kFileNotFound;
-    }
-    return CodeFromOpener(RunProgram(opener, {address}, environment, false));
-}
-
 }  // namespace
 
 int CodeFromStartError(int error) {
@@ -131,7 +123,11 @@ int OpenAddress(const QString& address, const OpenEnvironment& environment) {
     if (address.contains(QChar(0))) {
         return kFileNotFound;
     }
-    const int opened = OpenWithOpener(address, environment);
+    // Without the desktop's opener no way to open addresses is known, unless a browser is.
+    const QString opener = FindProgram(QStringLiteral("xdg-open"), environment);
+    const int opened = opener.isEmpty()
+                           ? kNoAssociation
+                           : CodeFromOpener(RunProgram(opener, {address}, environment, false));
     if (Succeeded(opened) || address.isEmpty() || address.startsWith(QLatin1Char('-'))) {
         return opened;
     }

@@ -40,9 +40,10 @@ constexpr bool Succeeded(int code) {
     return code > 32;
 }
 
-// Opens address: xdg-open first, then the default browser (see above). An address that is empty
-// or begins with '-' is never handed to the browser, which would read the latter as an option;
-// then xdg-open's code stands, as it does when no browser is known.
+// Opens address: xdg-open first, then the default browser (see above). When no browser is known,
+// xdg-open's code stands, or kNoAssociation when there is no xdg-open either. An address that is
+// empty or begins with '-' is never handed to the browser, which would read the latter as an
+// option; xdg-open's code stands then too.
 int OpenAddress(const QString& address, const OpenEnvironment& environment);
 
 // The code for the errno of a program that could not be started.

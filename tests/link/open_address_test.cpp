@@ -69,70 +69,75 @@ void Opener(FakeDesktop& desktop, const QString& body, bool executable = true) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, OpenerFailure,
-    testing::Values(FailureCase{"no_opener_installed", [](FakeDesktop&) {}, weblink::kFileNotFound},
-                    FailureCase{"opener_not_executable",
-                                [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 0"), false); },
-                                weblink::kAccessDenied},
-                    FailureCase{"opener_not_a_program",
-                                [](FakeDesktop& d) {
-                                    QFile file(d.Path(QStringLiteral("bin/xdg-open")));
-                                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                                    file.write(
-                                        "\x7f"
-                                        "ELF garbage");
-                                    file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-                                },
-                                weblink::kBadExecutable},
-                    FailureCase{"opener_refuses_its_argument",
-                                [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 1")); },
-                                weblink::kFileNotFound},
-                    FailureCase{"opener_finds_no_such_file",
-                                [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 2")); },
-                                weblink::kFileNotFound},
-                    FailureCase{"opener_has_no_tool_for_it",
-                                [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 3")); },
-                                weblink::kNoAssociation},
-                    FailureCase{"opener_action_failed",
-                                [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 4")); },
-                                weblink::kAssociationIncomplete},
-                    FailureCase{"opener_killed",
-                                [](FakeDesktop& d) { Opener(d, QStringLiteral("kill -9 $$")); },
-                                weblink::kAssociationIncomplete},
-                    // The browser query answers, but with an entry that does not exist.
-                    FailureCase{"browser_entry_missing",
-                                [](FakeDesktop& d) {
-                                    Opener(d, QStringLiteral("exit 3"));
-                                    d.AddBrowserSetting(QStringLiteral("gone.desktop"));
-                                },
-                                weblink::kNoAssociation},
-                    FailureCase{"browser_program_missing",
-                                [](FakeDesktop& d) {
-                                    Opener(d, QStringLiteral("exit 3"));
-                                    d.AddBrowserSetting(QStringLiteral("browser.desktop"));
-                                    d.AddEntry(QStringLiteral("browser.desktop"),
-                                               QStringLiteral("no-such-browser %u"));
-                                },
-                                weblink::kFileNotFound},
-                    FailureCase{"browser_not_executable",
-                                [](FakeDesktop& d) {
-                                    Opener(d, QStringLiteral("exit 3"));
-                                    d.AddBrowserSetting(QStringLiteral("browser.desktop"));
-                                    d.AddEntry(QStringLiteral("browser.desktop"),
-                                               QStringLiteral("browser %u"));
-                                    d.AddScript(QStringLiteral("browser"), QStringLiteral("exit 0"),
-                                                false);
-                                },
-                                weblink::kAccessDenied},
-                    FailureCase{"browser_path_through_a_file",
-                                [](FakeDesktop& d) {
-                                    Opener(d, QStringLiteral("exit 3"));
-                                    d.AddBrowserSetting(QStringLiteral("browser.desktop"));
-                                    d.AddScript(QStringLiteral("browser"),
-                                                QStringLiteral("exit 0"));
-                                    d.AddEntry(QStringLiteral("browser.desktop"),
-                                               d.Path(QStringLiteral("bin/browser/inside %u")));
-                                },
-                                weblink::kPathNotFound}),
+    testing::Values(
+        FailureCase{"no_opener_installed", [](FakeDesktop&) {}, weblink::kNoAssociation},
+        FailureCase{"opener_not_executable",
+                    [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 0"), false); },
+                    weblink::kAccessDenied},
+        FailureCase{"opener_not_a_program",
+                    [](FakeDesktop& d) {
+                        QFile file(d.Path(QStringLiteral("bin/xdg-open")));
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        file.write(
+                            "\x7f"
+                            "ELF garbage");
+                        file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+                    },
+                    weblink::kBadExecutable},
+        FailureCase{"opener_refuses_its_argument",
+                    [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 1")); },
+                    weblink::kFileNotFound},
+        FailureCase{"opener_finds_no_such_file",
+                    [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 2")); },
+                    weblink::kFileNotFound},
+        FailureCase{"opener_has_no_tool_for_it",
+                    [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 3")); },
+                    weblink::kNoAssociation},
+        FailureCase{"opener_action_failed",
+                    [](FakeDesktop& d) { Opener(d, QStringLiteral("exit 4")); },
+                    weblink::kAssociationIncomplete},
+        FailureCase{"opener_killed",
+                    [](FakeDesktop& d) { Opener(d, QStringLiteral("kill -9 $$")); },
+                    weblink::kAssociationIncomplete},
+        // The browser query answers, but with an entry that does not exist.
+        FailureCase{"browser_entry_missing",
+                    [](FakeDesktop& d) {
+                        Opener(d, QStringLiteral("exit 3"));
+                        d.AddBrowserSetting(QStringLiteral("gone.desktop"));
+                    },
+                    weblink::kNoAssociation},
+        FailureCase{"browser_program_missing",
+                    [](FakeDesktop& d) {
+                        Opener(d, QStringLiteral("exit 3"));
+                        d.AddBrowserSetting(QStringLiteral("browser.desktop"));
+                        d.AddEntry(QStringLiteral("browser.desktop"),
+                                   QStringLiteral("no-such-browser %u"));
+                    },
+                    weblink::kFileNotFound},
+        FailureCase{"no_opener_and_browser_program_missing",
+                    [](FakeDesktop& d) {
+                        d.AddBrowserSetting(QStringLiteral("browser.desktop"));
+                        d.AddEntry(QStringLiteral("browser.desktop"),
+                                   QStringLiteral("no-such-browser %u"));
+                    },
+                    weblink::kFileNotFound},
+        FailureCase{"browser_not_executable",
+                    [](FakeDesktop& d) {
+                        Opener(d, QStringLiteral("exit 3"));
+                        d.AddBrowserSetting(QStringLiteral("browser.desktop"));
+                        d.AddEntry(QStringLiteral("browser.desktop"), QStringLiteral("browser %u"));
+                        d.AddScript(QStringLiteral("browser"), QStringLiteral("exit 0"), false);
+                    },
+                    weblink::kAccessDenied},
+        FailureCase{"browser_path_through_a_file",
+                    [](FakeDesktop& d) {
+                        Opener(d, QStringLiteral("exit 3"));
+                        d.AddBrowserSetting(QStringLiteral("browser.desktop"));
+                        d.AddScript(QStringLiteral("browser"), QStringLiteral("exit 0"));
+                        d.AddEntry(QStringLiteral("browser.desktop"),
+                                   d.Path(QStringLiteral("bin/browser/inside %u")));
+                    },
+                    weblink::kPathNotFound}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(OpenAddress, BrowserGetsTheAddressAfterTheCutCommandWhenTheOpenerFails) {
