@@ -265,12 +265,13 @@ class LinkColours : public testing::Test {
 };
 
 TEST_F(LinkColours, PointerMovingOnAndOffTheLabel) {
+    // On a real display the pointer moves when the server says so: wait for it.
     QTest::mouseMove(dialog.Label(), QPoint(2, 2));
-    EXPECT_TRUE(link.IsMouseOver());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return link.IsMouseOver(); }));
     EXPECT_EQ(Shown(), Hover());
 
     QTest::mouseMove(&dialog.Dialog(), QPoint(390, 190));
-    EXPECT_FALSE(link.IsMouseOver());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !link.IsMouseOver(); }));
     EXPECT_EQ(Shown(), linkColour);
 }
 
