@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace resources;
@@ -78,6 +80,11 @@ struct FindCase {
     std::vector<QString> messages;  // in the order the user sees them
     const char* zone;               // the zone edit afterwards
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const FindCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FindButton : public FindZoneDialog, public ::testing::WithParamInterface<FindCase> {};
 

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace platform;
@@ -32,6 +34,11 @@ struct MapCase {
     QSize base;
     QRect pixels;
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const MapCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DialogUnits : public ::testing::TestWithParam<MapCase> {};
 
@@ -105,6 +112,11 @@ struct AlignmentCase {
     std::uint32_t style;
     Qt::Alignment alignment;
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const AlignmentCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class StaticTextAlignment : public ::testing::TestWithParam<AlignmentCase> {};
 

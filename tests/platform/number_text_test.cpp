@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -16,6 +18,11 @@ struct AcceptedCase {
     const char* text;
     double value;
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const AcceptedCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class AcceptedNumber : public ::testing::TestWithParam<AcceptedCase> {};
 
@@ -44,6 +51,11 @@ struct RefusedCase {
     const char* name;
     const char* text;
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const RefusedCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RefusedNumber : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -78,6 +90,11 @@ struct FormatCase {
     int precision;
     const char* text;
 };
+
+// Test names show the row's name, not its bytes.
+void PrintTo(const FormatCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FieldDisplay : public ::testing::TestWithParam<FormatCase> {};
 
