@@ -11,7 +11,9 @@
 #include "text/coordinate_text.h"
 
 #include <QByteArray>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <string>
 
@@ -217,6 +219,19 @@ void CConverterDlg::OnSysCommand(unsigned commandId) {
         return;
     }
     platform::CDialog::OnSysCommand(commandId);
+}
+
+void CConverterDlg::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    platform::CSystemMenu* menu = GetSystemMenu();
+    if ((menuKey || shiftF10) && menu != nullptr) {
+        // Opens at the control that has the focus, where the user is looking.
+        const QWidget* focus = focusWidget() != nullptr ? focusWidget() : this;
+        menu->Menu()->exec(focus->mapToGlobal(QPoint(0, focus->height())));
+        return;
+    }
+    platform::CDialog::keyPressEvent(event);
 }
 
 bool CConverterDlg::ReadAngles(float& latitude, float& longitude) {

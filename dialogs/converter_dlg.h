@@ -8,7 +8,8 @@
 //   a choice in the spheroid list  OnSelchangeSpheroid
 //   Exit, Esc, the close box, the context menu's Close, a termination request
 //                               OnExit: saves the settings, then closes through the OK step
-//   About (context menu)        opens the About box
+//   About (the window menu: a right click on the background, the context-menu key or
+//   Shift+F10)                  opens the About box
 //
 // Every command starts by taking the fields into the members (UpdateData(true)). A UTM X or
 // UTM Y text that is not a number is refused there ("Please enter a number.") and the command
@@ -73,6 +74,8 @@ class CConverterDlg : public platform::CDialog {
     bool OnInitDialog() override;
     void DoDataExchange(platform::CDataExchange& dx) override;
     void OnSysCommand(unsigned commandId) override;
+    // The keyboard's context-menu key and Shift+F10 open the window menu, as a right click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // Reads m_latText and m_longText in the chosen angle format; when one gives no angle, says

@@ -596,7 +596,14 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // The window menu
 
-TEST_F(ConverterTest, ContextMenuOffersAboutAfterASeparatorAndOpensTheAboutBox) {
+struct MenuCase {
+    const char* name;
+    std::function<void(CConverterDlg&)> open;
+};
+
+class WindowMenu : public ConverterTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(WindowMenu, OffersAboutAfterASeparatorAndOpensTheAboutBox) {
     CConverterDlg dialog;
     Open(dialog);
     Type(dialog, IDC_ZONE, QStringLiteral("5T"));
@@ -621,10 +628,7 @@ TEST_F(ConverterTest, ContextMenuOffersAboutAfterASeparatorAndOpensTheAboutBox) 
         }
         return false;
     });
-    // A right click on the window's background.
-    const QPoint background(4, dialog.height() - 4);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, background, dialog.mapToGlobal(background));
-    QApplication::sendEvent(&dialog, &event);
+    GetParam().open(dialog);
 
     EXPECT_EQ(items, (QStringList{QStringLiteral("&Close\tAlt+F4"), QStringLiteral("-"),
                                   QStringLiteral("&About projkit...")}));
@@ -634,7 +638,30 @@ TEST_F(ConverterTest, ContextMenuOffersAboutAfterASeparatorAndOpensTheAboutBox) 
     EXPECT_EQ(dialog.ModalResult(), 0);
     EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("5T"));
     EXPECT_EQ(ReadSettings(), QByteArray("(none)"));
+    EXPECT_TRUE(prompter.texts.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, WindowMenu,
+    ::testing::Values(MenuCase{"right_click_on_the_background",
+                               [](CConverterDlg& d) {
+                                   const QPoint background(4, d.height() - 4);
+                                   QContextMenuEvent event(QContextMenuEvent::Mouse, background,
+                                                           d.mapToGlobal(background));
+                                   QApplication::sendEvent(&d, &event);
+                               }},
+                      MenuCase{"menu_key_in_an_edit",
+                               [](CConverterDlg& d) {
+                                   Edit(d, IDC_LAT)->setFocus(Qt::MouseFocusReason);
+                                   QTest::keyClick(d.windowHandle(), Qt::Key_Menu);
+                               }},
+                      MenuCase{"shift_f10_on_a_button",
+                               [](CConverterDlg& d) {
+                                   Button(d, IDC_CONVERT)->setFocus(Qt::TabFocusReason);
+                                   QTest::keyClick(d.windowHandle(), Qt::Key_F10,
+                                                   Qt::ShiftModifier);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace apptest
