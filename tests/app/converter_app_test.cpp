@@ -27,6 +27,10 @@ struct HelpCase {
     QString message;  // %1: the page's path; empty: no message
 };
 
+void PrintTo(const HelpCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class F1Help : public ConverterTest, public ::testing::WithParamInterface<HelpCase> {};
 
 TEST_P(F1Help, OpensTheHelpPageOrSaysWhichFileWasLookedFor) {

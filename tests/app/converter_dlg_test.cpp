@@ -75,6 +75,10 @@ struct LoadedCase {
     bool llToUtm, utmToLl, degMinSec, decimal;
 };
 
+void PrintTo(const LoadedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class LoadedSettings : public ConverterTest, public ::testing::WithParamInterface<LoadedCase> {};
 
 TEST_P(LoadedSettings, ShowInTheWindow) {
@@ -120,6 +124,10 @@ struct ConvertCase {
     QString lat, lon;     // typed when converting to the grid, expected the other way
     double gridX, gridY;  // expected when converting to the grid, typed the other way
 };
+
+void PrintTo(const ConvertCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Conversions : public ConverterTest, public ::testing::WithParamInterface<ConvertCase> {};
 
@@ -277,6 +285,10 @@ struct NumberCase {
     QString shown;  // UTM X after the command
 };
 
+void PrintTo(const NumberCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class UtmXNumberCheck : public ConverterTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(UtmXNumberCheck, AcceptsDecimalNumbersOnly) {
@@ -339,6 +351,10 @@ struct AngleRefusalCase {
     int focused;
 };
 
+void PrintTo(const AngleRefusalCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class AngleRefusals : public ConverterTest,
                       public ::testing::WithParamInterface<AngleRefusalCase> {};
 
@@ -399,6 +415,10 @@ struct ZoneCase {
     QString zone;
     bool accepted;
 };
+
+void PrintTo(const ZoneCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ZoneTexts : public ConverterTest, public ::testing::WithParamInterface<ZoneCase> {};
 
@@ -509,6 +529,10 @@ struct CloseCase {
     std::function<void(CConverterDlg&)> close;
 };
 
+void PrintTo(const CloseCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class WaysOfClosing : public ConverterTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(WaysOfClosing, SaveTheSettingsAndEndTheDialog) {
@@ -564,6 +588,10 @@ struct SavedZoneCase {
     QByteArray saved;
 };
 
+void PrintTo(const SavedZoneCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SavedZone : public ConverterTest, public ::testing::WithParamInterface<SavedZoneCase> {};
 
 // The file holds the zone as one word: an empty or blank zone text would move the other three
@@ -600,6 +628,10 @@ struct MenuCase {
     const char* name;
     std::function<void(CConverterDlg&)> open;
 };
+
+void PrintTo(const MenuCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WindowMenu : public ConverterTest, public ::testing::WithParamInterface<MenuCase> {};
 

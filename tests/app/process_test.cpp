@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 
 #ifndef PROJKIT_PROGRAM
 #error "PROJKIT_PROGRAM names the built program"
@@ -21,6 +22,10 @@ struct RunCase {
     int closeSignal;
     QByteArray settingsAfter;
 };
+
+void PrintTo(const RunCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Program : public ::testing::TestWithParam<RunCase> {};
 
