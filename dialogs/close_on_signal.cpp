@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 namespace {
 
@@ -16,6 +17,9 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The handler only writes one byte; the event loop reads it and does the work.
 int g_pipe[2] = {-1, -1};
+// What each signal did before, given back when the watch ends.
+struct sigaction g_previous[std::size(kSignals)];
+bool g_watched[std::size(kSignals)] = {};
 
 extern "C" void OnTerminationSignal(int signalNumber) {
     const int savedErrno = errno;
@@ -42,9 +46,15 @@ CloseOnSignal::CloseOnSignal(QWidget* mainWindow) : m_mainWindow(mainWindow) {
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigset_t watched;
     sigemptyset(&watched);
-    for (const int signalNumber : kSignals) {
-        sigaction(signalNumber, &action, nullptr);
-        sigaddset(&watched, signalNumber);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        // A signal the program was started to ignore (Ctrl+C for a job started in the
+        // background, say) stays ignored.
+        g_watched[i] = sigaction(kSignals[i], nullptr, &g_previous[i]) == 0 &&
+                       g_previous[i].sa_handler != SIG_IGN &&
+                       sigaction(kSignals[i], &action, nullptr) == 0;
+        if (g_watched[i]) {
+            sigaddset(&watched, kSignals[i]);
+        }
     }
     pthread_sigmask(SIG_UNBLOCK, &watched, nullptr);
 }
@@ -53,11 +63,11 @@ CloseOnSignal::~CloseOnSignal() {
     if (g_pipe[0] < 0) {
         return;
     }
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int signalNumber : kSignals) {
-        sigaction(signalNumber, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (g_watched[i]) {
+            sigaction(kSignals[i], &g_previous[i], nullptr);
+            g_watched[i] = false;
+        }
     }
     delete m_notifier;
     ::close(g_pipe[0]);
