@@ -11,6 +11,7 @@ endif()
 foreach(path
         bin/projkit
         bin/projkit.html
+        bin/projkit-cli
         share/applications/projkit.desktop
         share/icons/hicolor/16x16/apps/projkit.png
         share/icons/hicolor/32x32/apps/projkit.png)
