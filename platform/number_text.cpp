@@ -1,10 +1,10 @@
 #include "platform/number_text.h"
 
-#include <locale.h>
 #include <charconv>
-#include <clocale>
-#include <cstdlib>
 #include <string>
+#include <string_view>
+
+#include "text/number_scan.h"
 
 namespace platform {
 
@@ -16,54 +16,6 @@ constexpr qsizetype kFieldNumberChars = 31;
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Length of the longest prefix of text[begin..] that is a decimal number, or 0.
-std::size_t DecimalPrefix(const std::string& text, std::size_t begin) {
-    std::size_t i = begin;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return 0;
-    }
-    // An exponent counts only when at least one digit follows its optional sign.
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
-            ++j;
-        }
-        if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j])) {
-                ++j;
-            }
-            i = j;
-        }
-    }
-    return i - begin;
-}
-
-// strtod in the "C" locale: the same rounding, overflow and underflow as the C library gives,
-// with '.' as the decimal point whatever the process locale is.
-double ConvertDecimal(const std::string& number) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(number.c_str(), nullptr, cLocale);
-}
-
 }  // namespace
 
 bool ParseFieldNumber(const QString& text, double& value) {
@@ -73,11 +25,15 @@ bool ParseFieldNumber(const QString& text, double& value) {
     while (begin < field.size() && IsBlank(field[begin])) {
         ++begin;
     }
-    const std::size_t length = DecimalPrefix(field, begin);
+    // Only blanks and tabs lead a number here; the scan would also step over line breaks.
+    if (begin < field.size() && projkit::IsScanSpace(field[begin])) {
+        return false;
+    }
+    double number = 0.0;
+    const std::size_t length = projkit::ScanDouble(std::string_view(field).substr(begin), number);
     if (length == 0) {
         return false;
     }
-    const double number = ConvertDecimal(field.substr(begin, length));
     if (number == 0.0 && field[begin] != '0') {
         return false;
     }
