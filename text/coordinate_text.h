@@ -46,12 +46,12 @@ inline constexpr std::size_t kCoordinateTextMax = 40;
 // and seconds: "%i,%i,%.1f" of the truncated degrees, the truncated minutes and the seconds, each
 // with the angle's sign; the seconds are not carried, so "34,11,60.0" can appear. An angle that
 // is not finite or whose degrees do not fit an int is written in the decimal form ("inf",
-// "1e+10"). The seconds in the degrees-minutes-seconds form get `secondsDecimals` digits after
-// the point.
+// "1e+10").
 std::string FormatCoordinate(int angleFormat, float angle);
 
-// The same into [first, last); returns the end of the text written. Needs room for
-// kCoordinateTextMax characters when secondsDecimals is 1, and that many more than 1 otherwise.
+// The same into [first, last), with `secondsDecimals` digits after the point of the seconds in
+// the degrees-minutes-seconds form; returns the end of the text written. Needs room for
+// kCoordinateTextMax characters, and secondsDecimals - 1 more when that is above 1.
 char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
                          int secondsDecimals = 1);
 
