@@ -1,5 +1,6 @@
 // The Find UTM zone dialog: what it shows, what Find and OK accept, and the message boxes a
 // user sees on the way.
+#include "real_message_box.h"
 #include "recording_prompter.h"
 
 #include "dialogs/find_zone_dialog.h"
@@ -159,18 +160,10 @@ TEST_F(FindZoneDialog, RefusedEntryIsFocusedAndSelectedAfterTheRealMessageBox) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Type(IDC_LONG, QStringLiteral("west"));
     QString boxText;
-    QTimer answer;
-    answer.setInterval(0);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        answer.stop();
-        boxText = box->text();
-        QTest::keyClick(box, Qt::Key_Return);
+    platform::testing::RealMessageBoxAnswer answer([&](QMessageBox& box) {
+        boxText = box.text();
+        QTest::keyClick(&box, Qt::Key_Return);
     });
-    answer.start();
 
     QTest::mouseClick(Button(IDOK), Qt::LeftButton);
 

@@ -1,5 +1,6 @@
 // The real message box, driven as a user would answer it.
 #include "platform/message_box.h"
+#include "real_message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,22 +21,13 @@ TEST(MessageBox, RealBoxHasOneOkButtonTheWarningIconAndTheProgramTitle) {
     QString caption;
     QString text;
     QList<QAbstractButton*> buttons;
-    // Answers the box from inside its own loop, once it is the active modal window.
-    QTimer answer;
-    answer.setInterval(0);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        answer.stop();
-        icon = box->icon();
-        caption = box->windowTitle();
-        text = box->text();
-        buttons = box->buttons();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    platform::testing::RealMessageBoxAnswer answer([&](QMessageBox& box) {
+        icon = box.icon();
+        caption = box.windowTitle();
+        text = box.text();
+        buttons = box.buttons();
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
     });
-    answer.start();
 
     platform::ShowMessage(QStringLiteral("Please enter a number."));
 
