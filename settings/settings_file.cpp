@@ -249,6 +249,15 @@ void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, 
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
         ::unlink(temp.c_str());
+        return;
+    }
+    // The rename itself lives in the directory: flush it too, so that after a power cut the
+    // name points at the new file rather than at nothing.
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
 }
 
