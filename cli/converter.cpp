@@ -281,6 +281,12 @@ bool Converter::Forward(const std::string_view* fields, OutputBuffer& out) {
     double easting = 0.0;
     double northing = 0.0;
     LatLongToUtm(record_, latitude, longitude, easting, northing);
+    // On the sphere a point 90 degrees from the central meridian has no grid position: the
+    // series answers with infinity, which is no answer to write as one.
+    if (!std::isfinite(easting) || !std::isfinite(northing)) {
+        WriteError(out, "no finite UTM X/Y for this point in the zone", fields[1]);
+        return false;
+    }
 
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
@@ -344,6 +350,11 @@ bool Converter::Inverse(const std::string_view* fields, OutputBuffer& out) {
     float latitude = 0.0f;
     float longitude = 0.0f;
     UtmToLatLong(record_, easting, northing, latitude, longitude);
+    // Grid values far outside any zone make the series overflow to NaN or infinity.
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
+        WriteError(out, "no finite latitude/longitude for this UTM X/Y", fields[first]);
+        return false;
+    }
 
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
