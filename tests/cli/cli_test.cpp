@@ -97,12 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "501138.323 3775844.761\n",
                 kOk},
-        // On the sphere 90 degrees from the central meridian the easting is infinite.
-        CliCase{"InfiniteEastingWrittenAsItComes",
+        // On the sphere 90 degrees from the central meridian the easting is infinite: no
+        // answer, so an error rather than "inf" with success.
+        CliCase{"InfiniteEastingIsAnError",
                 {"-e", "0", "-z", "31N", "0", "93"},
                 "",
-                "inf 0\n",
-                kOk},
+                "ERROR: no finite UTM X/Y for this point in the zone: \"93\"\n",
+                kLineFailed},
         CliCase{"InverseDoesNotWrapLongitude",
                 {"-i", "-z", "1N", "-p", "6", "100000", "0"},
                 "",
