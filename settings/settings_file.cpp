@@ -1,15 +1,15 @@
 #include "settings/settings_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -121,13 +121,35 @@ class ItemReader {
     bool failed_ = false;
 };
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+// Four short items never need more than this; a larger file is read only this far, so that a
+// huge or endless file cannot take the memory or the time of the program's start.
+constexpr std::size_t kReadLimit = 1 << 20;
+
+// Reads the settings file, which must be a regular file: a FIFO would block the start until a
+// writer came, and a device such as /dev/zero never ends.
+bool ReadSettingsText(const std::filesystem::path& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    text.clear();
+    while (ok && text.size() < kReadLimit) {
+        char buffer[4096];
+        const std::size_t want = std::min(sizeof buffer, kReadLimit - text.size());
+        const ssize_t n = ::read(fd, buffer, want);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -197,7 +219,7 @@ std::filesystem::path SettingsFilePath() {
 void LoadSettings(const std::filesystem::path& file, std::string& zoneText, int& spheroid,
                   int& angleFormat, int& direction) {
     std::string text;
-    if (!ReadWholeFile(file, text)) {
+    if (!ReadSettingsText(file, text)) {
         return;
     }
     ItemReader reader(text);

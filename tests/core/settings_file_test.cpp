@@ -123,6 +123,45 @@ TEST_F(SettingsFile, ZoneWordOfAnyLengthIsReadWhole) {
     EXPECT_EQ(v.spheroid, 6);
 }
 
+// Binary garbage: NUL and other bytes that are not blanks belong to the zone word, and the
+// numbers after it still read.
+TEST_F(SettingsFile, BinaryFileGivesDefinedValues) {
+    const std::string word(
+        "\x7f"
+        "ELF\x02\x01\x01\0\0\0\xff\xfe",
+        12);
+    Write(word + " 6 0 1");
+    const Values v = Load();
+    EXPECT_EQ(v.zone, word);
+    EXPECT_EQ(v.spheroid, 6);
+    EXPECT_EQ(v.direction, 1);
+}
+
+// A huge file (sparse: 8 GiB of zeros after the values) is read only as far as the values go,
+// without taking its size in memory.
+TEST_F(SettingsFile, HugeFileReadsItsValues) {
+    Write("33T\n6\n0\n1\n");
+    fs::resize_file(file_, std::uintmax_t{8} << 30);
+    const Values v = Load();
+    EXPECT_EQ(v.zone, "33T");
+    EXPECT_EQ(v.spheroid, 6);
+    EXPECT_EQ(v.angleFormat, 0);
+    EXPECT_EQ(v.direction, 1);
+}
+
+// Something that is not a file under the settings name counts as no file: a FIFO (which would
+// block the start until a writer came), an endless device, a directory.
+TEST_F(SettingsFile, NotARegularFileKeepsTheDefaults) {
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    EXPECT_EQ(Load().zone, "18S");
+    fs::remove(file_);
+    fs::create_symlink("/dev/zero", file_);
+    EXPECT_EQ(Load().zone, "18S");
+    fs::remove(file_);
+    fs::create_directory(file_);
+    EXPECT_EQ(Load().zone, "18S");
+}
+
 TEST_F(SettingsFile, OddZonesAreWrittenAsTheyStand) {
     SaveSettings(file_, "18 S", -1, 1, 0);
     EXPECT_EQ(Read(), "18 S\n-1\n1\n0\n");
