@@ -22,11 +22,14 @@ test: test-release test-sanitize
 test-release: build
 	cd $(BUILD_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS)
 
-# The same suite with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same suite, the window's tests and projkit-cli's included, with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer: any report fails the test that caused it.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-sanitize: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPROJKIT_SANITIZE=ON -DPROJKIT_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && $(CTEST_ENV) $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@scripts/run $(BUILD_DIR)

@@ -182,6 +182,32 @@ INSTANTIATE_TEST_SUITE_P(
                                   100000, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On the sphere, 90 degrees from the central meridian, the grid X is infinite. The window
+// shows it as "inf"; that text is no number, so the next command asks for one in UTM X, and the
+// window goes on once it is replaced.
+TEST_F(ConverterTest, InfiniteResultIsShownAndTheNextCommandAsksForANumber) {
+    CConverterDlg dialog;
+    Open(dialog);
+    ChooseSpheroid(dialog, 0);
+    Type(dialog, IDC_ZONE, QStringLiteral("31N"));
+    Type(dialog, IDC_LAT, QStringLiteral("0"));
+    Type(dialog, IDC_LONG, QStringLiteral("93"));
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("inf"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
+    EXPECT_TRUE(Edit(dialog, IDC_GRID_X)->hasFocus());
+
+    Type(dialog, IDC_LONG, QStringLiteral("4"));
+    Type(dialog, IDC_GRID_X, QStringLiteral("0"));
+    Click(Button(dialog, IDC_CONVERT));
+    EXPECT_EQ(prompter.texts.size(), 1);
+    EXPECT_NE(Text(dialog, IDC_GRID_X), QStringLiteral("inf"));
+}
+
 TEST_F(ConverterTest, ChangingTheAngleFormatRewritesNoTextAndTheNextCommandReadsTheNewFormat) {
     CConverterDlg dialog;
     Open(dialog);
