@@ -75,23 +75,34 @@ void SetZoneText(ProjectionParams& record, std::string_view text) {
     std::memset(record.zone + length, 0, kZoneCapacity - length);
 }
 
-void ParseUtmZone(ProjectionParams& record) {
-    // The owner may have filled the field to the brim: never read past it.
-    const std::string_view zone(record.zone, strnlen(record.zone, kZoneCapacity));
-    float number = 0.0f;  // an unreadable number counts as zone 0
-    char band = 'N';      // a missing band letter counts as northern
+void ReadUtmZone(std::string_view zone, float& number, bool& southern) {
+    number = 0.0f;    // an unreadable number counts as zone 0
+    char band = 'N';  // a missing band letter counts as northern
     if (zone.size() == 2 || zone.size() == 3) {
         band = zone.back();
         ScanFloat(zone.substr(0, zone.size() - 1), number);
     }
-    record.centralMeridian = DegToRad(((static_cast<double>(number) - 30.0) * 6.0) - 3.0);
-    record.falseEasting = 500000.0;
     if (band >= 'a' && band <= 'z') {
         band = static_cast<char>(band - 32);
     }
-    record.originLatitude = 0.0;
     // Any character below 'N' is southern, bytes from 128 up included (they are negative).
-    record.falseNorthing = static_cast<signed char>(band) < 'N' ? 10000000.0 : 0.0;
+    southern = static_cast<signed char>(band) < 'N';
+}
+
+double ZoneCentralMeridian(float number) {
+    return ((static_cast<double>(number) - 30.0) * 6.0) - 3.0;
+}
+
+void ParseUtmZone(ProjectionParams& record) {
+    // The owner may have filled the field to the brim: never read past it.
+    const std::string_view zone(record.zone, strnlen(record.zone, kZoneCapacity));
+    float number = 0.0f;
+    bool southern = false;
+    ReadUtmZone(zone, number, southern);
+    record.centralMeridian = DegToRad(ZoneCentralMeridian(number));
+    record.falseEasting = 500000.0;
+    record.originLatitude = 0.0;
+    record.falseNorthing = southern ? 10000000.0 : 0.0;
 }
 
 void SetupProjection(ProjectionParams& record, SpheroidIndex spheroid, ProjectionKind kind) {

@@ -75,6 +75,15 @@ void SetupProjection(ProjectionParams& record, SpheroidIndex spheroid, Projectio
 // record defined: an unreadable number counts as zone 0 and a missing band letter as northern.
 void ParseUtmZone(ProjectionParams& record);
 
+// How ParseUtmZone reads a zone text (see there): the zone number, 0 when it cannot be read, and
+// whether the band letter is southern (any character below 'N' after upper-casing). A text that
+// is not two or three characters long reads as zone 0, northern.
+void ReadUtmZone(std::string_view zone, float& number, bool& southern);
+
+// The central meridian of a zone number, in degrees east: 6 * number - 183, so zone 18 is -75.
+// Formed in double from the number as ParseUtmZone forms it.
+double ZoneCentralMeridian(float number);
+
 // Whether ParseUtmZone can read a zone number and a band letter from the text: two or three
 // characters whose number part (all but the last) begins with a number. "18S", "5T", "18", "99Z"
 // and "18s" are zones; "", "S", "1234", "AB", "18 S" (four characters) are not.

@@ -46,16 +46,29 @@ std::int16_t IsValidLongitude(float longitude) {
     return (longitude >= -180.0f && longitude <= 180.0f) ? 1 : 0;
 }
 
+std::int16_t IsValidLatitude(double latitude) {
+    return (latitude >= -80.0 && latitude <= 84.0) ? 1 : 0;
+}
+
+std::int16_t IsValidLongitude(double longitude) {
+    return (longitude >= -180.0 && longitude <= 180.0) ? 1 : 0;
+}
+
 void FindUtmZone(char* buffer, std::size_t bufferSize, float latitude, float longitude) {
+    // Widening is exact, and every sum and comparison below is the same on the widened value.
+    FindUtmZone(buffer, bufferSize, static_cast<double>(latitude), static_cast<double>(longitude));
+}
+
+void FindUtmZone(char* buffer, std::size_t bufferSize, double latitude, double longitude) {
     if (bufferSize == 0) {
         return;
     }
-    long zone = FloorDiv(WholeDegrees(static_cast<double>(longitude) + 180.0), 6) + 1;
-    const long band = FloorDiv(WholeDegrees(static_cast<double>(latitude) + 80.0), 8);
+    long zone = FloorDiv(WholeDegrees(longitude + 180.0), 6) + 1;
+    const long band = FloorDiv(WholeDegrees(latitude + 80.0), 8);
     // Every band index outside the table is 'X', which so covers 72 up to and including 84.
     const char letter = (band >= 0 && band < kBandCount) ? kBandLetters[band] : 'X';
     // Zone 32 is widened over 3..6 degrees east in band V; the longitude itself is compared.
-    if (longitude >= 3.0f && longitude < 6.0f && band == kBandV) {
+    if (longitude >= 3.0 && longitude < 6.0 && band == kBandV) {
         zone = 32;
     }
     char text[24];

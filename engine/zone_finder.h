@@ -18,14 +18,27 @@ inline constexpr std::size_t kZoneTextCapacity = 32;
 std::int16_t IsValidLatitude(float latitude);
 // 1 when -180 <= longitude <= 180 (degrees), else 0; NaN gives 0.
 std::int16_t IsValidLongitude(float longitude);
+// The same checks on angles kept in double precision.
+std::int16_t IsValidLatitude(double latitude);
+std::int16_t IsValidLongitude(double longitude);
 
 // Writes the zone text ("18S", "1P", "61X") of a latitude and longitude in degrees into buffer,
 // cut to bufferSize - 1 characters. Nothing is validated: latitudes below -80 or from 80 up give
 // band 'X', longitude 180 gives zone 61, and the zone number is not wrapped.
 void FindUtmZone(char* buffer, std::size_t bufferSize, float latitude, float longitude);
 
+// The same rules on angles kept in double precision: every edge is compared with the unrounded
+// value, so 17.9999999999 east is still zone 33, where its single-precision value 18 is zone 34.
+// A single-precision angle widened to double gives the same zone as the overload above.
+void FindUtmZone(char* buffer, std::size_t bufferSize, double latitude, double longitude);
+
 template <std::size_t N>
 void FindUtmZone(char (&buffer)[N], float latitude, float longitude) {
+    FindUtmZone(buffer, N, latitude, longitude);
+}
+
+template <std::size_t N>
+void FindUtmZone(char (&buffer)[N], double latitude, double longitude) {
     FindUtmZone(buffer, N, latitude, longitude);
 }
 

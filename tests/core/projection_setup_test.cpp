@@ -96,6 +96,12 @@ TEST_P(ZoneText, CentralMeridianAndHemisphere) {
     EXPECT_EQ(r.falseEasting, 500000.0);
     EXPECT_EQ(r.originLatitude, 0.0);
     EXPECT_STREQ(r.zone, row.zone);  // the record's own text is never changed
+    // The command line's exact mode reads zone texts through the same reading, in degrees.
+    float number = 0.0f;
+    bool southern = false;
+    ReadUtmZone(row.zone, number, southern);
+    EXPECT_EQ(ZoneCentralMeridian(number), row.centralMeridianDegrees);
+    EXPECT_EQ(southern, row.falseNorthing != 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

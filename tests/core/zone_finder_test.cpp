@@ -23,6 +23,10 @@ TEST_P(FindUtmZoneTable, WritesNumberAndBand) {
     char zone[kZoneTextCapacity];
     FindUtmZone(zone, row.latitude, row.longitude);
     EXPECT_STREQ(zone, row.zone);
+    // Widened to double, the same angle finds the same zone.
+    char widened[kZoneTextCapacity];
+    FindUtmZone(widened, static_cast<double>(row.latitude), static_cast<double>(row.longitude));
+    EXPECT_STREQ(widened, row.zone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoneRow{"Past186IsZone62", 0.0f, 186.0f, "62N"}),
     [](const testing::TestParamInfo<ZoneRow>& info) { return info.param.name; });
 
+// Angles kept in double precision meet the same edges unrounded; a single-precision angle
+// widened to double finds the zone the single-precision overload finds.
+TEST(FindUtmZone, DoubleAnglesMeetTheEdgesUnrounded) {
+    struct Row {
+        const char* name;
+        double latitude;
+        double longitude;
+        const char* zone;
+    };
+    const Row rows[] = {
+        {"HairWestOfZone34", 40.0, 17.9999999999, "33T"},  // 18 in single precision: 34T
+        {"HairSouthOfBandT", 39.9999999999, 15.0, "33S"},  // 40 in single precision: 33T
+        {"HairWestOf32V", 60.0, 2.9999999999, "31V"},     {"NorthEastCorner", 84.0, 180.0, "61X"},
+        {"HairWestOfGreenwich", 0.0, -1e-12, "30N"},
+    };
+    for (const Row& row : rows) {
+        char zone[kZoneTextCapacity];
+        FindUtmZone(zone, row.latitude, row.longitude);
+        EXPECT_STREQ(zone, row.zone) << row.name;
+    }
+}
+
 TEST(FindUtmZone, AbsurdInputStaysDefinedAndFitsTheBuffer) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -80,6 +106,13 @@ TEST(RangeChecks, BoundsAreInclusiveAndNaNFails) {
     EXPECT_EQ(IsValidLongitude(-180.0001f), 0);
     EXPECT_EQ(IsValidLongitude(180.0001f), 0);
     EXPECT_EQ(IsValidLongitude(nan), 0);
+    // Kept in double precision, a hair beyond an edge is beyond it.
+    EXPECT_EQ(IsValidLatitude(84.0), 1);
+    EXPECT_EQ(IsValidLatitude(84.0000000001), 0);
+    EXPECT_EQ(IsValidLatitude(-80.0000000001), 0);
+    EXPECT_EQ(IsValidLongitude(-180.0), 1);
+    EXPECT_EQ(IsValidLongitude(180.0000000001), 0);
+    EXPECT_EQ(IsValidLatitude(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 }  // namespace
