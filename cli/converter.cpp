@@ -126,9 +126,12 @@ bool IsDmsAngle(std::string_view text) {
     return false;  // a fourth part
 }
 
-const char* FieldCountError(Mode mode, bool fixedZone) {
+const char* FieldCountError(Mode mode, bool fixedZone, bool mgrs) {
     switch (mode) {
         case Mode::kInverse:
+            if (mgrs) {
+                return "expected one MGRS reference";
+            }
             return fixedZone ? "expected X and Y" : "expected ZONE X Y";
         case Mode::kForward:
         case Mode::kFindZone:
@@ -165,9 +168,17 @@ Converter::Converter(const Options& options)
       angleFormat_(options.dms ? kAngleDms : kAngleDecimal),
       precision_(options.precision),
       fixedZone_(!options.zone.empty()),
-      spheroid_(options.spheroid) {
+      pointFields_(PointFieldCount(options)),
+      spheroid_(options.spheroid),
+      standardZones_(options.standardZones),
+      mgrs_(options.mgrs),
+      convergence_(options.convergence) {
     // A zone is always set up, so that the record is defined before the first point.
     UseZone(fixedZone_ ? std::string_view(options.zone) : std::string_view("31N"));
+    if (options.exact) {
+        utm_.emplace(MakeUtmProjection(spheroid_));
+        fixedFrame_ = ReadZoneFrame(options.zone);
+    }
 }
 
 void Converter::UseZone(std::string_view zone) {
@@ -212,7 +223,7 @@ bool Converter::ConvertLine(std::string_view line, OutputBuffer& out) {
         return false;
     }
     if (count > kMaxFields) {
-        WriteError(out, FieldCountError(mode_, fixedZone_), line);
+        WriteError(out, FieldCountError(mode_, fixedZone_, mgrs_), line);
         return false;
     }
     return ConvertFields(fields, count, out, line);
@@ -220,10 +231,13 @@ bool Converter::ConvertLine(std::string_view line, OutputBuffer& out) {
 
 bool Converter::ConvertFields(const std::string_view* fields, std::size_t count, OutputBuffer& out,
                               std::string_view line) {
-    const std::size_t wanted = mode_ == Mode::kInverse && !fixedZone_ ? 3 : 2;
-    if (count != wanted) {
-        WriteError(out, FieldCountError(mode_, fixedZone_), line);
+    if (count != pointFields_) {
+        WriteError(out, FieldCountError(mode_, fixedZone_, mgrs_), line);
         return false;
+    }
+    if (utm_) {
+        return mode_ == Mode::kInverse ? ExactInverse(fields, out, line)
+                                       : ExactForward(fields, out, line);
     }
     switch (mode_) {
         case Mode::kForward:
@@ -361,6 +375,160 @@ bool Converter::Inverse(const std::string_view* fields, OutputBuffer& out) {
     p = WriteAngle(p, last, latitude);
     *p++ = ' ';
     p = WriteAngle(p, last, longitude);
+    out.Commit(p);
+    return true;
+}
+
+bool Converter::ReadExactAngleField(std::string_view field, const char* name, double& angle,
+                                    OutputBuffer& out) const {
+    const bool dms = angleFormat_ == kAngleDms;
+    if (ReadExactAngle(field, dms, angle)) {
+        return true;
+    }
+    WriteError(out, std::string(name) + (dms ? " is not a deg,min,sec angle" : " is not a number"),
+               field);
+    return false;
+}
+
+char* Converter::WriteGrid(char* p, char* last, const GridPoint& grid) const {
+    p = WriteMetres(p, last, grid.easting);
+    *p++ = ' ';
+    return WriteMetres(p, last, grid.northing);
+}
+
+bool Converter::ExactForward(const std::string_view* fields, OutputBuffer& out,
+                             std::string_view line) {
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (!ReadExactAngleField(fields[0], "latitude", latitude, out) ||
+        !ReadExactAngleField(fields[1], "longitude", longitude, out)) {
+        return false;
+    }
+    const bool ownLegacyZone = !fixedZone_ && !standardZones_ && !mgrs_;
+    if (ownLegacyZone) {
+        if (!IsValidLatitude(latitude)) {
+            WriteError(out, "latitude outside -80..84, where UTM zones end", fields[0]);
+            return false;
+        }
+    } else if (!(latitude >= -90.0 && latitude <= 90.0)) {
+        WriteError(out, "latitude outside -90..90", fields[0]);
+        return false;
+    }
+    if (!IsValidLongitude(longitude)) {
+        WriteError(out, "longitude outside -180..180", fields[1]);
+        return false;
+    }
+
+    char* p = out.Reserve(kMaxExactResultSize);
+    char* const last = p + kMaxExactResultSize;
+    GridPoint grid{};
+    if (mgrs_) {
+        if (!MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_, grid,
+                         exactError_)) {
+            WriteError(out, exactError_, line);
+            return false;
+        }
+        std::memcpy(p, mgrsText_.data(), mgrsText_.size());
+        p += mgrsText_.size();
+    } else if (standardZones_) {
+        StandardGridPoint point{};
+        if (!StandardForward(latitude, longitude, point, exactError_)) {
+            WriteError(out, exactError_, line);
+            return false;
+        }
+        grid = point.grid;
+        p = WriteZoneHemisphere(p, point.zone, point.north);
+        *p++ = ' ';
+        p = WriteGrid(p, last, grid);
+    } else {
+        ZoneFrame frame = fixedFrame_;
+        char zone[kZoneTextCapacity];
+        if (ownLegacyZone) {
+            FindUtmZone(zone, latitude, longitude);
+            frame = ReadZoneFrame(zone);
+        }
+        if (!UtmForward(*utm_, frame, latitude, longitude, grid)) {
+            WriteError(out, "no grid coordinates: 90 degrees from the central meridian", line);
+            return false;
+        }
+        if (ownLegacyZone) {
+            const std::size_t size = std::strlen(zone);
+            std::memcpy(p, zone, size);
+            p += size;
+            *p++ = ' ';
+        }
+        p = WriteGrid(p, last, grid);
+    }
+    if (convergence_) {
+        // With -p N the convergence gets N + 5 decimals and the scale N + 7, as GeoConvert -c
+        // writes them; without -p both have 15 significant digits.
+        *p++ = ' ';
+        p = precision_ < 0
+                ? std::to_chars(p, last, grid.convergence, std::chars_format::general, 15).ptr
+                : WriteFixed(p, last, grid.convergence, std::min(precision_ + 5, kMaxPrecision));
+        *p++ = ' ';
+        p = precision_ < 0
+                ? std::to_chars(p, last, grid.scale, std::chars_format::general, 15).ptr
+                : WriteFixed(p, last, grid.scale, std::min(precision_ + 7, kMaxPrecision));
+    }
+    out.Commit(p);
+    return true;
+}
+
+bool Converter::ExactInverse(const std::string_view* fields, OutputBuffer& out,
+                             std::string_view line) {
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (mgrs_) {
+        if (!MgrsInverse(fields[0], mgrsText_, latitude, longitude, exactError_)) {
+            WriteError(out, exactError_, fields[0]);
+            return false;
+        }
+    } else if (standardZones_) {
+        int zone = 0;
+        bool north = true;
+        if (!ReadZoneHemisphere(fields[0], zone, north)) {
+            WriteError(out, "not a zone and hemisphere such as 18n, 01s or n", fields[0]);
+            return false;
+        }
+        double easting = 0.0;
+        double northing = 0.0;
+        if (!ReadMetres(fields[1], "UTM X", easting, out) ||
+            !ReadMetres(fields[2], "UTM Y", northing, out)) {
+            return false;
+        }
+        if (!StandardInverse(zone, north, easting, northing, latitude, longitude, exactError_)) {
+            WriteError(out, exactError_, line);
+            return false;
+        }
+    } else {
+        std::size_t first = 0;
+        ZoneFrame frame = fixedFrame_;
+        if (!fixedZone_) {
+            if (!IsValidZoneText(fields[0])) {
+                WriteError(out, "not a zone", fields[0]);
+                return false;
+            }
+            frame = ReadZoneFrame(fields[0]);
+            first = 1;
+        }
+        double easting = 0.0;
+        double northing = 0.0;
+        if (!ReadMetres(fields[first], "UTM X", easting, out) ||
+            !ReadMetres(fields[first + 1], "UTM Y", northing, out)) {
+            return false;
+        }
+        if (!UtmInverse(*utm_, frame, easting, northing, latitude, longitude)) {
+            WriteError(out, "no latitude and longitude for these coordinates", line);
+            return false;
+        }
+    }
+    const bool dms = angleFormat_ == kAngleDms;
+    char* p = out.Reserve(kMaxExactResultSize);
+    char* const last = p + kMaxExactResultSize;
+    p = WriteExactAngle(p, last, latitude, dms, precision_);
+    *p++ = ' ';
+    p = WriteExactAngle(p, last, longitude, dms, precision_);
     out.Commit(p);
     return true;
 }

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "cli/exact.h"
 #include "cli/line_io.h"
 #include "cli/options.h"
 #include "engine/projection.h"
@@ -21,6 +24,10 @@ inline constexpr std::size_t kMaxFields = 3;
 // Output of one point never needs more room than this (zone, two numbers of up to 17 decimals
 // in fixed notation, separators); error texts are written separately.
 inline constexpr std::size_t kMaxResultSize = 1024;
+
+// The same in the exact mode: a zone or an MGRS reference and up to four numbers (with
+// --convergence), each within the room WriteFixed asks for.
+inline constexpr std::size_t kMaxExactResultSize = 2048;
 
 class Converter {
   public:
@@ -38,6 +45,11 @@ class Converter {
   private:
     bool Forward(const std::string_view* fields, OutputBuffer& out);
     bool Inverse(const std::string_view* fields, OutputBuffer& out);
+    bool ExactForward(const std::string_view* fields, OutputBuffer& out, std::string_view line);
+    bool ExactInverse(const std::string_view* fields, OutputBuffer& out, std::string_view line);
+    bool ReadExactAngleField(std::string_view field, const char* name, double& angle,
+                             OutputBuffer& out) const;
+    char* WriteGrid(char* p, char* last, const GridPoint& grid) const;
     bool FindZone(const std::string_view* fields, OutputBuffer& out);
     bool ReadAngle(std::string_view field, const char* name, float& angle, OutputBuffer& out) const;
     bool ReadMetres(std::string_view field, const char* name, double& metres,
@@ -53,7 +65,16 @@ class Converter {
     int angleFormat_;
     int precision_;
     bool fixedZone_;
+    std::size_t pointFields_;
     SpheroidIndex spheroid_;
+    // The exact mode; utm_ is set when it is on.
+    bool standardZones_;
+    bool mgrs_;
+    bool convergence_;
+    std::optional<GeographicLib::TransverseMercator> utm_;
+    ZoneFrame fixedFrame_{};
+    std::string mgrsText_;  // kept between lines, so that its room is reused
+    std::string exactError_;
     ProjectionParams record_{};
     char zone_[kZoneCapacity] = {};  // the zone the record is set up for
     std::size_t zoneSize_ = 0;

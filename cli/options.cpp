@@ -45,6 +45,48 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// The options of the exact mode that cannot go together, or without it; empty when none.
+std::string ExactModeConflict(const Options& o) {
+    if (!o.exact) {
+        if (o.standardZones) {
+            return "--standard-zones needs --exact";
+        }
+        if (o.mgrs) {
+            return "--mgrs needs --exact";
+        }
+        if (o.convergence) {
+            return "--convergence needs --exact";
+        }
+        return {};
+    }
+    if (o.mode == Mode::kFindZone) {
+        return "--find-zone cannot be used with --exact";
+    }
+    if (o.standardZones && !o.zone.empty()) {
+        return "--standard-zones picks each point's zone and takes no --zone";
+    }
+    if (o.mgrs && !o.zone.empty()) {
+        return "an MGRS reference carries its own zone: --mgrs takes no --zone";
+    }
+    // The standard zones and MGRS are defined on WGS 84 alone.
+    if (o.spheroid != kWgs84) {
+        if (o.standardZones) {
+            return "--standard-zones works on WGS 84 only (spheroid 6)";
+        }
+        if (o.mgrs) {
+            return "--mgrs works on WGS 84 only (spheroid 6)";
+        }
+    }
+    if (o.mgrs && o.mode == Mode::kForward && o.precision > kMaxMgrsPrecision) {
+        return "with --mgrs the precision must be 0 (1 m) to " + std::to_string(kMaxMgrsPrecision) +
+               " (1 micrometre)";
+    }
+    if (o.convergence && o.mode == Mode::kInverse) {
+        return "--convergence is written on forward lines only and takes no --inverse";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool ParseSpheroid(std::string_view text, SpheroidIndex& spheroid) {
@@ -102,8 +144,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         char shortName;
     };
     static constexpr LongOption kLongOptions[] = {
-        {"spheroid", 'e'},  {"zone", 'z'}, {"inverse", 'i'}, {"dms", 'd'},
-        {"precision", 'p'}, {"help", 'h'}, {"version", 'V'}, {"find-zone", 'f'},
+        {"spheroid", 'e'},
+        {"zone", 'z'},
+        {"inverse", 'i'},
+        {"dms", 'd'},
+        {"precision", 'p'},
+        {"help", 'h'},
+        {"version", 'V'},
+        {"find-zone", 'f'},
+        // Long names only: their letters are not taken as short options.
+        {"exact", 'X'},
+        {"standard-zones", 'S'},
+        {"mgrs", 'M'},
+        {"convergence", 'C'},
     };
 
     bool optionsEnded = false;
@@ -169,6 +222,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                 case 'f':
                     findZone = true;
                     break;
+                case 'X':
+                    o.exact = true;
+                    break;
+                case 'S':
+                    o.standardZones = true;
+                    break;
+                case 'M':
+                    o.mgrs = true;
+                    break;
+                case 'C':
+                    o.convergence = true;
+                    break;
                 default:
                     break;
             }
@@ -220,16 +285,37 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         return result;
     }
     o.mode = findZone ? Mode::kFindZone : inverse ? Mode::kInverse : Mode::kForward;
+    result.error = ExactModeConflict(o);
+    if (!result.error.empty()) {
+        return result;
+    }
 
-    const std::size_t pointFields = o.mode == Mode::kInverse && o.zone.empty() ? 3 : 2;
+    const std::size_t pointFields = PointFieldCount(o);
     if (!o.positionals.empty() && o.positionals.size() != pointFields) {
-        result.error = pointFields == 3
-                           ? "expected ZONE X Y (or -z ZONE and X Y), got " +
-                                 std::to_string(o.positionals.size()) + " values"
-                           : "expected two values, got " + std::to_string(o.positionals.size());
+        const std::string got = std::to_string(o.positionals.size());
+        if (pointFields == 1) {
+            result.error = "expected one MGRS reference, got " + got + " values";
+        } else if (pointFields == 3 && o.standardZones) {
+            result.error =
+                "expected ZONE X Y (the zone as 18n, or n for UPS), got " + got + " values";
+        } else if (pointFields == 3) {
+            result.error = "expected ZONE X Y (or -z ZONE and X Y), got " + got + " values";
+        } else {
+            result.error = "expected two values, got " + got;
+        }
         return result;
     }
     return result;
+}
+
+std::size_t PointFieldCount(const Options& options) {
+    if (options.mode != Mode::kInverse) {
+        return 2;
+    }
+    if (options.mgrs) {
+        return 1;
+    }
+    return options.zone.empty() ? 3 : 2;
 }
 
 std::string UsageText() {
@@ -262,6 +348,20 @@ std::string HelpText() {
         "                       them\n"
         "  -h, --help           this text\n"
         "      --version        the version\n"
+        "\n"
+        "Exact mode:\n"
+        "      --exact          the full transverse Mercator series (GeographicLib's, about 5 nm)\n"
+        "                       on the spheroid's defining values; angles in double precision.\n"
+        "                       Zone texts and zones found as above. Without -p: metres and\n"
+        "                       decimal degrees with 15 significant digits, seconds with 9\n"
+        "                       decimals\n"
+        "      --standard-zones with --exact, WGS 84: zones by the standard rules (Norway and\n"
+        "                       Svalbard, UPS beyond 84N and 80S), written as GeoConvert writes\n"
+        "                       them (18n X Y, n X Y) and read so with -i\n"
+        "      --mgrs           with --exact, WGS 84: MGRS references out, or in with -i.\n"
+        "                       -p N (0..6) gives 5 + N digits a coordinate; without -p 1 m\n"
+        "      --convergence    with --exact, forward: meridian convergence (degrees) and point\n"
+        "                       scale after each result, with 5 and 7 more decimals than -p\n"
         "\n"
         "Input: latitude then longitude (forward, --find-zone), or X then Y in metres (inverse).\n"
         "Fields are separated by blanks or tabs; in decimal mode a comma also separates, so a\n"

@@ -3,7 +3,6 @@
 // window's own formatting ("%.*g" 15 for metres, the coordinate text for angles).
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "engine/projection.h"
 #include "engine/zone_finder.h"
+#include "generated_points.h"
 #include "run_cli.h"
 #include "text/coordinate_text.h"
 #include "text/number_scan.h"
@@ -19,39 +19,6 @@ namespace projkit::cli::testing {
 namespace {
 
 constexpr int kPoints = 3000;
-
-// A fixed sequence of numbers in [0, 1), the same on every run.
-class Sequence {
-  public:
-    double Next() {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state_ >> 11) / 9007199254740992.0;
-    }
-    double In(double low, double high) { return low + (high - low) * Next(); }
-
-  private:
-    std::uint64_t state_ = 20240611;
-};
-
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t nl = text.find('\n'); nl != std::string::npos;
-         start = nl + 1, nl = text.find('\n', start)) {
-        lines.push_back(text.substr(start, nl - start));
-    }
-    return lines;
-}
 
 struct Batch {
     std::string input;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_case.h"
 #include "run_cli.h"
 
 namespace projkit::cli::testing {
@@ -18,33 +19,11 @@ using ::testing::Matcher;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
-constexpr int kOk = 0;
-constexpr int kLineFailed = 1;
-constexpr int kUsage = 2;
-
-struct CliCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input;
-    Matcher<const std::string&> out;
-    int status;
-};
-
-void PrintTo(const CliCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class CliCaseTest : public ::testing::TestWithParam<CliCase> {};
-
 TEST_P(CliCaseTest, WritesExpectedOutputAndStatus) {
     const CliCase& c = GetParam();
     const CliRun run = RunCli(c.args, c.input);
     EXPECT_THAT(run.out, c.out) << "stderr: " << run.err;
     EXPECT_EQ(run.status, c.status) << "stderr: " << run.err;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<CliCase>& info) {
-    return info.param.name;
 }
 
 // One point from the command line: the examples of the README and the engine's known values.

@@ -43,7 +43,7 @@ struct Process {
     Pipe err;
 };
 
-Process Spawn(const std::vector<std::string>& args, const char* stdoutPath) {
+Process Spawn(const char* program, const std::vector<std::string>& args, const char* stdoutPath) {
     // Writing to a program that has already exited must fail with EPIPE, not kill the test.
     signal(SIGPIPE, SIG_IGN);
 
@@ -71,7 +71,7 @@ Process Spawn(const std::vector<std::string>& args, const char* stdoutPath) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> argv0 = {PROJKIT_CLI_PATH};
+    std::vector<std::string> argv0 = {program};
     argv0.insert(argv0.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argv0) {
@@ -80,7 +80,7 @@ Process Spawn(const std::vector<std::string>& args, const char* stdoutPath) {
     argv.push_back(nullptr);
 
     const int spawned =
-        posix_spawn(&process.pid, PROJKIT_CLI_PATH, &actions, &attributes, argv.data(), environ);
+        posix_spawn(&process.pid, program, &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     CloseFd(in.read);
@@ -90,7 +90,7 @@ Process Spawn(const std::vector<std::string>& args, const char* stdoutPath) {
         CloseFd(in.write);
         CloseFd(out.read);
         CloseFd(err.read);
-        throw std::runtime_error("cannot start " PROJKIT_CLI_PATH);
+        throw std::runtime_error(std::string("cannot start ") + program);
     }
 
     return process;
@@ -107,7 +107,7 @@ int Wait(pid_t pid) {
 
 std::string FirstAnswerWhileInputOpen(const std::vector<std::string>& args, std::string_view line,
                                       int timeoutMs) {
-    Process process = Spawn(args, nullptr);
+    Process process = Spawn(PROJKIT_CLI_PATH, args, nullptr);
     std::string answer;
     if (write(process.in.write, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
         char buffer[256];
@@ -129,7 +129,12 @@ std::string FirstAnswerWhileInputOpen(const std::vector<std::string>& args, std:
 
 CliRun RunCli(const std::vector<std::string>& args, std::string_view input,
               const char* stdoutPath) {
-    Process process = Spawn(args, stdoutPath);
+    return RunProgram(PROJKIT_CLI_PATH, args, input, stdoutPath);
+}
+
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  std::string_view input, const char* stdoutPath) {
+    Process process = Spawn(program.c_str(), args, stdoutPath);
     pid_t pid = process.pid;
     Pipe& in = process.in;
     Pipe& out = process.out;

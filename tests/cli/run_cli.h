@@ -1,5 +1,5 @@
-// Runs the built projkit-cli with an argument vector (no shell), feeding it standard input and
-// collecting its standard output, standard error and exit status.
+// Runs the built projkit-cli (or a peer program) with an argument vector (no shell), feeding it
+// standard input and collecting its standard output, standard error and exit status.
 #pragma once
 
 #include <string>
@@ -17,6 +17,10 @@ struct CliRun {
 // stdoutPath, when given, is opened as the program's standard output in place of a pipe.
 CliRun RunCli(const std::vector<std::string>& args, std::string_view input = {},
               const char* stdoutPath = nullptr);
+
+// The same for another program, such as GeoConvert, given by its path.
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  std::string_view input = {}, const char* stdoutPath = nullptr);
 
 // Starts the program, writes one line to it and, with its input still open, waits up to
 // timeoutMs for its first line of output, which it returns ("" if none came in time).
