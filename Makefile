@@ -4,7 +4,7 @@ ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
 
-.PHONY: all deps configure build test test-release test-sanitize run bench screenshot format clean
+.PHONY: all deps configure build test test-release test-sanitize run bench accuracy screenshot format clean
 
 all: build
 
@@ -36,6 +36,11 @@ run: build
 
 bench: build
 	@scripts/bench $(BUILD_DIR)
+
+# projkit-cli's default mode against its exact mode, and the exact mode against GeographicLib's
+# GeoConvert and TransverseMercatorProj: a markdown table of the differences.
+accuracy: configure
+	@scripts/accuracy $(BUILD_DIR)
 
 # PNG images of the three dialogs, rendered offscreen at their real sizes, into the build dir.
 screenshot: build
