@@ -7,10 +7,11 @@
 // series; on the sphere (spheroid 0) both directions use the closed formulas. Angles cross this
 // interface as single-precision degrees, which is part of the results.
 //
-// Accuracy: the series agree with an exact Transverse Mercator to about a millimetre within 3
-// degrees of the central meridian; beyond that the truncation grows to metres. Nothing here
-// tests ranges: any zone number, latitude or longitude runs through the formulas, and the
-// inverse does not bring longitudes into -180..180.
+// Accuracy, against an exact Transverse Mercator on WGS 84 (make accuracy): up to 0.3 m even on
+// the central meridian, about half from the meridian arc cut at e^4 and half from the rounded
+// eccentricity; beyond 4 degrees from the central meridian the truncation grows to metres, and
+// to about 44 m at 10 degrees. Nothing here tests ranges: any zone number, latitude or longitude
+// runs through the formulas, and the inverse does not bring longitudes into -180..180.
 //
 // Conventions: plain functions over a plain record, results through output parameters, no heap,
 // no exceptions, no state between calls.
