@@ -448,7 +448,8 @@ bool Converter::ExactForward(const std::string_view* fields, OutputBuffer& out,
             frame = ReadZoneFrame(zone);
         }
         if (!UtmForward(*utm_, frame, latitude, longitude, grid)) {
-            WriteError(out, "no grid coordinates: 90 degrees from the central meridian", line);
+            // 90 degrees from the central meridian on the equator: as in the default mode.
+            WriteError(out, "no finite UTM X/Y for this point in the zone", fields[1]);
             return false;
         }
         if (ownLegacyZone) {
@@ -519,7 +520,7 @@ bool Converter::ExactInverse(const std::string_view* fields, OutputBuffer& out,
             return false;
         }
         if (!UtmInverse(*utm_, frame, easting, northing, latitude, longitude)) {
-            WriteError(out, "no latitude and longitude for these coordinates", line);
+            WriteError(out, "no finite latitude/longitude for this UTM X/Y", fields[first]);
             return false;
         }
     }

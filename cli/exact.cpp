@@ -116,7 +116,7 @@ bool StandardForward(double latitude, double longitude, StandardGridPoint& point
         return false;
     }
     if (!AllFinite(point.grid)) {
-        error = "no grid coordinates for this point";
+        error = "no finite UTM X/Y for this point in the zone";
         return false;
     }
     return true;
@@ -131,7 +131,7 @@ bool StandardInverse(int zone, bool north, double easting, double northing, doub
         return false;
     }
     if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
-        error = "no latitude and longitude for these coordinates";
+        error = "no finite latitude/longitude for this UTM X/Y";
         return false;
     }
     return true;
