@@ -19,10 +19,16 @@ struct NumberExtent {
     std::size_t end = 0;    // one past the number; begin == end when there is none
     bool negative = false;
     // Decimal exponent of the leading significant digit, for telling overflow from underflow
-    // when the value falls outside the target type's range; clamped to stay far from overflow.
+    // when the value falls outside the target type's range.
     long leadExponent = 0;
     bool allZero = true;
 };
+
+// A written exponent is counted up to this and no further. It must exceed any count of digits a
+// text can hold, so that the digits and the exponent together still say which way a value out of
+// range went ("0.<a million zeros>1e1000400" is far above the range, not below it), and stay far
+// from the long's own limit.
+constexpr long kExponentCap = 100'000'000'000'000'000;
 
 NumberExtent FindNumber(std::string_view text) {
     NumberExtent n;
@@ -72,7 +78,7 @@ NumberExtent FindNumber(std::string_view text) {
         }
         if (j < text.size() && IsDigit(text[j])) {
             while (j < text.size() && IsDigit(text[j])) {
-                if (exponent < 100000) {
+                if (exponent < kExponentCap) {
                     exponent = exponent * 10 + (text[j] - '0');
                 }
                 ++j;

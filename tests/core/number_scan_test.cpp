@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "text/number_scan.h"
 
@@ -50,6 +51,35 @@ TEST(ScanFloat, RoundsOnceToSinglePrecision) {
     EXPECT_EQ(ScanFloat("-1e-50", value), 6u);
     EXPECT_EQ(value, 0.0f);
     EXPECT_TRUE(std::signbit(value));
+}
+
+// Out of range is told apart by the digits and the exponent together, even where the digits
+// outnumber what a short exponent could reach: a text of a million digits is still a number.
+TEST(ScanDouble, OutOfRangeDirectionWithMillionsOfDigits) {
+    const std::string zeros(1'000'000, '0');
+    const struct {
+        const char* name;
+        std::string text;
+        double value;
+    } rows[] = {
+        // 10^(1000400 - 1000001): far above the range, though the exponent has seven digits
+        {"HugeAfterLeadingZeros", "0." + zeros + "1e1000400",
+         std::numeric_limits<double>::infinity()},
+        {"NegativeHugeAfterLeadingZeros", "-0." + zeros + "1e1000400",
+         -std::numeric_limits<double>::infinity()},
+        // 10^(1000000 - 1000400): far below it
+        {"TinyAfterManyDigits", "1" + zeros + "e-1000400", 0.0},
+        // and one in range after all: 10^(1000003 - 1000001)
+        {"InRangeAfterLeadingZeros", "0." + zeros + "1e1000003", 100.0},
+    };
+    for (const auto& row : rows) {
+        double value = -99.0;
+        EXPECT_EQ(ScanDouble(row.text, value), row.text.size()) << row.name;
+        EXPECT_EQ(value, row.value) << row.name;
+        float single = -99.0f;
+        EXPECT_EQ(ScanFloat(row.text, single), row.text.size()) << row.name;
+        EXPECT_EQ(single, static_cast<float>(row.value)) << row.name;
+    }
 }
 
 }  // namespace
