@@ -65,6 +65,11 @@ bool IsValidZoneText(std::string_view text) {
     if (text.size() != 2 && text.size() != 3) {
         return false;
     }
+    // The record's field ends at a NUL, so "18\0" or "1\0N" would set up another zone than the
+    // one checked here.
+    if (text.find('\0') != std::string_view::npos) {
+        return false;
+    }
     float number = 0.0f;
     return ScanFloat(text.substr(0, text.size() - 1), number) != 0;
 }

@@ -86,8 +86,9 @@ void ReadUtmZone(std::string_view zone, float& number, bool& southern);
 double ZoneCentralMeridian(float number);
 
 // Whether ParseUtmZone can read a zone number and a band letter from the text: two or three
-// characters whose number part (all but the last) begins with a number. "18S", "5T", "18", "99Z"
-// and "18s" are zones; "", "S", "1234", "AB", "18 S" (four characters) are not.
+// characters whose number part (all but the last) begins with a number, and no NUL among them.
+// "18S", "5T", "18", "99Z" and "18s" are zones; "", "S", "1234", "AB", "18 S" (four characters)
+// and "18\0" are not.
 bool IsValidZoneText(std::string_view text);
 
 // Copies a zone text into the record's `zone`, cut to the field's 15 characters.

@@ -245,6 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "1234 585360.4 4428236.1\n",
                               "ERROR: not a zone: \"1234\"\n",
                               kLineFailed},
+                      // The zone check once read "18\0" as zone 1 in band '8' and "1\0N" as
+                      // zone 0.
+                      CliCase{"InverseZoneWithNul",
+                              {"-i"},
+                              std::string("18\0 500000 4000000\n1\0N 500000 4000000\n", 38),
+                              "ERROR: not a zone: \"18\\x00\"\n"
+                              "ERROR: not a zone: \"1\\x00N\"\n",
+                              kLineFailed},
                       CliCase{"InverseNumberBeyondDouble",
                               {"-i", "-z", "18T"},
                               "1e400 0\n",

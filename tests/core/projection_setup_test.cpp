@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/projection.h"
 #include "tests/core/utm_record.h"
@@ -153,6 +154,16 @@ TEST(ZoneCheck, AcceptsWhatCanBeReadAndRefusesTheRest) {
     for (const char* zone :
          {"", "S", "1234", "18 S", "AB", "xyS", "..S", "+S", "123456789012345678"}) {
         EXPECT_FALSE(IsValidZoneText(zone)) << zone;
+    }
+}
+
+// A NUL ends the record's field, so the set-up would read a shorter text than the one checked:
+// "18\0" as zone 1 in band '8', "1\0N" as zone 0. Such texts (binary input to the command-line
+// tool) were once taken for zones.
+TEST(ZoneCheck, RefusesTextsWithANul) {
+    using namespace std::string_view_literals;
+    for (const std::string_view zone : {"18\0"sv, "1\0N"sv, "8\0"sv, "\0\0"sv, "5\0\0"sv}) {
+        EXPECT_FALSE(IsValidZoneText(zone)) << zone.size();
     }
 }
 
