@@ -39,8 +39,8 @@ class LineReader {
     int errorNumber() const { return errorNumber_; }
 
     // Consumes the rest of a long line up to and including its '\n'. Each further piece of it is
-    // handed to sink (a '\r' right before the '\n' is not); pass a sink that ignores its
-    // argument to drop the rest. Returns false when the read failed.
+    // handed to sink (a '\r' right before the '\n', or at the end of the input, is not); pass a
+    // sink that ignores its argument to drop the rest. Returns false when the read failed.
     template <typename Sink>
     bool DrainLongLine(Sink&& sink);
 
@@ -129,9 +129,8 @@ bool LineReader::DrainLongLine(Sink&& sink) {
         begin_ = end_;
         scanned_ = end_;
         if (!Fill()) {
-            if (heldReturn) {
-                sink(std::string_view("\r", 1));  // input ended after a lone '\r'
-            }
+            // A '\r' held back is the last character of the input, which ends the line as a
+            // '\n' would, so it is dropped as at the end of a line that fits the buffer.
             return errorNumber_ == 0;
         }
     }

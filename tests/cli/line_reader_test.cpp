@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"LongLineCrAtPieceEnd", "0123456789abcde\r\nxy\n", {"~0123456789abcde", "xy"}},
         ReaderCase{"LongLineCrInsideKept", "0123456\rx\nxy\n", {"~0123456\rx", "xy"}},
         ReaderCase{"LongLastLineWithoutNewline", "0123456789abcdef", {"~0123456789abcdef"}},
+        // A '\r' ending the input is no part of the last line, long or not: it was once kept on
+        // a long one only.
+        ReaderCase{
+            "LongLastLineWithoutNewlineAfterCr", "0123456789abcdef\r", {"~0123456789abcdef"}},
+        ReaderCase{"LongLastLineOfBufferSizeAfterCr", "0123456\r", {"~0123456"}},
         ReaderCase{"Empty", "", {}}),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
