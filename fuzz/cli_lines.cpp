@@ -1,0 +1,324 @@
+// projkit-cli's line reader and its line-by-line conversion, on any input handed over in chunks.
+//
+// The input's first three bytes choose the set-up: the reader's buffer size (1 to 256), the size
+// of the chunks the input arrives in (1 to 256, each read seeing at most one chunk), and the
+// tool's options (bits 0-1: forward, inverse, --find-zone, or forward on the sphere; bit 2: -d;
+// bit 3: -z 18S; bits 4-7: no -p, or -p 0 to 13, or -p 17). The rest is the input.
+//
+// Properties:
+// - the reader gives the lines of a plain reference splitter: lines end at '\n' or at the end of
+//   the input, a '\r' just before either end is not part of the line, and a line is marked long
+//   exactly when its characters before the '\n' (a '\r' among them) fill the buffer;
+// - the conversion writes exactly one output line for each input line; a blank or comment line
+//   comes out unchanged, a long one as the tool promises (a comment whole, blanks as an empty
+//   line, anything else as an error; a long line is a comment when its first buffer-full shows
+//   the '#', so blanks filling the buffer before a '#' make an error line), every other line as
+//   an ERROR line of printable characters
+//   or as a result of the shape the options give; the exit status is 1 exactly when an ERROR
+//   line was written;
+// - reading a whole field as a number, the quick way and the scan agree on every line.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/converter.h"
+#include "cli/line_io.h"
+#include "cli/number_text.h"
+#include "cli/options.h"
+#include "fuzz/fuzz_check.h"
+#include "text/number_scan.h"
+
+namespace {
+
+using namespace projkit;
+using namespace projkit::cli;
+using projkit::fuzz::Show;
+
+struct Line {
+    std::string text;
+    bool longLine = false;
+    bool operator==(const Line&) const = default;
+};
+
+std::vector<Line> ReferenceLines(std::string_view input, std::size_t bufferSize) {
+    std::vector<Line> lines;
+    while (!input.empty()) {
+        const std::size_t newline = input.find('\n');
+        std::string_view raw = input.substr(0, newline);
+        input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
+        const bool longLine = raw.size() >= bufferSize;
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.remove_suffix(1);
+        }
+        lines.push_back({std::string(raw), longLine});
+    }
+    return lines;
+}
+
+// A pipe that hands the input to a reader one chunk at a time: the next chunk goes in only when
+// the reader is about to read and has taken everything before it.
+class ChunkedPipe {
+  public:
+    ChunkedPipe(std::string_view input, std::size_t chunk) : input_(input), chunk_(chunk) {
+        FUZZ_CHECK(::pipe2(fds_, O_CLOEXEC) == 0, "no pipe");
+    }
+    ~ChunkedPipe() {
+        ::close(fds_[0]);
+        CloseWriteEnd();
+    }
+    int readEnd() const { return fds_[0]; }
+
+    void BeforeRead() {
+        int pending = 0;
+        FUZZ_CHECK(::ioctl(fds_[0], FIONREAD, &pending) == 0, "FIONREAD");
+        if (pending > 0) {
+            return;
+        }
+        if (!input_.empty()) {
+            const std::size_t n = std::min(chunk_, input_.size());
+            FUZZ_CHECK(::write(fds_[1], input_.data(), n) == static_cast<ssize_t>(n), "write");
+            input_.remove_prefix(n);
+        }
+        if (input_.empty()) {
+            CloseWriteEnd();
+        }
+    }
+
+  private:
+    void CloseWriteEnd() {
+        if (fds_[1] >= 0) {
+            ::close(fds_[1]);
+            fds_[1] = -1;
+        }
+    }
+
+    std::string_view input_;
+    std::size_t chunk_;
+    int fds_[2] = {-1, -1};
+};
+
+std::vector<Line> ReaderLines(std::string_view input, std::size_t bufferSize, std::size_t chunk) {
+    ChunkedPipe pipe(input, chunk);
+    LineReader reader(pipe.readEnd(), bufferSize);
+    reader.FlushBeforeRead([&pipe] { pipe.BeforeRead(); });
+    std::vector<Line> lines;
+    for (;;) {
+        switch (reader.Next()) {
+            case LineReader::Status::kLine:
+                lines.push_back({std::string(reader.text()), false});
+                break;
+            case LineReader::Status::kLongLine: {
+                Line line{std::string(reader.text()), true};
+                FUZZ_CHECK(
+                    reader.DrainLongLine([&](std::string_view piece) { line.text += piece; }),
+                    "DrainLongLine failed");
+                lines.push_back(line);
+                break;
+            }
+            case LineReader::Status::kEnd:
+                return lines;
+            case LineReader::Status::kError:
+                FUZZ_CHECK(false, "read error");
+        }
+    }
+}
+
+constexpr bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsBlank(std::string_view line) {
+    for (const char c : line) {
+        if (!IsCSpace(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsComment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+bool IsPrintable(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t CountFields(std::string_view text) {
+    std::size_t count = 0;
+    bool inField = false;
+    for (const char c : text) {
+        if (c == ' ') {
+            inField = false;
+        } else if (!inField) {
+            inField = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+Options OptionsFrom(std::uint8_t bits) {
+    Options options;
+    switch (bits & 3) {
+        case 0:
+            options.mode = Mode::kForward;
+            break;
+        case 1:
+            options.mode = Mode::kInverse;
+            break;
+        case 2:
+            options.mode = Mode::kFindZone;
+            break;
+        case 3:
+            options.mode = Mode::kForward;
+            options.spheroid = 0;  // the sphere, whose easting can be infinite
+            break;
+    }
+    options.dms = (bits & 4) != 0 && options.mode != Mode::kFindZone;
+    if ((bits & 8) != 0 && options.mode != Mode::kFindZone) {
+        options.zone = "18S";
+    }
+    const int precision = bits >> 4;
+    options.precision = precision == 0 ? -1 : precision == 15 ? kMaxPrecision : precision - 1;
+    return options;
+}
+
+// Fields of a result line: the zone first when each point finds its own, then two numbers; the
+// zone alone for --find-zone.
+std::size_t ResultFields(const Options& options) {
+    if (options.mode == Mode::kFindZone) {
+        return 1;
+    }
+    return options.mode == Mode::kForward && options.zone.empty() ? 3 : 2;
+}
+
+std::string RunConverter(std::string_view input, std::size_t bufferSize, std::size_t chunk,
+                         const Options& options, int& status) {
+    const int outFd = ::memfd_create("projkit-fuzz-out", MFD_CLOEXEC);
+    FUZZ_CHECK(outFd >= 0, "memfd_create");
+    {
+        ChunkedPipe pipe(input, chunk);
+        LineReader reader(pipe.readEnd(), bufferSize);
+        reader.FlushBeforeRead([&pipe] { pipe.BeforeRead(); });
+        OutputBuffer out(outFd, kMaxResultSize);  // the least room a result needs
+        Converter converter(options);
+        status = Run(reader, out, converter);
+    }
+    std::string output;
+    char block[4096];
+    FUZZ_CHECK(::lseek(outFd, 0, SEEK_SET) == 0, "lseek");
+    for (ssize_t n; (n = ::read(outFd, block, sizeof block)) > 0;) {
+        output.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(outFd);
+    return output;
+}
+
+void CheckConversion(const std::vector<Line>& lines, std::string_view input, std::size_t bufferSize,
+                     std::size_t chunk, const Options& options) {
+    int status = -1;
+    const std::string output = RunConverter(input, bufferSize, chunk, options, status);
+    std::vector<std::string_view> outLines;
+    std::string_view rest = output;
+    while (!rest.empty()) {
+        const std::size_t newline = rest.find('\n');
+        FUZZ_CHECK(newline != std::string_view::npos,
+                   "output does not end with a line end: " + Show(input));
+        outLines.push_back(rest.substr(0, newline));
+        rest.remove_prefix(newline + 1);
+    }
+    FUZZ_CHECK(outLines.size() == lines.size(),
+               std::to_string(outLines.size()) + " output lines for " +
+                   std::to_string(lines.size()) + " input lines: " + Show(input));
+    bool anyError = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& in = lines[i];
+        const std::string_view out = outLines[i];
+        const std::string where =
+            "line " + std::to_string(i + 1) + " " + Show(in.text) + " gave " + Show(out);
+        const bool error = out.starts_with("ERROR: ");
+        anyError = anyError || error;
+        // A long line is taken for a comment by what the buffer shows of it.
+        const std::string_view shown = std::string_view(in.text).substr(0, bufferSize);
+        if (IsComment(in.longLine ? shown : in.text)) {
+            FUZZ_CHECK(out == in.text, "comment not copied: " + where);
+        } else if (IsBlank(in.text)) {
+            FUZZ_CHECK(out == (in.longLine ? "" : in.text), "blank line not kept: " + where);
+        } else if (in.longLine) {
+            FUZZ_CHECK(out.starts_with("ERROR: line longer than"), "long line taken: " + where);
+        } else if (error) {
+            FUZZ_CHECK(IsPrintable(out) && out.ends_with('"'), "unprintable error: " + where);
+        } else {
+            FUZZ_CHECK(IsPrintable(out) && CountFields(out) == ResultFields(options) &&
+                           out.find("  ") == std::string_view::npos && !out.starts_with(' ') &&
+                           !out.ends_with(' '),
+                       "result of the wrong shape: " + where);
+        }
+    }
+    FUZZ_CHECK(status == (anyError ? 1 : 0),
+               "exit status " + std::to_string(status) + " for " + Show(input));
+}
+
+template <typename T>
+auto Bits(T value) {
+    return std::bit_cast<std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>(value);
+}
+
+// The quick whole-field reading against the scan it stands for.
+void CheckWholeNumber(std::string_view text) {
+    float quickFloat = -7.0f;
+    float scanFloat = -7.0f;
+    const bool wholeFloat = !text.empty() && ScanFloat(text, scanFloat) == text.size();
+    FUZZ_CHECK(ReadWholeFloat(text, quickFloat) == wholeFloat &&
+                   (!wholeFloat || Bits(quickFloat) == Bits(scanFloat)),
+               "ReadWholeFloat differs from ScanFloat on " + Show(text));
+    double quickDouble = -7.0;
+    double scanDouble = -7.0;
+    const bool wholeDouble = !text.empty() && ScanDouble(text, scanDouble) == text.size();
+    FUZZ_CHECK(ReadWholeDouble(text, quickDouble) == wholeDouble &&
+                   (!wholeDouble || Bits(quickDouble) == Bits(scanDouble)),
+               "ReadWholeDouble differs from ScanDouble on " + Show(text));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::size_t bufferSize = 64;
+    std::size_t chunk = 7;
+    std::uint8_t optionBits = 0;
+    if (size >= 3) {
+        bufferSize = std::size_t{data[0]} + 1;
+        chunk = std::size_t{data[1]} + 1;
+        optionBits = data[2];
+        data += 3;
+        size -= 3;
+    }
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    const std::vector<Line> expected = ReferenceLines(input, bufferSize);
+    const std::vector<Line> lines = ReaderLines(input, bufferSize, chunk);
+    FUZZ_CHECK(lines == expected, "lines differ from the reference's, buffer " +
+                                      std::to_string(bufferSize) + ", chunks of " +
+                                      std::to_string(chunk) + ": " + Show(input));
+
+    for (const Line& line : expected) {
+        CheckWholeNumber(line.text);
+    }
+    CheckConversion(expected, input, bufferSize, chunk, OptionsFrom(optionBits));
+    return 0;
+}
