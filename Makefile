@@ -1,10 +1,13 @@
 # Two commands for a new user: `make run` and `make test`. Everything else is a step of those.
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
+FUZZ_DIR  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
 
-.PHONY: all deps configure build test test-release test-sanitize run bench accuracy screenshot format clean
+.PHONY: all deps configure build test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
+	accuracy screenshot format clean
 
 all: build
 
@@ -17,7 +20,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-fuzz
 
 test-release: build
 	cd $(BUILD_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS)
@@ -30,6 +33,21 @@ test-sanitize: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPROJKIT_SANITIZE=ON -DPROJKIT_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(CTEST_ENV) $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets (clang, libFuzzer, ASan and UBSan), in a build of their own with the window
+# left out: only the field number check of the platform layer is in, on Qt Core.
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DPROJKIT_FUZZ=ON -DPROJKIT_GUI=OFF -DPROJKIT_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Each fuzz target once over its committed corpus: seconds, not a fuzzing run.
+test-fuzz: fuzz-build
+	cd $(FUZZ_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS seconds; prints executions and findings.
+fuzz: fuzz-build
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_DIR)
 
 run: build
 	@scripts/run $(BUILD_DIR)
@@ -50,4 +68,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
