@@ -16,22 +16,8 @@ namespace projkit::cli {
 
 namespace {
 
-constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // How much of an offending text an error line shows.
 constexpr std::size_t kShownTextMax = 60;
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // Splits a line at blanks and tabs, and at single commas between fields (two-column CSV).
 // Returns the count of fields (those beyond kMaxFields are counted, not kept), or sets error
@@ -109,21 +95,10 @@ std::size_t SplitDmsFields(std::string_view line, std::string_view* fields) {
 
 // A deg,min,sec angle: one to three comma-separated parts, each wholly a number.
 bool IsDmsAngle(std::string_view text) {
-    std::size_t start = 0;
-    for (int part = 0; part < 3; ++part) {
-        const std::size_t comma = text.find(',', start);
-        const std::string_view piece =
-            TrimBlanks(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    return ForEachDmsPart(text, [](int, std::string_view piece) {
         float value = 0.0f;
-        if (!ReadWholeFloat(piece, value)) {
-            return false;
-        }
-        if (comma == std::string_view::npos) {
-            return true;
-        }
-        start = comma + 1;
-    }
-    return false;  // a fourth part
+        return ReadWholeFloat(piece, value);
+    });
 }
 
 const char* FieldCountError(Mode mode, bool fixedZone, bool mgrs) {
@@ -343,8 +318,9 @@ bool Converter::ReadMetres(std::string_view field, const char* name, double& met
     return true;
 }
 
-bool Converter::Inverse(const std::string_view* fields, OutputBuffer& out) {
-    std::size_t first = 0;
+bool Converter::ReadGridFields(const std::string_view* fields, std::size_t& first, double& easting,
+                               double& northing, OutputBuffer& out) const {
+    first = 0;
     if (!fixedZone_) {
         if (!IsValidZoneText(fields[0])) {
             WriteError(out, "not a zone", fields[0]);
@@ -352,10 +328,15 @@ bool Converter::Inverse(const std::string_view* fields, OutputBuffer& out) {
         }
         first = 1;
     }
+    return ReadMetres(fields[first], "UTM X", easting, out) &&
+           ReadMetres(fields[first + 1], "UTM Y", northing, out);
+}
+
+bool Converter::Inverse(const std::string_view* fields, OutputBuffer& out) {
+    std::size_t first = 0;
     double easting = 0.0;
     double northing = 0.0;
-    if (!ReadMetres(fields[first], "UTM X", easting, out) ||
-        !ReadMetres(fields[first + 1], "UTM Y", northing, out)) {
+    if (!ReadGridFields(fields, first, easting, northing, out)) {
         return false;
     }
     if (!fixedZone_) {
@@ -504,21 +485,12 @@ bool Converter::ExactInverse(const std::string_view* fields, OutputBuffer& out,
         }
     } else {
         std::size_t first = 0;
-        ZoneFrame frame = fixedFrame_;
-        if (!fixedZone_) {
-            if (!IsValidZoneText(fields[0])) {
-                WriteError(out, "not a zone", fields[0]);
-                return false;
-            }
-            frame = ReadZoneFrame(fields[0]);
-            first = 1;
-        }
         double easting = 0.0;
         double northing = 0.0;
-        if (!ReadMetres(fields[first], "UTM X", easting, out) ||
-            !ReadMetres(fields[first + 1], "UTM Y", northing, out)) {
+        if (!ReadGridFields(fields, first, easting, northing, out)) {
             return false;
         }
+        const ZoneFrame frame = fixedZone_ ? fixedFrame_ : ReadZoneFrame(fields[0]);
         if (!UtmInverse(*utm_, frame, easting, northing, latitude, longitude)) {
             WriteError(out, "no finite latitude/longitude for this UTM X/Y", fields[first]);
             return false;

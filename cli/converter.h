@@ -54,6 +54,10 @@ class Converter {
     bool ReadAngle(std::string_view field, const char* name, float& angle, OutputBuffer& out) const;
     bool ReadMetres(std::string_view field, const char* name, double& metres,
                     OutputBuffer& out) const;
+    // The fields of an inverse line in a zone: the zone text first when there is no fixed zone,
+    // then UTM X and Y, which start at fields[first].
+    bool ReadGridFields(const std::string_view* fields, std::size_t& first, double& easting,
+                        double& northing, OutputBuffer& out) const;
     bool CheckZoneFinderRange(const std::string_view* fields, float latitude, float longitude,
                               OutputBuffer& out) const;
     // Sets the record up for a zone unless it already is.

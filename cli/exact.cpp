@@ -24,20 +24,6 @@ constexpr double kSphereRadius = 6367444.5;
 // Degrees from here up are not cut into degrees, minutes and seconds.
 constexpr double kLargestDmsDegrees = 1e9;
 
-constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool AllFinite(const GridPoint& grid) {
     return std::isfinite(grid.easting) && std::isfinite(grid.northing) &&
            std::isfinite(grid.convergence) && std::isfinite(grid.scale);
@@ -216,21 +202,10 @@ bool ReadExactAngle(std::string_view text, bool dms, double& angle) {
         return ReadWholeDouble(text, angle);
     }
     double parts[3] = {0.0, 0.0, 0.0};
-    std::size_t start = 0;
-    for (int part = 0;; ++part) {
-        if (part == 3) {
-            return false;  // a fourth part
-        }
-        const std::size_t comma = text.find(',', start);
-        const std::string_view piece =
-            TrimBlanks(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-        if (!ReadWholeDouble(piece, parts[part])) {
-            return false;
-        }
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        start = comma + 1;
+    if (!ForEachDmsPart(text, [&](int part, std::string_view piece) {
+            return ReadWholeDouble(piece, parts[part]);
+        })) {
+        return false;
     }
     angle = parts[0] + parts[1] / 60.0 + parts[2] / 3600.0;
     return true;

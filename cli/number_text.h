@@ -2,6 +2,7 @@
 // same results as the core library's scanning and as printf's fixed notation.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace projkit::cli {
@@ -11,6 +12,34 @@ namespace projkit::cli {
 // type's range) goes through the core's scan, so that both ways give the same answer.
 bool ReadWholeFloat(std::string_view text, float& value);
 bool ReadWholeDouble(std::string_view text, double& value);
+
+// The blanks that separate fields of a line.
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The text without the blanks at either end.
+std::string_view TrimBlanks(std::string_view text);
+
+// Hands each comma-separated part of a deg,min,sec text, blanks around it trimmed, to
+// read(index, part): one to three parts. False when read refuses a part or there is a fourth.
+template <class ReadPart>
+bool ForEachDmsPart(std::string_view text, ReadPart&& read) {
+    std::size_t start = 0;
+    for (int part = 0; part < 3; ++part) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view piece =
+            TrimBlanks(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (!read(part, piece)) {
+            return false;
+        }
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        start = comma + 1;
+    }
+    return false;  // a fourth part
+}
 
 // Writes value, widened to double, in fixed notation with `decimals` digits after the point:
 // the text of printf("%.*f", decimals, (double)value) and of std::to_chars with fixed and that

@@ -28,15 +28,9 @@
 namespace {
 
 using namespace projkit;
+using projkit::fuzz::IsCSpace;
+using projkit::fuzz::IsDigit;
 using projkit::fuzz::Show;
-
-constexpr bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Where the number of a text would start: after white space and one sign.
 std::size_t NumberStart(std::string_view text) {

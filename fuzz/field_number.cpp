@@ -21,16 +21,13 @@
 
 namespace {
 
+using projkit::fuzz::IsCSpace;
 using projkit::fuzz::Show;
 
 constexpr int kFieldChars = 31;
 
 constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-constexpr bool IsCSpace(char c) {
-    return IsBlank(c) || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 constexpr bool IsDecimalChar(char c) {

@@ -9,6 +9,16 @@
 
 namespace projkit::fuzz {
 
+// The C library's white space (isspace in the C locale), which the models of the targets
+// follow, and its decimal digits.
+constexpr bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // The text as one printable line: control bytes and bytes from 0x7f up as \xNN.
 inline std::string Show(std::string_view text) {
     std::string shown = "\"";

@@ -39,6 +39,7 @@ namespace {
 
 using namespace projkit;
 using namespace projkit::cli;
+using projkit::fuzz::IsCSpace;
 using projkit::fuzz::Show;
 
 struct Line {
@@ -128,10 +129,6 @@ std::vector<Line> ReaderLines(std::string_view input, std::size_t bufferSize, st
                 FUZZ_CHECK(false, "read error");
         }
     }
-}
-
-constexpr bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 bool IsBlank(std::string_view line) {

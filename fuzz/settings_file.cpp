@@ -29,12 +29,9 @@
 namespace {
 
 using namespace projkit;
+using projkit::fuzz::IsCSpace;
 using projkit::fuzz::Show;
 namespace fs = std::filesystem;
-
-constexpr bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 constexpr bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

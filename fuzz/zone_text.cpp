@@ -25,15 +25,9 @@
 namespace {
 
 using namespace projkit;
+using projkit::fuzz::IsCSpace;
+using projkit::fuzz::IsDigit;
 using projkit::fuzz::Show;
-
-constexpr bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool BeginsWithDecimal(std::string_view text) {
     std::size_t i = 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_points.h"
 #include "run_cli.h"
 
 extern char** environ;
@@ -22,16 +23,6 @@ namespace {
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t nl = text.find('\n'); nl != std::string::npos;
-         start = nl + 1, nl = text.find('\n', start)) {
-        lines.push_back(text.substr(start, nl - start));
-    }
-    return lines;
-}
 
 // Points where the series has no finite answer are errors on their own lines, not "inf" or
 // "nan" written as a result with a success status.
