@@ -34,16 +34,16 @@ std::filesystem::path SettingsFilePathFor(const std::string& moduleDir, const ch
                                           const char* home);
 
 // Loads the four values from the settings file; each keeps its default where the file does not
-// supply it.
+// supply it. Only a regular file counts, and only its first 1 MiB is read.
 void LoadSettings(std::string& zoneText, int& spheroid, int& angleFormat, int& direction);
 void LoadSettings(const std::filesystem::path& file, std::string& zoneText, int& spheroid,
                   int& angleFormat, int& direction);
 
 // Writes the four values, one a line. The file is replaced as a whole (written beside it under
 // another name, flushed, then renamed over it), so a crash or a full disk never leaves a
-// truncated file; when the directory cannot be written, or the file is read-only, nothing
-// changes. The variant without a path creates the configuration directory when it is the one
-// SettingsFilePath chose.
+// truncated file, and the directory is flushed after the rename; when the directory cannot be
+// written, or the file is read-only, nothing changes. The variant without a path creates the
+// configuration directory when it is the one SettingsFilePath chose.
 void SaveSettings(std::string_view zoneText, int spheroid, int angleFormat, int direction);
 void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, int spheroid,
                   int angleFormat, int direction);
