@@ -18,6 +18,10 @@ namespace {
 
 // How much of an offending text an error line shows.
 constexpr std::size_t kShownTextMax = 60;
+// How much of the reason: the tool's own reasons and GeographicLib's are shorter, but some of
+// GeographicLib's repeat the text they refuse ("Encountered a non-digit in ..."), however long
+// and whatever bytes it holds.
+constexpr std::size_t kShownReasonMax = 120;
 
 // Splits a line at blanks and tabs, and at single commas between fields (two-column CSV).
 // Returns the count of fields (those beyond kMaxFields are counted, not kept), or sets error
@@ -117,13 +121,14 @@ const char* FieldCountError(Mode mode, bool fixedZone, bool mgrs) {
 
 }  // namespace
 
-void WriteError(OutputBuffer& out, std::string_view what, std::string_view text) {
-    out.Append("ERROR: ");
-    out.Append(what);
-    out.Append(": \"");
-    const bool cut = text.size() > kShownTextMax;
+namespace {
+
+// Appends at most `max` characters of text, its control characters escaped, and "..." when it
+// was cut.
+void AppendShown(OutputBuffer& out, std::string_view text, std::size_t max) {
+    const bool cut = text.size() > max;
     if (cut) {
-        text = text.substr(0, kShownTextMax);
+        text = text.substr(0, max);
     }
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
@@ -135,7 +140,19 @@ void WriteError(OutputBuffer& out, std::string_view what, std::string_view text)
             out.Append(c);
         }
     }
-    out.Append(cut ? "...\"" : "\"");
+    if (cut) {
+        out.Append("...");
+    }
+}
+
+}  // namespace
+
+void WriteError(OutputBuffer& out, std::string_view what, std::string_view text) {
+    out.Append("ERROR: ");
+    AppendShown(out, what, kShownReasonMax);
+    out.Append(": \"");
+    AppendShown(out, text, kShownTextMax);
+    out.Append('"');
 }
 
 Converter::Converter(const Options& options)

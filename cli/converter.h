@@ -84,8 +84,9 @@ class Converter {
     std::size_t zoneSize_ = 0;
 };
 
-// Writes "ERROR: <what>: "<text>"" to out, the text cut short and its control characters
-// escaped so that the error line stays one short, printable line.
+// Writes "ERROR: <what>: "<text>"" to out, the what and the text each cut short and their
+// control characters escaped, so that the error line stays one short, printable line even when
+// the what comes from GeographicLib and repeats the text.
 void WriteError(OutputBuffer& out, std::string_view what, std::string_view text);
 
 // Converts standard input to standard output, line by line; returns the exit status (0 every

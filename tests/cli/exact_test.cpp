@@ -271,6 +271,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "18T\n",
                 "ERROR: an MGRS grid zone alone names no point: \"18T\"\n",
                 kLineFailed},
+        // GeographicLib's reasons repeat what they refuse: escaped and cut short like the text
+        CliCase{"MgrsReasonWithAControlByteIsEscaped",
+                {"--exact", "-i", "--mgrs"},
+                "18T\x01K\n",
+                "ERROR: Column letter \\x01 not in zone 18 set STUVWXYZ: \"18T\\x01K\"\n",
+                kLineFailed},
+        CliCase{"LongMgrsReasonIsCut",
+                {"--exact", "-i", "--mgrs"},
+                "18TWK12" + std::string(1000000, 'x') + "\n",
+                "ERROR: Encountered a non-digit in 12" + std::string(91, 'x') + "...: \"18TWK12" +
+                    std::string(53, 'x') + "...\"\n",
+                kLineFailed},
         CliCase{"NotMgrs",
                 {"--exact", "-i", "--mgrs"},
                 "INVALID\n18TZZ1234\n18T WK 85360 28236\n",
