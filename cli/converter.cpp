@@ -18,6 +18,10 @@ namespace {
 
 // How much of an offending text an error line shows.
 constexpr std::size_t kShownTextMax = 60;
+
+// The exact mode's answer for a point, or grid values, too far from the central meridian.
+constexpr const char* kBeyondExactRange =
+    "more than 35 degrees from the central meridian, beyond the exact series' accuracy";
 // How much of the reason: the tool's own reasons and GeographicLib's are shorter, but some of
 // GeographicLib's repeat the text they refuse ("Encountered a non-digit in ..."), however long
 // and whatever bytes it holds.
@@ -445,6 +449,10 @@ bool Converter::ExactForward(const std::string_view* fields, OutputBuffer& out,
             FindUtmZone(zone, latitude, longitude);
             frame = ReadZoneFrame(zone);
         }
+        if (!WithinExactRange(frame, longitude)) {
+            WriteError(out, kBeyondExactRange, fields[1]);
+            return false;
+        }
         if (!UtmForward(*utm_, frame, latitude, longitude, grid)) {
             // 90 degrees from the central meridian on the equator: as in the default mode.
             WriteError(out, "no finite UTM X/Y for this point in the zone", fields[1]);
@@ -510,6 +518,10 @@ bool Converter::ExactInverse(const std::string_view* fields, OutputBuffer& out,
         const ZoneFrame frame = fixedZone_ ? fixedFrame_ : ReadZoneFrame(fields[0]);
         if (!UtmInverse(*utm_, frame, easting, northing, latitude, longitude)) {
             WriteError(out, "no finite latitude/longitude for this UTM X/Y", fields[first]);
+            return false;
+        }
+        if (!WithinExactRange(frame, longitude)) {
+            WriteError(out, kBeyondExactRange, fields[first]);
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/MGRS.hpp>
+#include <GeographicLib/Math.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 #include <charconv>
 #include <cmath>
@@ -71,6 +72,11 @@ ZoneFrame ReadZoneFrame(std::string_view zoneText) {
     bool southern = false;
     ReadUtmZone(zoneText, number, southern);
     return {ZoneCentralMeridian(number), southern ? kUtmSouthernFalseNorthing : 0.0};
+}
+
+bool WithinExactRange(const ZoneFrame& zone, double longitude) {
+    return std::fabs(GeographicLib::Math::AngDiff(zone.centralMeridian, longitude)) <=
+           kExactMaxDegreesFromCentralMeridian;
 }
 
 bool UtmForward(const GeographicLib::TransverseMercator& projection, const ZoneFrame& zone,

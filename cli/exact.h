@@ -5,10 +5,9 @@
 // (the table below) rather than the rounded constants of the default mode. Angles are double
 // precision from the text read to the text written.
 //
-// Accuracy: about 5 nm within 3900 km of the central meridian; beyond that the series slowly
-// loses accuracy, and 90 degrees from the central meridian on the equator there is no result
-// (reported as an error, never written as a number). The inverse gives longitudes in
-// -180..180.
+// Accuracy: about 5 nm within 35 degrees (3900 km) of the central meridian. Points further
+// out, in either direction, are refused (see kExactMaxDegreesFromCentralMeridian). The inverse
+// gives longitudes in -180..180.
 //
 // Zones: a zone text is read as the default mode reads it ("18S" is zone 18, band S, northern;
 // see ReadUtmZone), so the central meridian is 6 * zone - 183 degrees and a band letter below 'N'
@@ -66,6 +65,15 @@ struct GridPoint {
     double convergence;  // degrees: the bearing of grid north, clockwise from true north
     double scale;        // the point scale factor
 };
+
+// Within this many degrees of the central meridian the series is good to 5 nm. Further out it
+// degrades, and towards 90 degrees on the equator it diverges (an easting of 2.5e14 m at 92
+// degrees), so the exact mode gives no result there rather than a wrong one.
+inline constexpr double kExactMaxDegreesFromCentralMeridian = 35.0;
+
+// Whether a longitude (degrees, any turn) lies within kExactMaxDegreesFromCentralMeridian of the
+// zone's central meridian.
+bool WithinExactRange(const ZoneFrame& zone, double longitude);
 
 // Latitude and longitude (degrees, north and east positive) to UTM in one zone. False when there
 // is no finite result (90 degrees from the central meridian on the equator).

@@ -235,10 +235,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERROR: longitude outside -180..180: \"180.5\"\n",
                 kLineFailed},
         // no transverse Mercator coordinates exist there; never written as a number
-        CliCase{"NinetyDegreesFromCentralMeridian",
-                {"--exact", "-z", "31N"},
-                "0 93\n",
-                "ERROR: no finite UTM X/Y for this point in the zone: \"93\"\n",
+        // The series is good to 5 nm within 35 degrees of the central meridian and diverges
+        // towards 90 (an easting of 2.5e14 m at 92 degrees): no result beyond 35, either way.
+        CliCase{"BeyondThirtyFiveDegreesFromCentralMeridian",
+                {"--exact", "-z", "31N", "-p", "3"},
+                "0 38\n0 38.001\n0 93\n0 92\n10 -32.5\n",
+                "4664389.627 0.000\n"
+                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
+                "accuracy: \"38.001\"\n"
+                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
+                "accuracy: \"93\"\n"
+                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
+                "accuracy: \"92\"\n"
+                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
+                "accuracy: \"-32.5\"\n",
+                kLineFailed},
+        CliCase{"InverseBeyondThirtyFiveDegreesFromCentralMeridian",
+                {"--exact", "-i", "-z", "31N", "-p", "3"},
+                "4664000 0\n10000000 0\n",
+                "0.000 37.997\n"
+                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
+                "accuracy: \"10000000\"\n",
                 kLineFailed},
         CliCase{"InverseFarBeyondAnyZone",
                 {"--exact", "-i", "-z", "18T"},
