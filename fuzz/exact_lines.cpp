@@ -57,6 +57,10 @@ using namespace projkit;
 using namespace projkit::cli;
 using GeographicLib::Math;
 using GeographicLib::UTMUPS;
+using projkit::fuzz::IsBlankLine;
+using projkit::fuzz::IsCommentLine;
+using projkit::fuzz::IsPrintable;
+using projkit::fuzz::OutputLines;
 using projkit::fuzz::Show;
 
 enum class Zones { kOwnZoneText, kFixedZone, kStandard, kMgrs };
@@ -163,26 +167,6 @@ std::string RunTool(std::string_view input, const Options& options, int& status)
     }
     ::close(outFd);
     return output;
-}
-
-constexpr bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsBlank(std::string_view line) {
-    return std::all_of(line.begin(), line.end(), IsCSpace);
-}
-
-bool IsComment(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
-    return first != std::string_view::npos && line[first] == '#';
-}
-
-bool IsPrintable(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
 }
 
 // An error line shows at most 120 characters of its reason and 60 of its text, each "..." when
@@ -411,18 +395,7 @@ void CheckRun(std::string_view input, const Setup& setup) {
     int status = -1;
     const std::string output = RunTool(input, setup.options, status);
     const std::vector<std::string_view> lines = InputLines(input);
-    std::vector<std::string_view> outLines;
-    std::string_view rest = output;
-    while (!rest.empty()) {
-        const std::size_t newline = rest.find('\n');
-        FUZZ_CHECK(newline != std::string_view::npos,
-                   "output does not end with a line end: " + Show(input));
-        outLines.push_back(rest.substr(0, newline));
-        rest.remove_prefix(newline + 1);
-    }
-    FUZZ_CHECK(outLines.size() == lines.size(),
-               std::to_string(outLines.size()) + " output lines for " +
-                   std::to_string(lines.size()) + " input lines: " + Show(input));
+    const std::vector<std::string_view> outLines = OutputLines(output, lines.size(), input);
     const std::size_t resultFields = ResultFields(setup);
     bool anyError = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -430,7 +403,7 @@ void CheckRun(std::string_view input, const Setup& setup) {
         const std::string_view out = outLines[i];
         const std::string where =
             "line " + std::to_string(i + 1) + " " + Show(in) + " gave " + Show(out);
-        if (IsComment(in) || IsBlank(in)) {
+        if (IsCommentLine(in) || IsBlankLine(in)) {
             FUZZ_CHECK(out == in, "blank or comment line not copied: " + where);
             continue;
         }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace projkit::fuzz {
 
@@ -17,6 +18,33 @@ constexpr bool IsCSpace(char c) {
 
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// A line of nothing but white space, and a comment line (its first other character is '#'), as
+// projkit-cli copies them through.
+inline bool IsBlankLine(std::string_view line) {
+    for (const char c : line) {
+        if (!IsCSpace(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool IsCommentLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+// No control characters: what an error line may hold.
+inline bool IsPrintable(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The text as one printable line: control bytes and bytes from 0x7f up as \xNN.
@@ -51,3 +79,25 @@ inline std::string Show(std::string_view text) {
             ::projkit::fuzz::Fail(__FILE__, __LINE__, #condition, (detail)); \
         }                                                                    \
     } while (false)
+
+namespace projkit::fuzz {
+
+// The lines of projkit-cli's output, each of which must end with a line end, checked to be one
+// for each of inputLines input lines.
+inline std::vector<std::string_view> OutputLines(std::string_view output, std::size_t inputLines,
+                                                 std::string_view input) {
+    std::vector<std::string_view> lines;
+    while (!output.empty()) {
+        const std::size_t newline = output.find('\n');
+        FUZZ_CHECK(newline != std::string_view::npos,
+                   "output does not end with a line end: " + Show(input));
+        lines.push_back(output.substr(0, newline));
+        output.remove_prefix(newline + 1);
+    }
+    FUZZ_CHECK(lines.size() == inputLines, std::to_string(lines.size()) + " output lines for " +
+                                               std::to_string(inputLines) +
+                                               " input lines: " + Show(input));
+    return lines;
+}
+
+}  // namespace projkit::fuzz

@@ -39,7 +39,10 @@ namespace {
 
 using namespace projkit;
 using namespace projkit::cli;
-using projkit::fuzz::IsCSpace;
+using projkit::fuzz::IsBlankLine;
+using projkit::fuzz::IsCommentLine;
+using projkit::fuzz::IsPrintable;
+using projkit::fuzz::OutputLines;
 using projkit::fuzz::Show;
 
 struct Line {
@@ -131,30 +134,6 @@ std::vector<Line> ReaderLines(std::string_view input, std::size_t bufferSize, st
     }
 }
 
-bool IsBlank(std::string_view line) {
-    for (const char c : line) {
-        if (!IsCSpace(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool IsComment(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
-    return first != std::string_view::npos && line[first] == '#';
-}
-
-bool IsPrintable(std::string_view text) {
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::size_t CountFields(std::string_view text) {
     std::size_t count = 0;
     bool inField = false;
@@ -230,18 +209,7 @@ void CheckConversion(const std::vector<Line>& lines, std::string_view input, std
                      std::size_t chunk, const Options& options) {
     int status = -1;
     const std::string output = RunConverter(input, bufferSize, chunk, options, status);
-    std::vector<std::string_view> outLines;
-    std::string_view rest = output;
-    while (!rest.empty()) {
-        const std::size_t newline = rest.find('\n');
-        FUZZ_CHECK(newline != std::string_view::npos,
-                   "output does not end with a line end: " + Show(input));
-        outLines.push_back(rest.substr(0, newline));
-        rest.remove_prefix(newline + 1);
-    }
-    FUZZ_CHECK(outLines.size() == lines.size(),
-               std::to_string(outLines.size()) + " output lines for " +
-                   std::to_string(lines.size()) + " input lines: " + Show(input));
+    const std::vector<std::string_view> outLines = OutputLines(output, lines.size(), input);
     bool anyError = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& in = lines[i];
@@ -252,9 +220,9 @@ void CheckConversion(const std::vector<Line>& lines, std::string_view input, std
         anyError = anyError || error;
         // A long line is taken for a comment by what the buffer shows of it.
         const std::string_view shown = std::string_view(in.text).substr(0, bufferSize);
-        if (IsComment(in.longLine ? shown : in.text)) {
+        if (IsCommentLine(in.longLine ? shown : in.text)) {
             FUZZ_CHECK(out == in.text, "comment not copied: " + where);
-        } else if (IsBlank(in.text)) {
+        } else if (IsBlankLine(in.text)) {
             FUZZ_CHECK(out == (in.longLine ? "" : in.text), "blank line not kept: " + where);
         } else if (in.longLine) {
             FUZZ_CHECK(out.starts_with("ERROR: line longer than"), "long line taken: " + where);
