@@ -61,6 +61,7 @@ using projkit::fuzz::IsBlankLine;
 using projkit::fuzz::IsCommentLine;
 using projkit::fuzz::IsPrintable;
 using projkit::fuzz::OutputLines;
+using projkit::fuzz::ReadBackAndClose;
 using projkit::fuzz::Show;
 
 enum class Zones { kOwnZoneText, kFixedZone, kStandard, kMgrs };
@@ -159,14 +160,7 @@ std::string RunTool(std::string_view input, const Options& options, int& status)
         FUZZ_CHECK(false, "exception of no standard type left the line loop on " + Show(input));
     }
     ::close(inFd);
-    std::string output;
-    char block[4096];
-    FUZZ_CHECK(::lseek(outFd, 0, SEEK_SET) == 0, "lseek");
-    for (ssize_t n; (n = ::read(outFd, block, sizeof block)) > 0;) {
-        output.append(block, static_cast<std::size_t>(n));
-    }
-    ::close(outFd);
-    return output;
+    return ReadBackAndClose(outFd);
 }
 
 // An error line shows at most 120 characters of its reason and 60 of its text, each "..." when

@@ -1,6 +1,10 @@
-// What a fuzz target does when a property does not hold: it says which, on which text, and
-// aborts, so that libFuzzer keeps the input as a crash. Unlike assert, it stays in every build.
+// What the fuzz targets share. FUZZ_CHECK is what a target does when a property does not hold:
+// it says which, on which text, and aborts, so that libFuzzer keeps the input as a crash. Unlike
+// assert, it stays in every build. Beside it, the targets' models of C white space and of
+// projkit-cli's lines, and the reading back of the tool's output.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +85,18 @@ inline std::string Show(std::string_view text) {
     } while (false)
 
 namespace projkit::fuzz {
+
+// Everything written to the file `fd` (a memfd the tool wrote its output to); closes it.
+inline std::string ReadBackAndClose(int fd) {
+    std::string output;
+    char block[4096];
+    FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) {
+        output.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return output;
+}
 
 // The lines of projkit-cli's output, each of which must end with a line end, checked to be one
 // for each of inputLines input lines.

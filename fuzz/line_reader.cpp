@@ -43,6 +43,7 @@ using projkit::fuzz::IsBlankLine;
 using projkit::fuzz::IsCommentLine;
 using projkit::fuzz::IsPrintable;
 using projkit::fuzz::OutputLines;
+using projkit::fuzz::ReadBackAndClose;
 using projkit::fuzz::Show;
 
 struct Line {
@@ -195,14 +196,7 @@ std::string RunConverter(std::string_view input, std::size_t bufferSize, std::si
         Converter converter(options);
         status = Run(reader, out, converter);
     }
-    std::string output;
-    char block[4096];
-    FUZZ_CHECK(::lseek(outFd, 0, SEEK_SET) == 0, "lseek");
-    for (ssize_t n; (n = ::read(outFd, block, sizeof block)) > 0;) {
-        output.append(block, static_cast<std::size_t>(n));
-    }
-    ::close(outFd);
-    return output;
+    return ReadBackAndClose(outFd);
 }
 
 void CheckConversion(const std::vector<Line>& lines, std::string_view input, std::size_t bufferSize,
