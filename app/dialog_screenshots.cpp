@@ -1,13 +1,15 @@
-// Renders the program's three dialogs offscreen, each at its real size in the dialog font, into
-// PNG files, so that a reviewer can look at them without a display:
-//   dialog_screenshots <directory>  ->  converter.png, find_utm.png, about.png
+// Renders the program's dialogs offscreen, each at its real size in the dialog font, into PNG
+// files, so that a reviewer can look at them without a display:
+//   dialog_screenshots <directory>  ->  converter.png, find_utm.png, about.png, convert_file.png
 // The converter shows what a first start shows: it reads no settings and writes none.
 #include "dialogs/about_box.h"
+#include "dialogs/convert_file_dlg.h"
 #include "dialogs/converter_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -61,5 +63,21 @@ int main(int argc, char** argv) {
 
     CAboutBox about;
     ok = Save(about, directory, QStringLiteral("about.png")) && ok;
+
+    // Convert file on a small table of waypoints, as it opens for a dropped file.
+    QFile table(settings.filePath(QStringLiteral("waypoints.csv")));
+    if (table.open(QIODevice::WriteOnly)) {
+        table.write(
+            "id,name,lat,lon,elevation\n"
+            "1,Cape Hatteras light,35.2506,-75.5289,60\n"
+            "2,Bodie Island light,35.8185,-75.5633,48\n"
+            "3,Currituck Beach light,36.3766,-75.8306,50\n"
+            "4,Ocracoke light,35.1090,-75.9860,23\n");
+        table.close();
+    }
+    CConvertFileDlg convertFile;
+    convertFile.m_inputPath = table.fileName();
+    convertFile.m_zoneText = QStringLiteral("18S");
+    ok = Save(convertFile, directory, QStringLiteral("convert_file.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "dialogs/converter_dlg.h"
 
 #include "dialogs/about_box.h"
+#include "dialogs/convert_file_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 #include "engine/projection.h"
 #include "platform/data_exchange.h"
@@ -10,10 +11,15 @@
 #include "settings/settings_file.h"
 #include "text/coordinate_text.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 #include <string>
 
@@ -52,6 +58,20 @@ bool IsZone(const QString& text) {
     return projkit::IsValidZoneText(text.toStdString());
 }
 
+// The one table file (.csv or .txt) that a drag brings, or empty.
+QString DroppedTable(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return {};
+    }
+    const QString path = data->urls().front().toLocalFile();
+    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) &&
+        !path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+        return {};
+    }
+    return path;
+}
+
 // One word of the settings file: not empty, no white space.
 bool IsOneWord(const QString& text) {
     if (text.isEmpty()) {
@@ -77,6 +97,7 @@ CConverterDlg::CConverterDlg(QWidget* parent)
     MapCommand(IDC_FIND_ZONE, [this] { OnFindUtmZone(); });
     MapNotification(IDC_SPHEROID, platform::CBN_SELCHANGE, [this] { OnSelchangeSpheroid(); });
     MapCommand(platform::IDCANCEL, [this] { OnExit(); });
+    setAcceptDrops(true);
 }
 
 CConverterDlg::~CConverterDlg() = default;
@@ -86,6 +107,7 @@ bool CConverterDlg::OnInitDialog() {
     platform::CDialog::OnInitDialog();
 
     if (platform::CSystemMenu* menu = GetSystemMenu()) {
+        menu->AppendItem(IDM_CONVERTFILE, QStringLiteral("Convert a &file..."));
         const QString about = platform::LoadString(IDS_ABOUTBOX);
         if (!about.isEmpty()) {
             menu->AppendSeparator();
@@ -218,6 +240,10 @@ void CConverterDlg::OnSysCommand(unsigned commandId) {
         about.DoModal();
         return;
     }
+    if ((commandId & 0xFFF0u) == IDM_CONVERTFILE) {
+        OnConvertFile();
+        return;
+    }
     platform::CDialog::OnSysCommand(commandId);
 }
 
@@ -232,6 +258,39 @@ void CConverterDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     platform::CDialog::keyPressEvent(event);
+}
+
+void CConverterDlg::OnConvertFile(const QString& input) {
+    // The window's choices as its controls show them now; the dialog changes none of them.
+    const auto checked = [this](int id) {
+        const auto* button = qobject_cast<const QAbstractButton*>(GetDlgItem(id));
+        return button != nullptr && button->isChecked();
+    };
+    CConvertFileDlg file;
+    file.m_inputPath = input;
+    file.m_direction = checked(IDC_UTM_TO_LL) ? 1 : 0;
+    file.m_angleFormat = checked(IDC_DEG_MIN_SEC) ? 0 : 1;
+    file.m_spheroid = m_spheroidCombo.GetCurSel();
+    if (const auto* zone = qobject_cast<const QLineEdit*>(GetDlgItem(IDC_ZONE))) {
+        file.m_zoneText = zone->text().trimmed();
+    }
+    file.DoModal();
+}
+
+void CConverterDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedTable(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CConverterDlg::dropEvent(QDropEvent* event) {
+    const QString path = DroppedTable(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The dialog runs a loop of its own: it opens after the drop has ended.
+    QTimer::singleShot(0, this, [this, path] { OnConvertFile(path); });
 }
 
 bool CConverterDlg::ReadAngles(float& latitude, float& longitude) {

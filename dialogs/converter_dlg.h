@@ -10,6 +10,9 @@
 //                               OnExit: saves the settings, then closes through the OK step
 //   About (the window menu: a right click on the background, the context-menu key or
 //   Shift+F10)                  opens the About box
+//   Convert a file... (the window menu), a .csv or .txt file dropped on the window
+//                               OnConvertFile: the Convert file dialog, with the window's
+//                               direction, angle format, spheroid and zone
 //
 // Every command starts by taking the fields into the members (UpdateData(true)). A UTM X or
 // UTM Y text that is not a number is refused there ("Please enter a number.") and the command
@@ -48,6 +51,8 @@ class CConverterDlg : public platform::CDialog {
     void OnFindUtmZone();
     void OnSelchangeSpheroid();
     void OnExit();
+    // Opens the Convert file dialog on input (none: the user types or browses for it).
+    void OnConvertFile(const QString& input = QString());
 
     // The record as the last start, Convert or spheroid change set it up.
     const projkit::ProjectionParams& Projection() const { return m_projection; }
@@ -76,6 +81,9 @@ class CConverterDlg : public platform::CDialog {
     void OnSysCommand(unsigned commandId) override;
     // The keyboard's context-menu key and Shift+F10 open the window menu, as a right click does.
     void keyPressEvent(QKeyEvent* event) override;
+    // One .csv or .txt file dropped on the window opens the Convert file dialog with it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // Reads m_latText and m_longText in the chosen angle format; when one gives no angle, says

@@ -9,13 +9,16 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTableWidget>
 
 namespace platform {
 
@@ -248,6 +251,29 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             combo->setFont(font());
             combo->setGeometry(rect.x(), rect.y(), rect.width(), combo->sizeHint().height());
             return combo;
+        }
+        case ControlKind::ProgressBar: {
+            auto* bar = new QProgressBar(this);
+            bar->setRange(0, 100);
+            bar->setValue(0);
+            bar->setTextVisible(false);
+            bar->setFocusPolicy(Qt::NoFocus);
+            control = bar;
+            break;
+        }
+        case ControlKind::ListView: {
+            auto* table = new QTableWidget(this);
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            table->setSelectionMode(QAbstractItemView::NoSelection);
+            // Tab leaves the table for the next control, as it leaves every other control.
+            table->setTabKeyNavigation(false);
+            table->verticalHeader()->setVisible(false);
+            // Rows as high as a line of the dialog's font, as a list shows them.
+            table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
+            table->setWordWrap(false);
+            table->setFocusPolicy(focusable);
+            control = table;
+            break;
         }
     }
     control->setGeometry(rect);

@@ -69,6 +69,8 @@ enum class ControlKind {
     StaticText,   // SS_LEFT, SS_CENTER or SS_RIGHT; word-wrapped within its rectangle
     Icon,         // shows the icon resource named by iconId at its natural size
     ComboBox,     // a drop-down list (CBS_DROPDOWNLIST); its height includes the dropped list
+    ProgressBar,  // a bar from 0 to 100 percent; never takes the focus
+    ListView,     // a read-only table of rows under column titles; scrolls with the arrow keys
 };
 
 struct ControlTemplate {

@@ -25,20 +25,40 @@ Prompter* SetPrompter(Prompter* prompter) {
     return previous;
 }
 
-void ShowMessage(const QString& text, QWidget* owner) {
-    const QString caption = ApplicationTitle();
-    if (g_prompter != nullptr) {
-        g_prompter->Prompt(caption, text);
-        return;
-    }
+namespace {
+
+QWidget* BoxOwner(QWidget* owner) {
     if (owner == nullptr) {
         owner = QApplication::activeModalWidget();
     }
     if (owner == nullptr) {
         owner = QApplication::activeWindow();
     }
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
+    return owner;
+}
+
+}  // namespace
+
+void ShowMessage(const QString& text, QWidget* owner) {
+    const QString caption = ApplicationTitle();
+    if (g_prompter != nullptr) {
+        g_prompter->Prompt(caption, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, BoxOwner(owner));
     box.exec();
+}
+
+bool AskYesNo(const QString& text, QWidget* owner) {
+    const QString caption = ApplicationTitle();
+    if (g_prompter != nullptr) {
+        return g_prompter->Ask(caption, text);
+    }
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    BoxOwner(owner));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace platform

@@ -72,4 +72,74 @@ const DialogTemplate& FindZoneTemplate() {
     return t;
 }
 
+const DialogTemplate& ConvertFileTemplate() {
+    static const DialogTemplate t = [] {
+        DialogTemplate d = ModalDialog("Convert file", 340, 275);
+        constexpr std::uint32_t kLabel = SS_LEFT | WS_GROUP;
+        constexpr std::uint32_t kButton = BS_PUSHBUTTON | WS_TABSTOP;
+        constexpr std::uint32_t kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
+        constexpr std::uint32_t kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+        d.controls = {
+            // The files: the input first, where the keyboard starts.
+            {IDC_STATIC, ControlKind::StaticText, QStringLiteral("&Input file:"), 7, 10, 46, 8,
+             kLabel},
+            {IDC_INPUT_FILE, ControlKind::Edit, QString(), 56, 7, 216, 14, kEditStyle},
+            {IDC_BROWSE_INPUT, ControlKind::PushButton, QStringLiteral("&Browse..."), 277, 7, 56,
+             14, kButton},
+            {IDC_STATIC, ControlKind::StaticText, QStringLiteral("&Output file:"), 7, 28, 46, 8,
+             kLabel},
+            {IDC_OUTPUT_FILE, ControlKind::Edit, QString(), 56, 25, 216, 14, kEditStyle},
+            {IDC_BROWSE_OUTPUT, ControlKind::PushButton, QStringLiteral("Bro&wse..."), 277, 25, 56,
+             14, kButton},
+            // The conversion, as the converter window's choices.
+            {IDC_LL_TO_UTM, ControlKind::RadioButton, QStringLiteral("LL to UTM"), 14, 56, 52, 10,
+             kRadio | WS_GROUP},
+            {IDC_UTM_TO_LL, ControlKind::RadioButton, QStringLiteral("UTM to LL"), 70, 56, 52, 10,
+             kRadio},
+            {IDC_DEG_MIN_SEC, ControlKind::RadioButton, QStringLiteral("deg,min,sec"), 160, 56, 56,
+             10, kRadio | WS_GROUP},
+            {IDC_DECIMAL, ControlKind::RadioButton, QStringLiteral("decimal"), 220, 56, 44, 10,
+             kRadio},
+            {IDC_STATIC, ControlKind::StaticText, QStringLiteral("S&pheroid:"), 14, 77, 34, 8,
+             kLabel},
+            {IDC_SPHEROID, ControlKind::ComboBox, QString(), 50, 74, 100, 100, kList},
+            {IDC_STATIC, ControlKind::StaticText, QStringLiteral("UTM &Zone:"), 160, 77, 38, 8,
+             kLabel},
+            {IDC_ZONE, ControlKind::Edit, QString(), 200, 74, 36, 14, kEditStyle},
+            {IDC_STATIC, ControlKind::StaticText, QStringLiteral("empty: each row's own"), 242, 77,
+             86, 8, kLabel},
+            // The columns the coordinates are read from.
+            {IDC_FIRST_COLUMN_LABEL, ControlKind::StaticText, QStringLiteral("&Latitude:"), 14, 117,
+             36, 8, kLabel},
+            {IDC_FIRST_COLUMN, ControlKind::ComboBox, QString(), 52, 114, 72, 100, kList},
+            {IDC_SECOND_COLUMN_LABEL, ControlKind::StaticText, QStringLiteral("Lon&gitude:"), 132,
+             117, 38, 8, kLabel},
+            {IDC_SECOND_COLUMN, ControlKind::ComboBox, QString(), 172, 114, 72, 100, kList},
+            {IDC_STATIC, ControlKind::StaticText, QStringLiteral("Zo&ne:"), 252, 117, 22, 8,
+             kLabel},
+            {IDC_ZONE_COLUMN, ControlKind::ComboBox, QString(), 276, 114, 50, 100, kList},
+            // The first rows of the input, then the run.
+            {IDC_STATIC, ControlKind::StaticText, QStringLiteral("Pre&view:"), 7, 140, 60, 8,
+             kLabel},
+            {IDC_PREVIEW, ControlKind::ListView, QString(), 7, 150, 326, 64,
+             WS_BORDER | WS_TABSTOP},
+            {IDC_PROGRESS, ControlKind::ProgressBar, QString(), 7, 220, 326, 10, 0},
+            {IDC_STATUS, ControlKind::StaticText, QString(), 7, 234, 326, 16,
+             SS_LEFT | SS_NOPREFIX | WS_GROUP},
+            {IDC_OPEN_FOLDER, ControlKind::PushButton, QStringLiteral("Open &folder"), 7, 254, 64,
+             14, kButton},
+            {IDOK, ControlKind::PushButton, QStringLiteral("Convert"), 217, 254, 55, 14,
+             BS_DEFPUSHBUTTON | WS_TABSTOP},
+            {IDCANCEL, ControlKind::PushButton, QStringLiteral("Cancel"), 278, 254, 55, 14,
+             kButton},
+            {IDC_STATIC, ControlKind::GroupBox, QStringLiteral("Conversion"), 7, 44, 326, 54,
+             WS_GROUP},
+            {IDC_STATIC, ControlKind::GroupBox, QStringLiteral("Columns"), 7, 102, 326, 32,
+             WS_GROUP},
+        };
+        return d;
+    }();
+    return t;
+}
+
 }  // namespace resources

@@ -1,5 +1,5 @@
-// A prompter for tests: records every message box and answers it with OK, optionally running
-// a check while the box would be open.
+// A prompter for tests: records every message box and answers it with OK, and every question
+// with `answer`, optionally running a check while the box would be open.
 #pragma once
 
 #include "platform/message_box.h"
@@ -26,8 +26,16 @@ class RecordingPrompter : public Prompter {
         }
     }
 
+    bool Ask(const QString& caption, const QString& text) override {
+        questions.append(text);
+        Prompt(caption, text);
+        return answer;
+    }
+
     QStringList captions;
-    QStringList texts;
+    QStringList texts;      // messages and questions, in order
+    QStringList questions;  // the questions alone
+    bool answer = false;
     std::function<void()> whileOpen;
 
   private:

@@ -1,0 +1,369 @@
+#include "filejob/file_job.h"
+
+#include "filejob/table_stream.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace filejob {
+
+namespace {
+
+// Input is read, and output written, in pieces of this size: small enough that a stop is seen
+// within a fraction of a millisecond's work, large enough that the system calls cost nothing.
+constexpr std::size_t kPieceBytes = 256 * 1024;
+constexpr std::size_t kWriteBytes = 1024 * 1024;
+
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString ErrnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+std::int64_t Now() {
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+// What identifies the content of a file for as long as nobody writes to it.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const Identity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+Identity IdentityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+// Closes a file descriptor at the end of its scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+
+  private:
+    int m_fd;
+};
+
+}  // namespace
+
+QStringList CommandLineArguments(const Choices& choices) {
+    QStringList arguments{QStringLiteral("--csv"), QStringLiteral("-e"),
+                          QString::number(choices.spheroid)};
+    if (choices.inverse) {
+        arguments << QStringLiteral("-i");
+    }
+    if (choices.angleFormat == 0) {
+        arguments << QStringLiteral("-d");
+    }
+    if (!choices.zone.empty()) {
+        arguments << QStringLiteral("-z") << QString::fromStdString(choices.zone);
+    }
+    if (!choices.columns.empty()) {
+        QStringList names;
+        for (const std::string& name : choices.columns) {
+            names << QString::fromStdString(name);
+        }
+        arguments << QStringLiteral("--columns") << names.join(QLatin1Char(','));
+    }
+    return arguments;
+}
+
+Head ReadHead(const QString& input) {
+    Head head;
+    const QByteArray path = QFile::encodeName(input);
+    // Not blocking: opening a pipe for reading would wait for a writer.
+    Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0) {
+        head.problem =
+            QStringLiteral("%1 cannot be read: %2.").arg(Native(input), ErrnoText(errno));
+        return head;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        head.problem =
+            QStringLiteral("%1 cannot be read: %2.").arg(Native(input), ErrnoText(errno));
+        return head;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        head.problem = QStringLiteral("%1 is a folder, not a file.").arg(Native(input));
+        return head;
+    }
+    // A pipe or a device has no size to show progress against and no end to wait for.
+    if (!S_ISREG(info.st_mode)) {
+        head.problem = QStringLiteral("%1 is not a file.").arg(Native(input));
+        return head;
+    }
+    head.text.resize(kHeadBytes);
+    std::size_t got = 0;
+    while (got < kHeadBytes) {
+        const ssize_t n = ::read(fd.Get(), head.text.data() + got, kHeadBytes - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            head.problem =
+                QStringLiteral("%1 cannot be read: %2.").arg(Native(input), ErrnoText(errno));
+            head.text.clear();
+            return head;
+        }
+        if (n == 0) {
+            head.whole = true;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    head.text.resize(got);
+    if (const auto nul = head.text.find('\0'); nul != std::string::npos) {
+        head.problem = QStringLiteral(
+                           "%1 is not a text table: it holds binary data (a NUL byte at byte "
+                           "%2).")
+                           .arg(Native(input), Grouped(nul + 1));
+        head.text.clear();
+    }
+    return head;
+}
+
+QString DefaultOutput(const QString& input, bool inverse) {
+    const QFileInfo info(input);
+    const QString name = info.fileName();
+    const QString tag = inverse ? QStringLiteral("-latlon") : QStringLiteral("-utm");
+    // The extension is what follows the last dot, unless that dot starts the name (".csv" is
+    // a name, not an extension).
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString outputName = dot > 0 ? name.left(dot) + tag + name.mid(dot) : name + tag;
+    return info.dir().filePath(outputName);
+}
+
+QString CheckFiles(const QString& input, const QString& output) {
+    const QFileInfo out(output);
+    std::error_code error;
+    const std::filesystem::path inputPath(QFile::encodeName(input).toStdString());
+    const std::filesystem::path outputPath(QFile::encodeName(output).toStdString());
+    if (std::filesystem::equivalent(inputPath, outputPath, error) && !error) {
+        return QStringLiteral(
+            "The output file is the input file itself. Choose another output file: the input "
+            "is only ever read.");
+    }
+    if (out.isDir()) {
+        return QStringLiteral("%1 is a folder. Choose a file name for the output.")
+            .arg(Native(output));
+    }
+    const QString folder = out.absolutePath();
+    const QByteArray folderPath = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(folderPath.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return QStringLiteral("The output folder %1 does not exist.").arg(Native(folder));
+    }
+    if (::access(folderPath.constData(), W_OK | X_OK) != 0) {
+        return QStringLiteral("The output folder %1 cannot be written: %2.")
+            .arg(Native(folder), ErrnoText(errno));
+    }
+    return {};
+}
+
+QString Grouped(std::uint64_t number) {
+    QString digits = QString::number(number);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) {
+        digits.insert(i, QLatin1Char(','));
+    }
+    return digits;
+}
+
+QString Summary(const Progress& progress) {
+    const QString rows = progress.rows == 1
+                             ? QStringLiteral("1 row converted")
+                             : Grouped(progress.rows) + QStringLiteral(" rows converted");
+    if (progress.failed == 0) {
+        return rows + QLatin1Char('.');
+    }
+    return QStringLiteral("%1, %2 failed: see the error column.")
+        .arg(rows, Grouped(progress.failed));
+}
+
+Job::Job(QString input, QString output, Choices choices)
+    : m_input(std::move(input)), m_output(std::move(output)), m_choices(std::move(choices)) {}
+
+Job::~Job() {
+    Stop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+void Job::Start(std::function<void(const Result&)> finished) {
+    m_running.store(true, std::memory_order_release);
+    m_startedAt.store(Now());
+    m_thread = std::thread([this, finished = std::move(finished)] {
+        const Result result = Convert();
+        if (finished) {
+            finished(result);
+        }
+    });
+}
+
+Result Job::Run() {
+    m_running.store(true, std::memory_order_release);
+    m_startedAt.store(Now());
+    return Convert();
+}
+
+Progress Job::Snapshot() const {
+    Progress progress;
+    progress.rows = m_rows.load(std::memory_order_relaxed);
+    progress.failed = m_failed.load(std::memory_order_relaxed);
+    progress.bytesRead = m_bytesRead.load(std::memory_order_relaxed);
+    progress.totalBytes = m_totalBytes.load(std::memory_order_relaxed);
+    const std::int64_t started = m_startedAt.load();
+    const std::int64_t ended = m_endedAt.load();
+    if (started != 0) {
+        progress.elapsed =
+            std::chrono::steady_clock::duration((ended != 0 ? ended : Now()) - started);
+    }
+    return progress;
+}
+
+Result Job::Finish(Result::Outcome outcome, QString message) {
+    m_endedAt.store(Now());
+    Result result;
+    result.outcome = outcome;
+    result.message = std::move(message);
+    result.progress = Snapshot();
+    m_running.store(false, std::memory_order_release);
+    return result;
+}
+
+Result Job::Convert() {
+    const QByteArray inputPath = QFile::encodeName(m_input);
+    Descriptor fd(::open(inputPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat before {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &before) != 0) {
+        return Finish(
+            Result::Outcome::Failed,
+            QStringLiteral("%1 cannot be read: %2.").arg(Native(m_input), ErrnoText(errno)));
+    }
+    if (!S_ISREG(before.st_mode)) {
+        return Finish(Result::Outcome::Failed,
+                      QStringLiteral("%1 is not a file.").arg(Native(m_input)));
+    }
+    m_totalBytes.store(static_cast<std::uint64_t>(before.st_size));
+
+    // The whole output goes to a file without a name in the target's folder, which takes the
+    // target's name at commit(); without a commit it vanishes.
+    QSaveFile output(m_output);
+    if (!output.open(QIODevice::WriteOnly)) {
+        return Finish(Result::Outcome::Failed, QStringLiteral("%1 cannot be written: %2.")
+                                                   .arg(Native(m_output), output.errorString()));
+    }
+    const auto writeFailed = [&] {
+        output.cancelWriting();
+        return Finish(Result::Outcome::Failed,
+                      QStringLiteral("%1 cannot be written: %2. Nothing was written.")
+                          .arg(Native(m_output), output.errorString()));
+    };
+
+    TableStream stream(m_choices);
+    std::string piece(kPieceBytes, '\0');
+    std::string out;
+    out.reserve(kWriteBytes + kPieceBytes * 2);
+    std::uint64_t bytesRead = 0;
+    for (;;) {
+        if (m_stop.load(std::memory_order_relaxed)) {
+            output.cancelWriting();
+            return Finish(Result::Outcome::Stopped);
+        }
+        const ssize_t n = ::read(fd.Get(), piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            output.cancelWriting();
+            return Finish(Result::Outcome::Failed,
+                          QStringLiteral("%1 cannot be read: %2. Nothing was written.")
+                              .arg(Native(m_input), ErrnoText(error)));
+        }
+        if (n == 0) {
+            break;
+        }
+        bytesRead += static_cast<std::uint64_t>(n);
+        stream.Feed(std::string_view(piece.data(), static_cast<std::size_t>(n)), out);
+        m_bytesRead.store(bytesRead, std::memory_order_relaxed);
+        m_rows.store(stream.Rows(), std::memory_order_relaxed);
+        m_failed.store(stream.Failed(), std::memory_order_relaxed);
+        if (m_pieceObserver) {
+            m_pieceObserver();
+        }
+        if (out.size() >= kWriteBytes) {
+            if (output.write(out.data(), static_cast<qint64>(out.size())) !=
+                static_cast<qint64>(out.size())) {
+                return writeFailed();
+            }
+            out.clear();
+        }
+    }
+    stream.Finish(out);
+    m_rows.store(stream.Rows(), std::memory_order_relaxed);
+    m_failed.store(stream.Failed(), std::memory_order_relaxed);
+    if (!out.empty() && output.write(out.data(), static_cast<qint64>(out.size())) !=
+                            static_cast<qint64>(out.size())) {
+        return writeFailed();
+    }
+    if (!stream.Problem().empty()) {
+        output.cancelWriting();
+        return Finish(Result::Outcome::Failed, QString::fromStdString(stream.Problem()));
+    }
+
+    // The input must be what it was when the job began: same file, size and time, all of it
+    // read. Otherwise the output mixes two versions of it.
+    struct stat after {};
+    struct stat byName {};
+    if (::fstat(fd.Get(), &after) != 0 || ::stat(inputPath.constData(), &byName) != 0 ||
+        !(IdentityOf(before) == IdentityOf(after)) || !(IdentityOf(after) == IdentityOf(byName)) ||
+        bytesRead != static_cast<std::uint64_t>(before.st_size)) {
+        output.cancelWriting();
+        return Finish(Result::Outcome::Failed,
+                      QStringLiteral("%1 changed while it was read. Nothing was written: convert "
+                                     "it again once nothing else writes to it.")
+                          .arg(Native(m_input)));
+    }
+    if (m_stop.load(std::memory_order_relaxed)) {
+        output.cancelWriting();
+        return Finish(Result::Outcome::Stopped);
+    }
+    // commit() flushes, syncs to the disk and renames; a full disk shows here at the latest.
+    if (!output.commit()) {
+        return Finish(Result::Outcome::Failed,
+                      QStringLiteral("%1 cannot be written: %2. Nothing was written.")
+                          .arg(Native(m_output), output.errorString()));
+    }
+    return Finish(Result::Outcome::Converted);
+}
+
+}  // namespace filejob

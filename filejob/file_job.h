@@ -1,0 +1,122 @@
+// The conversion of a whole table file from the window: one job, run on a thread of its own,
+// that the window watches and can stop.
+//
+// Nothing is lost: the input is only ever opened for reading; the output is written to a
+// temporary file in the target's folder (QSaveFile: on Linux an unnamed file, so that not even
+// a crash leaves a piece of it behind) and takes the target's name only when the whole input
+// was converted, read unchanged and written to disk. A stop, a full disk or an input that
+// changed while it was read discard the temporary file and leave the target as it was.
+//
+// The rows are converted by the same code as `projkit-cli --csv` with the same options, so the
+// two give the same file, byte for byte.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace filejob {
+
+// The conversion, as the converter window's choices and projkit-cli's options for --csv.
+struct Choices {
+    bool inverse = false;  // UTM to latitude/longitude (-i)
+    int angleFormat = 1;   // 0 deg,min,sec (-d), 1 decimal
+    int spheroid = 2;      // position in the spheroid list (-e)
+    std::string zone;      // -z; empty: each row's own zone (a zone column when inverse)
+    std::vector<std::string> columns;  // --columns, in its order; empty: found from the header
+};
+
+// The arguments projkit-cli takes for the same conversion, after `--csv`.
+QStringList CommandLineArguments(const Choices& choices);
+
+// The start of a table file, read to show it before converting.
+struct Head {
+    QString problem;     // why the file cannot be converted; empty when it can
+    std::string text;    // the first bytes of the file (up to kHeadBytes)
+    bool whole = false;  // text is the whole file
+};
+inline constexpr std::size_t kHeadBytes = 64 * 1024;
+// Reads the head of a file: an unreadable file, a folder and a binary file (a NUL byte in its
+// head) are problems with their own message.
+Head ReadHead(const QString& input);
+
+// The output a conversion gets when the user names none: the input's name with "-utm" (to UTM)
+// or "-latlon" (to latitude and longitude) before its extension, in the same folder.
+QString DefaultOutput(const QString& input, bool inverse);
+
+// Why input cannot be converted into output, or empty when it can: the output is the input
+// itself (also through another name for the same file), or its folder does not exist or cannot
+// be written.
+QString CheckFiles(const QString& input, const QString& output);
+
+// What a job has done so far; read from any thread.
+struct Progress {
+    std::uint64_t rows = 0;        // data rows converted (the header not counted)
+    std::uint64_t failed = 0;      // of which failed (their error column says why)
+    std::uint64_t bytesRead = 0;   // of the input
+    std::uint64_t totalBytes = 0;  // the input's size when the job started
+    std::chrono::steady_clock::duration elapsed{};
+};
+
+struct Result {
+    enum class Outcome { Converted, Stopped, Failed };
+    Outcome outcome = Outcome::Failed;
+    Progress progress;
+    QString message;  // Failed: what went wrong, for the user
+};
+
+// "1,000,000 rows converted, 3 failed: see the error column", or "... converted." with none.
+QString Summary(const Progress& progress);
+// Whole numbers with a comma every three digits, whatever the locale: the program's texts are
+// English.
+QString Grouped(std::uint64_t number);
+
+class Job {
+  public:
+    Job(QString input, QString output, Choices choices);
+    // Stops a running job and waits for it: its output is discarded.
+    ~Job();
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    // Runs the job on a thread of its own; finished is called on that thread, last, with the
+    // result.
+    void Start(std::function<void(const Result&)> finished);
+    // Runs the job on the calling thread and returns its result.
+    Result Run();
+    // Asks the job to stop; it does within one piece of input (a fraction of a millisecond's
+    // work), discarding its output.
+    void Stop() { m_stop.store(true, std::memory_order_relaxed); }
+    bool Running() const { return m_running.load(std::memory_order_acquire); }
+    // Called on the job's thread after each piece of input is converted (set before Start).
+    void SetPieceObserver(std::function<void()> observer) { m_pieceObserver = std::move(observer); }
+    Progress Snapshot() const;
+
+  private:
+    Result Convert();
+    Result Finish(Result::Outcome outcome, QString message = {});
+
+    const QString m_input;
+    const QString m_output;
+    const Choices m_choices;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_running{false};
+    std::atomic<std::uint64_t> m_rows{0};
+    std::atomic<std::uint64_t> m_failed{0};
+    std::atomic<std::uint64_t> m_bytesRead{0};
+    std::atomic<std::uint64_t> m_totalBytes{0};
+    std::atomic<std::int64_t> m_startedAt{0};  // steady_clock ticks
+    std::atomic<std::int64_t> m_endedAt{0};    // 0 while running
+    std::function<void()> m_pieceObserver;
+    std::thread m_thread;
+};
+
+}  // namespace filejob
