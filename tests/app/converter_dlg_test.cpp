@@ -688,8 +688,9 @@ TEST_P(WindowMenu, OffersAboutAfterASeparatorAndOpensTheAboutBox) {
     });
     GetParam().open(dialog);
 
-    EXPECT_EQ(items, (QStringList{QStringLiteral("&Close\tAlt+F4"), QStringLiteral("-"),
-                                  QStringLiteral("&About projkit...")}));
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("&Close\tAlt+F4"), QStringLiteral("Convert a &file..."),
+                           QStringLiteral("-"), QStringLiteral("&About projkit...")}));
     EXPECT_TRUE(aboutShown);
     // Back in the converter, unchanged and open.
     EXPECT_TRUE(dialog.isVisible());
