@@ -2,7 +2,7 @@
 
 #include "engine/projection.h"
 #include "filejob/table_stream.h"
-#include "link/open_address.h"
+#include "link/opener.h"
 #include "platform/data_exchange.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <chrono>
@@ -59,24 +59,21 @@ bool IsChecked(const platform::CDialog& dialog, int id) {
     return button != nullptr && button->isChecked();
 }
 
-// Opens address with the link's opener on a pooled thread; a failure is reported on the
-// window's thread, as a click on the link reports it.
+// Opens address with the link's opener and returns at once. The opener belongs to the
+// application, so that closing the dialog right after the click does not stop the opening; it
+// goes when the outcome is in. A failure is reported as a click on the link reports it.
 void OpenWithLinkOpener(QWidget* owner, const QString& address) {
+    auto* opener = new weblink::Opener(QCoreApplication::instance());
     QPointer<QWidget> guard(owner);
-    QThreadPool::globalInstance()->start([guard, address] {
-        const int code = weblink::OpenAddress(address, weblink::OpenEnvironment::System());
-        if (weblink::Succeeded(code) || guard == nullptr) {
-            return;
+    const bool started = opener->Open(address, [opener, guard](weblink::OpenCode code) {
+        opener->deleteLater();
+        if (code != weblink::OpenCode::Opened) {
+            platform::ShowMessage(weblink::OpenErrorMessage(code), guard);
         }
-        QMetaObject::invokeMethod(
-            guard,
-            [guard, code] {
-                if (guard != nullptr) {
-                    platform::ShowMessage(weblink::OpenErrorMessage(code), guard);
-                }
-            },
-            Qt::QueuedConnection);
     });
+    if (!started) {
+        opener->deleteLater();
+    }
 }
 
 }  // namespace

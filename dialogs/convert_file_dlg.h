@@ -47,8 +47,8 @@ class CConvertFileDlg : public platform::CDialog {
     int m_spheroid = 2;     // position in the spheroid list
     QString m_zoneText;     // empty: each row's own zone
 
-    // How "Open folder" opens the output's folder; by default the link's opener, run on a
-    // thread of the pool so that the window never waits for it.
+    // How "Open folder" opens the output's folder; by default the link's opener, which
+    // returns at once and reports a failure when the outcome is in.
     void SetFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
     // Called on the job's thread after each piece of input it converted (tests pause a job
     // mid-way with it).
