@@ -151,14 +151,14 @@ Head ReadHead(const QString& input) {
 }
 
 QString DefaultOutput(const QString& input, bool inverse) {
-    const QFileInfo info(input);
-    const QString name = info.fileName();
+    const QString name = QFileInfo(input).fileName();
     const QString tag = inverse ? QStringLiteral("-latlon") : QStringLiteral("-utm");
     // The extension is what follows the last dot, unless that dot starts the name (".csv" is
     // a name, not an extension).
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString outputName = dot > 0 ? name.left(dot) + tag + name.mid(dot) : name + tag;
-    return info.dir().filePath(outputName);
+    // The folder stays as the user wrote it.
+    return input.left(input.size() - name.size()) + outputName;
 }
 
 QString CheckFiles(const QString& input, const QString& output) {

@@ -1,0 +1,319 @@
+// The file job without a window: the output's default name, the checks of the two files, the
+// head of the input, and the promise that nothing is lost: a stop, a full disk or an input that
+// changes while it is read leave the target as it was and no piece of output anywhere.
+#include "filejob/file_job.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <ostream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace filejob {
+namespace {
+
+// A table of waypoints with a header and rows rows.
+QByteArray Waypoints(int rows) {
+    QByteArray text = "id,name,lat,lon\n";
+    for (int i = 0; i < rows; ++i) {
+        text += QByteArray::number(i) + ",mark " + QByteArray::number(i) + "," +
+                QByteArray::number(30.0 + (i % 100) * 0.01) + "," +
+                QByteArray::number(-75.0 + (i % 37) * 0.01) + "\n";
+    }
+    return text;
+}
+
+class FileJobTest : public ::testing::Test {
+  protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString Write(const QString& name, const QByteArray& content) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    }
+
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+    // Every file in the folder, hidden ones included: what a stop or a failure may leave.
+    QStringList Files() const {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Names and checks
+
+struct OutputCase {
+    const char* name;
+    const char* input;
+    bool inverse;
+    const char* output;
+};
+
+void PrintTo(const OutputCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DefaultOutputName : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(DefaultOutputName, TagsTheNameBeforeItsExtension) {
+    EXPECT_EQ(DefaultOutput(QString::fromUtf8(GetParam().input), GetParam().inverse),
+              QString::fromUtf8(GetParam().output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileJob, DefaultOutputName,
+    ::testing::Values(
+        OutputCase{"to_utm", "/data/marks.csv", false, "/data/marks-utm.csv"},
+        OutputCase{"to_latitude_longitude", "/data/marks.csv", true, "/data/marks-latlon.csv"},
+        OutputCase{"last_dot_only", "/data/marks.2024.txt", false, "/data/marks.2024-utm.txt"},
+        OutputCase{"no_extension", "/data/marks", false, "/data/marks-utm"},
+        OutputCase{"dot_in_the_folder", "/data.v2/marks", true, "/data.v2/marks-latlon"},
+        OutputCase{"leading_dot_is_the_name", "/data/.csv", false, "/data/.csv-utm"},
+        OutputCase{"relative", "marks.CSV", false, "marks-utm.CSV"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileJobTest, OutputThatIsTheInputIsRefusedUnderEveryName) {
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(2));
+    ASSERT_EQ(::link(QFile::encodeName(input).constData(),
+                     QFile::encodeName(Path(QStringLiteral("same.csv"))).constData()),
+              0);
+    const QString refusal = QStringLiteral(
+        "The output file is the input file itself. Choose another output file: the input is "
+        "only ever read.");
+    for (const QString& output :
+         {input, m_dir.path() + QStringLiteral("/./marks.csv"), Path(QStringLiteral("same.csv"))}) {
+        EXPECT_EQ(CheckFiles(input, output), refusal) << output.toStdString();
+    }
+    EXPECT_EQ(CheckFiles(input, Path(QStringLiteral("marks-utm.csv"))), QString());
+}
+
+TEST_F(FileJobTest, OutputFolderMustExistAndOutputMustBeAFile) {
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(2));
+    EXPECT_EQ(
+        CheckFiles(input, Path(QStringLiteral("gone/marks-utm.csv"))),
+        QStringLiteral("The output folder %1 does not exist.").arg(Path(QStringLiteral("gone"))));
+    EXPECT_EQ(
+        CheckFiles(input, m_dir.path()),
+        QStringLiteral("%1 is a folder. Choose a file name for the output.").arg(m_dir.path()));
+}
+
+TEST_F(FileJobTest, UnwritableOutputFolderIsRefused) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    }
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(2));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
+    ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0555), 0);
+    EXPECT_EQ(CheckFiles(input, Path(QStringLiteral("locked/marks-utm.csv"))),
+              QStringLiteral("The output folder %1 cannot be written: Permission denied.")
+                  .arg(Path(QStringLiteral("locked"))));
+}
+
+TEST_F(FileJobTest, HeadOfAnUnreadableFileSaysWhy) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads unreadable files";
+    }
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(2));
+    ASSERT_EQ(::chmod(QFile::encodeName(input).constData(), 0200), 0);
+    EXPECT_EQ(ReadHead(input).problem,
+              QStringLiteral("%1 cannot be read: Permission denied.").arg(input));
+}
+
+TEST_F(FileJobTest, HeadNamesWhatCannotBeConverted) {
+    const QString missing = Path(QStringLiteral("missing.csv"));
+    EXPECT_EQ(ReadHead(missing).problem,
+              QStringLiteral("%1 cannot be read: No such file or directory.").arg(missing));
+    EXPECT_EQ(ReadHead(m_dir.path()).problem,
+              QStringLiteral("%1 is a folder, not a file.").arg(m_dir.path()));
+
+    const QString binary =
+        Write(QStringLiteral("photo.csv"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
+    EXPECT_EQ(ReadHead(binary).problem,
+              QStringLiteral("%1 is not a text table: it holds binary data (a NUL byte at byte "
+                             "9).")
+                  .arg(binary));
+
+    const QString pipe = Path(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(ReadHead(pipe).problem, QStringLiteral("%1 is not a file.").arg(pipe));
+
+    const QString table = Write(QStringLiteral("marks.csv"), Waypoints(3));
+    const Head head = ReadHead(table);
+    EXPECT_EQ(head.problem, QString());
+    EXPECT_TRUE(head.whole);
+    EXPECT_EQ(QByteArray::fromStdString(head.text), Waypoints(3));
+}
+
+TEST(FileJobSummary, CountsRowsAndFailuresWithGroupedDigits) {
+    Progress progress;
+    progress.rows = 1;
+    EXPECT_EQ(Summary(progress), QStringLiteral("1 row converted."));
+    progress.rows = 1000000;
+    EXPECT_EQ(Summary(progress), QStringLiteral("1,000,000 rows converted."));
+    progress.failed = 3;
+    EXPECT_EQ(Summary(progress),
+              QStringLiteral("1,000,000 rows converted, 3 failed: see the error column."));
+    EXPECT_EQ(Grouped(0), QStringLiteral("0"));
+    EXPECT_EQ(Grouped(999), QStringLiteral("999"));
+    EXPECT_EQ(Grouped(1234), QStringLiteral("1,234"));
+    EXPECT_EQ(Grouped(18446744073709551615u), QStringLiteral("18,446,744,073,709,551,615"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running
+
+// Holds a job after its first piece of input until released.
+class Gate {
+  public:
+    void Wait() {
+        std::unique_lock lock(m_mutex);
+        m_arrived = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    void AwaitArrival() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_arrived; });
+    }
+    void Open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_arrived = false;
+    bool m_open = false;
+};
+
+TEST_F(FileJobTest, ConvertedOutputTakesTheTargetsPlaceAtTheEnd) {
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(20000));
+    const QString output = Path(QStringLiteral("marks-utm.csv"));
+    Job job(input, output, Choices{});
+    const Result result = job.Run();
+    EXPECT_EQ(result.outcome, Result::Outcome::Converted) << result.message.toStdString();
+    EXPECT_EQ(result.progress.rows, 20000u);
+    EXPECT_EQ(result.progress.bytesRead, static_cast<std::uint64_t>(Waypoints(20000).size()));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("marks-utm.csv"), QStringLiteral("marks.csv")}));
+    EXPECT_EQ(Read(input), Waypoints(20000));
+}
+
+TEST_F(FileJobTest, StopMidwayLeavesNoOutputAndTheOldTargetAsItWas) {
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(50000));
+    const QString output = Write(QStringLiteral("marks-utm.csv"), "the old output\n");
+    Gate gate;
+    Job job(input, output, Choices{});
+    job.SetPieceObserver([&] { gate.Wait(); });
+    std::atomic<bool> finished{false};
+    Result result;
+    job.Start([&](const Result& r) {
+        result = r;
+        finished = true;
+    });
+    gate.AwaitArrival();
+    // Mid-way: the output being written is nowhere to be seen.
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("marks-utm.csv"), QStringLiteral("marks.csv")}));
+    EXPECT_TRUE(job.Running());
+    EXPECT_GT(job.Snapshot().bytesRead, 0u);
+    EXPECT_LT(job.Snapshot().bytesRead, job.Snapshot().totalBytes);
+    job.Stop();
+    gate.Open();
+    while (!finished) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(result.outcome, Result::Outcome::Stopped);
+    EXPECT_FALSE(job.Running());
+    EXPECT_EQ(Read(output), QByteArray("the old output\n"));
+    EXPECT_EQ(Read(input), Waypoints(50000));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("marks-utm.csv"), QStringLiteral("marks.csv")}));
+}
+
+TEST_F(FileJobTest, InputThatChangesWhileReadGivesNoOutput) {
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(50000));
+    const QString output = Path(QStringLiteral("marks-utm.csv"));
+    Job job(input, output, Choices{});
+    bool appended = false;
+    job.SetPieceObserver([&] {
+        if (!appended) {
+            appended = true;
+            QFile file(input);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("50000,late mark,35.0,-75.0\n");
+        }
+    });
+    const Result result = job.Run();
+    EXPECT_EQ(result.outcome, Result::Outcome::Failed);
+    EXPECT_EQ(result.message,
+              QStringLiteral("%1 changed while it was read. Nothing was written: convert it again "
+                             "once nothing else writes to it.")
+                  .arg(input));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("marks.csv")});
+}
+
+// A disk that fills up: the process may write no more than limit bytes into any file.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(FileJobTest, FullDiskLeavesTheOldTargetAsItWas) {
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(100000));
+    const QString output = Write(QStringLiteral("marks-utm.csv"), "the old output\n");
+    Result result;
+    {
+        const FileSizeLimit full(256 * 1024);
+        result = Job(input, output, Choices{}).Run();
+    }
+    EXPECT_EQ(result.outcome, Result::Outcome::Failed);
+    EXPECT_TRUE(result.message.startsWith(output + QStringLiteral(" cannot be written: ")))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.endsWith(QStringLiteral(". Nothing was written.")))
+        << result.message.toStdString();
+    EXPECT_EQ(Read(output), QByteArray("the old output\n"));
+    EXPECT_EQ(Read(input), Waypoints(100000));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("marks-utm.csv"), QStringLiteral("marks.csv")}));
+}
+
+}  // namespace
+}  // namespace filejob
