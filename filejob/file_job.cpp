@@ -71,6 +71,13 @@ class Descriptor {
     int m_fd;
 };
 
+QString ChangedWhileRead(const QString& input) {
+    return QStringLiteral(
+               "%1 changed while it was read. Nothing was written: convert it again once nothing "
+               "else writes to it.")
+        .arg(Native(input));
+}
+
 }  // namespace
 
 QStringList CommandLineArguments(const Choices& choices) {
@@ -313,6 +320,11 @@ Result Job::Convert() {
             break;
         }
         bytesRead += static_cast<std::uint64_t>(n);
+        // More than the file held at the start: it is being written to. No need to read on.
+        if (bytesRead > static_cast<std::uint64_t>(before.st_size)) {
+            output.cancelWriting();
+            return Finish(Result::Outcome::Failed, ChangedWhileRead(m_input));
+        }
         stream.Feed(std::string_view(piece.data(), static_cast<std::size_t>(n)), out);
         m_bytesRead.store(bytesRead, std::memory_order_relaxed);
         m_rows.store(stream.Rows(), std::memory_order_relaxed);
@@ -348,10 +360,7 @@ Result Job::Convert() {
         !(IdentityOf(before) == IdentityOf(after)) || !(IdentityOf(after) == IdentityOf(byName)) ||
         bytesRead != static_cast<std::uint64_t>(before.st_size)) {
         output.cancelWriting();
-        return Finish(Result::Outcome::Failed,
-                      QStringLiteral("%1 changed while it was read. Nothing was written: convert "
-                                     "it again once nothing else writes to it.")
-                          .arg(Native(m_input)));
+        return Finish(Result::Outcome::Failed, ChangedWhileRead(m_input));
     }
     if (m_stop.load(std::memory_order_relaxed)) {
         output.cancelWriting();

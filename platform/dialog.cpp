@@ -417,6 +417,17 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+bool CDialog::focusNextPrevChild(bool next) {
+    const bool moved = QDialog::focusNextPrevChild(next);
+    auto* radio = qobject_cast<QRadioButton*>(focusWidget());
+    if (moved && radio != nullptr && !radio->isChecked() && radio->group() != nullptr) {
+        if (QAbstractButton* checked = radio->group()->checkedButton()) {
+            checked->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+    }
+    return moved;
+}
+
 void CDialog::ShowSystemMenu(const QPoint& globalPos) {
     m_systemMenu->Menu()->exec(globalPos);
 }

@@ -23,7 +23,8 @@
 // -> QLabel, ComboBox -> QComboBox. Every control gets the dialog's font.
 //
 // Keyboard: Tab follows template order over controls with WS_TABSTOP (the others take the focus
-// only by click, or by arrow keys inside a radio group); Enter runs the default button (the
+// only by click, or by arrow keys inside a radio group; Tab into a radio group lands on its
+// checked button); Enter runs the default button (the
 // focused push button while one has the focus); Esc and the window's close box send the command
 // of control 2 (IDCANCEL), exactly as a click on a Cancel button would.
 //
@@ -163,6 +164,9 @@ class CDialog : public QDialog {
     void accept() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab into a radio group that is a tab stop lands on its checked button, as the arrow keys
+    // leave it; the group's other buttons are reached with the arrow keys.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     friend class CSystemMenu;

@@ -1,0 +1,492 @@
+// The Convert file dialog driven from the keyboard, as its user drives it: a path typed and
+// Enter, Tab through the controls, Esc; message boxes and questions answered through the
+// prompter; the files in a temporary folder.
+#include "recording_prompter.h"
+
+#include "dialogs/convert_file_dlg.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '[' << texts.join(QStringLiteral("|")).toStdString() << ']';
+}
+
+namespace {
+
+using namespace resources;
+using filejob::Result;
+
+const QByteArray kWaypoints =
+    "id,name,lat,lon,elevation\n"
+    "1,Cape Hatteras light,35.2506,-75.5289,60\n"
+    "2,\"Bodie Island light, north\",35.8185,-75.5633,48\n"
+    "3,Nowhere,95,-75.5,0\n"
+    "4,Ocracoke light,35.1090,-75.9860,23\n";
+
+// Holds the job after its first piece of input until released.
+class Gate {
+  public:
+    void Wait() {
+        std::unique_lock lock(m_mutex);
+        m_arrived = true;
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    bool Arrived() {
+        std::lock_guard lock(m_mutex);
+        return m_arrived;
+    }
+    void Open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_arrived = false;
+    bool m_open = false;
+};
+
+class ConvertFileTest : public ::testing::Test {
+  public:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString Write(const QString& name, const QByteArray& content) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    }
+
+  protected:
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+    QStringList Files() const {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    void Open(CConvertFileDlg& dialog) {
+        dialog.SetFolderOpener([this](const QString& address) { opened.append(address); });
+        dialog.Create();
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
+    // Types text into the control with the focus, as a user does.
+    static void TypeHere(const QString& text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, text);
+    }
+    static void Press(Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    }
+    static QLineEdit* Edit(const CConvertFileDlg& dialog, int id) {
+        return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
+    }
+    static QString Status(const CConvertFileDlg& dialog) {
+        return qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_STATUS))->text();
+    }
+    static void Retype(const CConvertFileDlg& dialog, int id, const QString& text) {
+        QLineEdit* edit = Edit(dialog, id);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    platform::testing::RecordingPrompter prompter;
+    QStringList opened;  // the addresses Open folder gave the opener
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+// What projkit-cli --csv writes for input with the dialog's options.
+QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choices) {
+    QProcess cli;
+    cli.setStandardInputFile(input);
+    cli.start(QStringLiteral(PROJKIT_CLI), filejob::CommandLineArguments(choices));
+    EXPECT_TRUE(cli.waitForFinished(30000));
+    return cli.readAllStandardOutput();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard
+
+TEST_F(ConvertFileTest, OpensWithTheFocusInTheInputAndTheChoicesItWasGiven) {
+    CConvertFileDlg dialog;
+    dialog.m_direction = 1;
+    dialog.m_angleFormat = 0;
+    dialog.m_spheroid = 6;
+    dialog.m_zoneText = QStringLiteral("33T");
+    Open(dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Convert file"));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_INPUT_FILE));
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog.GetDlgItem(IDC_UTM_TO_LL))->isChecked());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog.GetDlgItem(IDC_DEG_MIN_SEC))->isChecked());
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_SPHEROID))->currentIndex(), 6);
+    EXPECT_EQ(Edit(dialog, IDC_ZONE)->text(), QStringLiteral("33T"));
+    EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), QString());
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_OPEN_FOLDER)->isEnabled());
+}
+
+TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
+    const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
+    CConvertFileDlg dialog;
+    dialog.m_zoneText = QStringLiteral("18S");
+    Open(dialog);
+    TypeHere(input);
+    EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), Path(QStringLiteral("waypoints-utm.csv")));
+    Press(Qt::Key_Return);
+    QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
+
+    ASSERT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted)
+        << dialog.LastResult().message.toStdString();
+    const QString output = Path(QStringLiteral("waypoints-utm.csv"));
+    EXPECT_EQ(Read(output), CommandLineOutput(input, dialog.CurrentChoices()));
+    EXPECT_EQ(Read(input), kWaypoints);
+    EXPECT_EQ(dialog.LastResult().progress.rows, 4u);
+    EXPECT_EQ(Status(dialog), filejob::Summary(dialog.LastResult().progress));
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(QLatin1Char('|')).toStdString();
+
+    // Enter now opens the output's folder, through the opener, without waiting.
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_OPEN_FOLDER));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(opened,
+              QStringList{QUrl::fromLocalFile(QFileInfo(output).absolutePath()).toString()});
+}
+
+TEST_F(ConvertFileTest, TabReachesEveryControl) {
+    const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
+    CConvertFileDlg dialog;
+    dialog.m_inputPath = input;
+    dialog.m_direction = 1;  // the zone column's list too
+    dialog.m_zoneText = QString();
+    Open(dialog);
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 40; ++i) {
+        reached.insert(QApplication::focusWidget());
+        Press(Qt::Key_Tab);
+    }
+    // A radio group is reached at its checked button; the arrow keys choose within it.
+    std::set<QWidget*> expected;
+    for (const int id :
+         {IDC_INPUT_FILE, IDC_BROWSE_INPUT, IDC_OUTPUT_FILE, IDC_BROWSE_OUTPUT, IDC_UTM_TO_LL,
+          IDC_DECIMAL, IDC_SPHEROID, IDC_ZONE, IDC_FIRST_COLUMN, IDC_SECOND_COLUMN, IDC_ZONE_COLUMN,
+          IDC_PREVIEW, platform::IDOK, platform::IDCANCEL}) {
+        expected.insert(dialog.GetDlgItem(id));
+    }
+    EXPECT_EQ(reached, expected);
+    // Backwards too, and the arrow keys choose within a group.
+    Edit(dialog, IDC_ZONE)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_DECIMAL));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_DEG_MIN_SEC));
+    EXPECT_EQ(dialog.CurrentChoices().angleFormat, 0);
+    // Open folder joins them once there is a folder to open.
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_OPEN_FOLDER)->isEnabled());
+}
+
+TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
+    QByteArray big = "id,lat,lon\n";
+    for (int i = 0; i < 20000; ++i) {
+        big += QByteArray::number(i) + ",35.5,-75.25\n";
+    }
+    const QString input = Write(QStringLiteral("big.csv"), big);
+    CConvertFileDlg dialog;
+    dialog.m_inputPath = input;
+    Gate gate;
+    dialog.SetPieceObserver([&gate] { gate.Wait(); });
+    Open(dialog);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(dialog.Converting());
+    QTRY_VERIFY(gate.Arrived());
+    // Mid-way: no output to be seen, and the window answers.
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(platform::IDCANCEL));
+    EXPECT_FALSE(dialog.GetDlgItem(platform::IDOK)->isEnabled());
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    gate.Open();
+    QTRY_VERIFY(!dialog.Converting());
+    QTRY_COMPARE(dialog.LastResult().outcome, Result::Outcome::Stopped);
+    EXPECT_EQ(Status(dialog), QStringLiteral("Stopped. Nothing was written."));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
+    EXPECT_EQ(Read(input), big);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.GetDlgItem(platform::IDOK)->isEnabled());
+
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.ModalResult(), platform::IDCANCEL);
+    EXPECT_TRUE(prompter.texts.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The choices
+
+TEST_F(ConvertFileTest, DirectionChoosesTheDefaultOutputAndTheColumns) {
+    const QString input = Write(QStringLiteral("grid.csv"), "id,zone,x,y\n1,18S,500000,3762155\n");
+    CConvertFileDlg dialog;
+    dialog.m_inputPath = input;
+    dialog.m_zoneText = QStringLiteral("18S");
+    Open(dialog);
+    const auto* first = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_FIRST_COLUMN));
+    const auto* second = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_SECOND_COLUMN));
+    // From latitude and longitude: no column is named for them.
+    EXPECT_EQ(first->currentIndex(), -1);
+    EXPECT_EQ(Status(dialog),
+              QStringLiteral("No column of the header is named for the latitude. Choose its "
+                             "column; the columns found are: id, zone, x, y."));
+
+    QTest::mouseClick(dialog.GetDlgItem(IDC_UTM_TO_LL), Qt::LeftButton);
+    EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), Path(QStringLiteral("grid-latlon.csv")));
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_FIRST_COLUMN_LABEL))->text(),
+              QStringLiteral("UTM &X:"));
+    EXPECT_EQ(first->currentText(), QStringLiteral("x"));
+    EXPECT_EQ(second->currentText(), QStringLiteral("y"));
+    // The window's zone is fixed for the whole file; an empty zone reads each row's.
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_ZONE_COLUMN)->isEnabled());
+    Retype(dialog, IDC_ZONE, QString());
+    EXPECT_TRUE(dialog.GetDlgItem(IDC_ZONE_COLUMN)->isEnabled());
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_ZONE_COLUMN))->currentText(),
+              QStringLiteral("zone"));
+    EXPECT_TRUE(dialog.CurrentChoices().columns.empty());
+
+    // A typed output name stays the user's.
+    Retype(dialog, IDC_OUTPUT_FILE, Path(QStringLiteral("mine.csv")));
+    QTest::mouseClick(dialog.GetDlgItem(IDC_LL_TO_UTM), Qt::LeftButton);
+    EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), Path(QStringLiteral("mine.csv")));
+}
+
+TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
+    const QString input =
+        Write(QStringLiteral("marks.csv"), "id,north,east,y\n1,35.25,-75.5,0\n2,34,-76,0\n");
+    CConvertFileDlg dialog;
+    dialog.m_inputPath = input;
+    dialog.m_zoneText = QStringLiteral("18S");
+    Open(dialog);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(prompter.texts,
+              QStringList{QStringLiteral("No column of the header is named for the latitude. "
+                                         "Choose its column; the columns found are: id, north, "
+                                         "east, y.")});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_FIRST_COLUMN));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("marks.csv")});
+
+    // Down in a closed list chooses the next column: north, then (Tab) east.
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(dialog.CurrentChoices().columns, (std::vector<std::string>{"north", "east"}));
+    QTest::mouseClick(dialog.GetDlgItem(platform::IDOK), Qt::LeftButton);
+    QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
+    ASSERT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted)
+        << dialog.LastResult().message.toStdString();
+    EXPECT_EQ(Read(Path(QStringLiteral("marks-utm.csv"))),
+              CommandLineOutput(input, dialog.CurrentChoices()));
+}
+
+TEST_F(ConvertFileTest, ExistingOutputIsReplacedOnlyAfterYes) {
+    const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
+    const QString output = Write(QStringLiteral("waypoints-utm.csv"), "keep me\n");
+    CConvertFileDlg dialog;
+    dialog.m_inputPath = input;
+    Open(dialog);
+    prompter.answer = false;
+    Press(Qt::Key_Return);
+    EXPECT_EQ(prompter.questions,
+              QStringList{QStringLiteral("%1 already exists.\nReplace it?").arg(output)});
+    EXPECT_FALSE(dialog.Converting());
+    EXPECT_EQ(Read(output), QByteArray("keep me\n"));
+
+    prompter.answer = true;
+    Press(Qt::Key_Return);
+    QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
+    EXPECT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted);
+    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(Read(output), CommandLineOutput(input, dialog.CurrentChoices()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad input
+
+struct BadCase {
+    const char* name;
+    // Prepares the folder and returns the input path to type; the output field is left to its
+    // default unless output is given.
+    std::function<QString(ConvertFileTest&)> prepare;
+    QString output;  // relative to the folder; empty: the default
+    // The message, with %1 the input's path and %2 the folder's.
+    QString message;
+    int focus;  // the control that has the focus afterwards
+};
+
+void PrintTo(const BadCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BadInput : public ConvertFileTest, public ::testing::WithParamInterface<BadCase> {
+  public:
+    using ConvertFileTest::Path;
+    using ConvertFileTest::Write;
+};
+
+TEST_P(BadInput, GivesItsMessageAndWritesNothing) {
+    const BadCase& row = GetParam();
+    const QString input = row.prepare(*this);
+    const QStringList before = Files();
+    CConvertFileDlg dialog;
+    dialog.m_zoneText = QStringLiteral("18S");
+    Open(dialog);
+    TypeHere(input);
+    if (!row.output.isEmpty()) {
+        Retype(dialog, IDC_OUTPUT_FILE, Path(row.output));
+        Edit(dialog, IDC_INPUT_FILE)->setFocus(Qt::TabFocusReason);
+    }
+    Press(Qt::Key_Return);
+    QTRY_VERIFY(!dialog.Converting());
+    QCoreApplication::processEvents();
+
+    QString message = row.message;
+    message.replace(QStringLiteral("%1"), input)
+        .replace(QStringLiteral("%2"), Path(QStringLiteral("locked")));
+    EXPECT_EQ(prompter.texts, QStringList{message});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(row.focus));
+    EXPECT_EQ(Files(), before);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConvertFile, BadInput,
+    ::testing::Values(
+        BadCase{"missing_file",
+                [](ConvertFileTest& t) { return t.Path(QStringLiteral("missing.csv")); }, QString(),
+                QStringLiteral("%1 cannot be read: No such file or directory."), IDC_INPUT_FILE},
+        BadCase{"binary_file",
+                [](ConvertFileTest& t) {
+                    return t.Write(QStringLiteral("photo.csv"),
+                                   QByteArray("lat,lon\n\x01\x02\x00\x7f", 12));
+                },
+                QString(),
+                QStringLiteral("%1 is not a text table: it holds binary data (a NUL byte at byte "
+                               "11)."),
+                IDC_INPUT_FILE},
+        BadCase{"empty_file",
+                [](ConvertFileTest& t) { return t.Write(QStringLiteral("empty.csv"), ""); },
+                QString(), QStringLiteral("%1 is empty: it has no header line naming its columns."),
+                IDC_INPUT_FILE},
+        BadCase{"header_without_coordinate_columns",
+                [](ConvertFileTest& t) {
+                    return t.Write(QStringLiteral("names.csv"), "id,name,notes\n1,a,b\n");
+                },
+                QString(),
+                QStringLiteral("No column of the header is named for the latitude. Choose its "
+                               "column; the columns found are: id, name, notes."),
+                IDC_FIRST_COLUMN},
+        BadCase{"two_columns_for_the_longitude",
+                [](ConvertFileTest& t) {
+                    return t.Write(QStringLiteral("two.csv"), "lat,lon,Longitude\n1,2,3\n");
+                },
+                QString(),
+                QStringLiteral("Several columns are named for the longitude (lon, Longitude). "
+                               "Choose one."),
+                IDC_SECOND_COLUMN},
+        BadCase{"output_is_the_input",
+                [](ConvertFileTest& t) {
+                    return t.Write(QStringLiteral("marks.csv"), "lat,lon\n35,-75\n");
+                },
+                QStringLiteral("marks.csv"),
+                QStringLiteral("The output file is the input file itself. Choose another output "
+                               "file: the input is only ever read."),
+                IDC_OUTPUT_FILE},
+        BadCase{"output_folder_missing",
+                [](ConvertFileTest& t) {
+                    return t.Write(QStringLiteral("marks.csv"), "lat,lon\n35,-75\n");
+                },
+                QStringLiteral("locked/marks-utm.csv"),
+                QStringLiteral("The output folder %2 does not exist."), IDC_OUTPUT_FILE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertFileTest, UnwritableOutputFolderGivesItsMessage) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    }
+    const QString input = Write(QStringLiteral("marks.csv"), "lat,lon\n35,-75\n");
+    ASSERT_TRUE(QDir(Path(QString())).mkdir(QStringLiteral("locked")));
+    ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0555), 0);
+    CConvertFileDlg dialog;
+    dialog.m_inputPath = input;
+    dialog.m_outputPath = Path(QStringLiteral("locked/marks-utm.csv"));
+    Open(dialog);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(prompter.texts,
+              QStringList{QStringLiteral("The output folder %1 cannot be written: Permission "
+                                         "denied.")
+                              .arg(Path(QStringLiteral("locked")))});
+    EXPECT_FALSE(dialog.Converting());
+}
+
+TEST_F(ConvertFileTest, InputThatChangesWhileReadGivesItsMessage) {
+    const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
+    CConvertFileDlg dialog;
+    dialog.m_inputPath = input;
+    bool appended = false;
+    dialog.SetPieceObserver([input, &appended] {
+        QFile file(input);
+        if (!appended && file.open(QIODevice::Append)) {
+            appended = true;
+            file.write("5,late,35,-75,0\n");
+        }
+    });
+    Open(dialog);
+    Press(Qt::Key_Return);
+    QTRY_VERIFY(!dialog.Converting() && !prompter.texts.isEmpty());
+    EXPECT_EQ(dialog.LastResult().outcome, Result::Outcome::Failed);
+    EXPECT_EQ(prompter.texts,
+              QStringList{QStringLiteral("%1 changed while it was read. Nothing was written: "
+                                         "convert it again once nothing else writes to it.")
+                              .arg(input)});
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("waypoints.csv")});
+}
+
+}  // namespace
