@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/char_class.h"
 #include "text/number_scan.h"
 
 namespace platform {
@@ -13,20 +14,17 @@ namespace {
 // Only this many characters of a field are read, as a field's text buffer always held them.
 constexpr qsizetype kFieldNumberChars = 31;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 }  // namespace
 
 bool ParseFieldNumber(const QString& text, double& value) {
     // Characters outside Latin-1 become '?', which no number contains.
     const std::string field = text.left(kFieldNumberChars).toLatin1().toStdString();
     std::size_t begin = 0;
-    while (begin < field.size() && IsBlank(field[begin])) {
+    while (begin < field.size() && projkit::IsBlank(field[begin])) {
         ++begin;
     }
     // Only blanks and tabs lead a number here; the scan would also step over line breaks.
-    if (begin < field.size() && projkit::IsScanSpace(field[begin])) {
+    if (begin < field.size() && projkit::IsSpace(field[begin])) {
         return false;
     }
     double number = 0.0;
@@ -38,7 +36,7 @@ bool ParseFieldNumber(const QString& text, double& value) {
         return false;
     }
     std::size_t end = begin + length;
-    while (end < field.size() && IsBlank(field[end])) {
+    while (end < field.size() && projkit::IsBlank(field[end])) {
         ++end;
     }
     if (end != field.size()) {
