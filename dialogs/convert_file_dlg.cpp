@@ -1,7 +1,7 @@
 #include "dialogs/convert_file_dlg.h"
 
 #include "engine/projection.h"
-#include "filejob/table_stream.h"
+#include "filejob/table_head.h"
 #include "link/opener.h"
 #include "platform/data_exchange.h"
 #include "platform/message_box.h"
@@ -96,6 +96,13 @@ CConvertFileDlg::~CConvertFileDlg() {
     // The job's own destructor stops it and waits; its last call posts to a window that is
     // gone by then, which Qt drops.
     m_job.reset();
+    // The base hides the window as it goes, and the focus leaving an edit would reach handlers
+    // of a dialog that is no more.
+    for (const int id : {IDC_INPUT_FILE, IDC_OUTPUT_FILE, IDC_ZONE}) {
+        if (QWidget* edit = GetDlgItem(id)) {
+            QObject::disconnect(edit, nullptr, this, nullptr);
+        }
+    }
 }
 
 bool CConvertFileDlg::OnInitDialog() {
@@ -199,7 +206,7 @@ QString CConvertFileDlg::LoadInput() {
         SetStatus(m_head.problem);
         return m_head.problem;
     }
-    const filejob::Preview preview = filejob::ReadPreview(m_head.text, kPreviewRows);
+    const filejob::Preview preview = filejob::ReadPreview(m_head, kPreviewRows);
     m_header = preview.header;
     if (table != nullptr) {
         table->setColumnCount(static_cast<int>(preview.header.size()));
@@ -371,6 +378,13 @@ void CConvertFileDlg::OnConvert() {
             id = IDC_FIRST_COLUMN;
         }
         refuse(id, columnProblem);
+        return;
+    }
+    // The last word is the conversion's own reading of the header (two columns of one name).
+    if (const std::string problem = filejob::HeaderProblem(m_head, CurrentChoices());
+        !problem.empty()) {
+        refuse(IDC_FIRST_COLUMN, QStringLiteral("%1: %2.").arg(QDir::toNativeSeparators(input),
+                                                               QString::fromStdString(problem)));
         return;
     }
 

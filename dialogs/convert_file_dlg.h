@@ -15,6 +15,7 @@
 #pragma once
 
 #include "filejob/file_job.h"
+#include "filejob/table_head.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
 

@@ -1,6 +1,8 @@
 #include "filejob/file_job.h"
 
-#include "filejob/table_stream.h"
+#include "batch/byte_stream.h"
+#include "batch/convert_stream.h"
+#include "filejob/descriptor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,17 +21,8 @@ namespace filejob {
 
 namespace {
 
-// Input is read, and output written, in pieces of this size: small enough that a stop is seen
-// within a fraction of a millisecond's work, large enough that the system calls cost nothing.
-constexpr std::size_t kPieceBytes = 256 * 1024;
-constexpr std::size_t kWriteBytes = 1024 * 1024;
-
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-QString ErrnoText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 std::int64_t Now() {
@@ -54,23 +47,6 @@ Identity IdentityOf(const struct stat& info) {
     return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }
 
-// Closes a file descriptor at the end of its scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-  private:
-    int m_fd;
-};
-
 QString ChangedWhileRead(const QString& input) {
     return QStringLiteral(
                "%1 changed while it was read. Nothing was written: convert it again once nothing "
@@ -78,7 +54,38 @@ QString ChangedWhileRead(const QString& input) {
         .arg(Native(input));
 }
 
+// The batch conversion's output into the save file.
+class SaveFileSink : public projkit::batch::ByteSink {
+  public:
+    explicit SaveFileSink(QSaveFile& file) : m_file(file) {}
+    bool Write(const char* data, std::size_t size) override {
+        if (m_file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) {
+            m_failed = true;
+        }
+        return !m_failed;
+    }
+    // QSaveFile says why in its errorString, not as an errno.
+    bool Failed() const { return m_failed; }
+
+  private:
+    QSaveFile& m_file;
+    bool m_failed = false;
+};
+
 }  // namespace
+
+projkit::batch::Options BatchOptions(const Choices& choices) {
+    projkit::batch::Options options;
+    options.direction =
+        choices.inverse ? projkit::batch::Direction::kInverse : projkit::batch::Direction::kForward;
+    options.dms = choices.angleFormat == 0;
+    options.spheroid = static_cast<projkit::SpheroidIndex>(choices.spheroid);
+    options.zone = choices.zone;
+    options.csv = true;
+    options.columns = choices.columns;
+    options.jobs = choices.jobs;
+    return options;
+}
 
 QStringList CommandLineArguments(const Choices& choices) {
     QStringList arguments{QStringLiteral("--csv"), QStringLiteral("-e"),
@@ -100,61 +107,6 @@ QStringList CommandLineArguments(const Choices& choices) {
         arguments << QStringLiteral("--columns") << names.join(QLatin1Char(','));
     }
     return arguments;
-}
-
-Head ReadHead(const QString& input) {
-    Head head;
-    const QByteArray path = QFile::encodeName(input);
-    // Not blocking: opening a pipe for reading would wait for a writer.
-    Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        head.problem =
-            QStringLiteral("%1 cannot be read: %2.").arg(Native(input), ErrnoText(errno));
-        return head;
-    }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) {
-        head.problem =
-            QStringLiteral("%1 cannot be read: %2.").arg(Native(input), ErrnoText(errno));
-        return head;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        head.problem = QStringLiteral("%1 is a folder, not a file.").arg(Native(input));
-        return head;
-    }
-    // A pipe or a device has no size to show progress against and no end to wait for.
-    if (!S_ISREG(info.st_mode)) {
-        head.problem = QStringLiteral("%1 is not a file.").arg(Native(input));
-        return head;
-    }
-    head.text.resize(kHeadBytes);
-    std::size_t got = 0;
-    while (got < kHeadBytes) {
-        const ssize_t n = ::read(fd.Get(), head.text.data() + got, kHeadBytes - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            head.problem =
-                QStringLiteral("%1 cannot be read: %2.").arg(Native(input), ErrnoText(errno));
-            head.text.clear();
-            return head;
-        }
-        if (n == 0) {
-            head.whole = true;
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    head.text.resize(got);
-    if (const auto nul = head.text.find('\0'); nul != std::string::npos) {
-        head.problem = QStringLiteral(
-                           "%1 is not a text table: it holds binary data (a NUL byte at byte "
-                           "%2).")
-                           .arg(Native(input), Grouped(nul + 1));
-        head.text.clear();
-    }
-    return head;
 }
 
 QString DefaultOutput(const QString& input, bool inverse) {
@@ -279,77 +231,64 @@ Result Job::Convert() {
         return Finish(Result::Outcome::Failed,
                       QStringLiteral("%1 is not a file.").arg(Native(m_input)));
     }
-    m_totalBytes.store(static_cast<std::uint64_t>(before.st_size));
+    const auto size = static_cast<std::uint64_t>(before.st_size);
+    m_totalBytes.store(size);
 
     // The whole output goes to a file without a name in the target's folder, which takes the
     // target's name at commit(); without a commit it vanishes.
     QSaveFile output(m_output);
     if (!output.open(QIODevice::WriteOnly)) {
-        return Finish(Result::Outcome::Failed, QStringLiteral("%1 cannot be written: %2.")
-                                                   .arg(Native(m_output), output.errorString()));
-    }
-    const auto writeFailed = [&] {
-        output.cancelWriting();
         return Finish(Result::Outcome::Failed,
                       QStringLiteral("%1 cannot be written: %2. Nothing was written.")
                           .arg(Native(m_output), output.errorString()));
+    }
+    const auto discard = [&](Result::Outcome outcome, QString message = {}) {
+        output.cancelWriting();
+        return Finish(outcome, std::move(message));
     };
 
-    TableStream stream(m_choices);
-    std::string piece(kPieceBytes, '\0');
-    std::string out;
-    out.reserve(kWriteBytes + kPieceBytes * 2);
-    std::uint64_t bytesRead = 0;
-    for (;;) {
-        if (m_stop.load(std::memory_order_relaxed)) {
-            output.cancelWriting();
-            return Finish(Result::Outcome::Stopped);
-        }
-        const ssize_t n = ::read(fd.Get(), piece.data(), piece.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            output.cancelWriting();
-            return Finish(Result::Outcome::Failed,
-                          QStringLiteral("%1 cannot be read: %2. Nothing was written.")
-                              .arg(Native(m_input), ErrnoText(error)));
-        }
-        if (n == 0) {
-            break;
-        }
-        bytesRead += static_cast<std::uint64_t>(n);
-        // More than the file held at the start: it is being written to. No need to read on.
-        if (bytesRead > static_cast<std::uint64_t>(before.st_size)) {
-            output.cancelWriting();
-            return Finish(Result::Outcome::Failed, ChangedWhileRead(m_input));
-        }
-        stream.Feed(std::string_view(piece.data(), static_cast<std::size_t>(n)), out);
-        m_bytesRead.store(bytesRead, std::memory_order_relaxed);
-        m_rows.store(stream.Rows(), std::memory_order_relaxed);
-        m_failed.store(stream.Failed(), std::memory_order_relaxed);
-        if (m_pieceObserver) {
-            m_pieceObserver();
-        }
-        if (out.size() >= kWriteBytes) {
-            if (output.write(out.data(), static_cast<qint64>(out.size())) !=
-                static_cast<qint64>(out.size())) {
-                return writeFailed();
+    projkit::batch::FdSource source(fd.Get());
+    SaveFileSink sink(output);
+    bool grew = false;
+    const projkit::batch::Result run = projkit::batch::ConvertStream(
+        BatchOptions(m_choices), source, sink, [&](const projkit::batch::Progress& progress) {
+            m_rows.store(progress.rows, std::memory_order_relaxed);
+            m_failed.store(progress.failedRows, std::memory_order_relaxed);
+            m_bytesRead.store(progress.bytesRead, std::memory_order_relaxed);
+            // More than the file held at the start: it is being written to; no need to read on.
+            if (progress.bytesRead > size) {
+                grew = true;
+                return false;
             }
-            out.clear();
-        }
+            if (m_pieceObserver) {
+                m_pieceObserver();
+            }
+            return !m_stop.load(std::memory_order_relaxed);
+        });
+    m_rows.store(run.rows, std::memory_order_relaxed);
+    m_failed.store(run.failedRows, std::memory_order_relaxed);
+    m_bytesRead.store(run.bytesRead, std::memory_order_relaxed);
+
+    if (grew) {
+        return discard(Result::Outcome::Failed, ChangedWhileRead(m_input));
     }
-    stream.Finish(out);
-    m_rows.store(stream.Rows(), std::memory_order_relaxed);
-    m_failed.store(stream.Failed(), std::memory_order_relaxed);
-    if (!out.empty() && output.write(out.data(), static_cast<qint64>(out.size())) !=
-                            static_cast<qint64>(out.size())) {
-        return writeFailed();
+    if (run.cancelled) {
+        return discard(Result::Outcome::Stopped);
     }
-    if (!stream.Problem().empty()) {
-        output.cancelWriting();
-        return Finish(Result::Outcome::Failed, QString::fromStdString(stream.Problem()));
+    if (run.exitStatus == projkit::batch::kExitUsage) {
+        return discard(
+            Result::Outcome::Failed,
+            QStringLiteral("%1: %2.").arg(Native(m_input), QString::fromStdString(run.usageError)));
+    }
+    if (run.readError != 0) {
+        return discard(Result::Outcome::Failed,
+                       QStringLiteral("%1 cannot be read: %2. Nothing was written.")
+                           .arg(Native(m_input), ErrnoText(run.readError)));
+    }
+    if (run.writeError != 0 || sink.Failed()) {
+        return discard(Result::Outcome::Failed,
+                       QStringLiteral("%1 cannot be written: %2. Nothing was written.")
+                           .arg(Native(m_output), output.errorString()));
     }
 
     // The input must be what it was when the job began: same file, size and time, all of it
@@ -358,13 +297,11 @@ Result Job::Convert() {
     struct stat byName {};
     if (::fstat(fd.Get(), &after) != 0 || ::stat(inputPath.constData(), &byName) != 0 ||
         !(IdentityOf(before) == IdentityOf(after)) || !(IdentityOf(after) == IdentityOf(byName)) ||
-        bytesRead != static_cast<std::uint64_t>(before.st_size)) {
-        output.cancelWriting();
-        return Finish(Result::Outcome::Failed, ChangedWhileRead(m_input));
+        run.bytesRead != size) {
+        return discard(Result::Outcome::Failed, ChangedWhileRead(m_input));
     }
     if (m_stop.load(std::memory_order_relaxed)) {
-        output.cancelWriting();
-        return Finish(Result::Outcome::Stopped);
+        return discard(Result::Outcome::Stopped);
     }
     // commit() flushes, syncs to the disk and renames; a full disk shows here at the latest.
     if (!output.commit()) {

@@ -11,6 +11,8 @@
 // two give the same file, byte for byte.
 #pragma once
 
+#include "batch/options.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,21 +34,16 @@ struct Choices {
     int spheroid = 2;      // position in the spheroid list (-e)
     std::string zone;      // -z; empty: each row's own zone (a zone column when inverse)
     std::vector<std::string> columns;  // --columns, in its order; empty: found from the header
+    // Threads converting at once (-j); 0: every core. The output does not depend on it.
+    int jobs = 0;
 };
 
-// The arguments projkit-cli takes for the same conversion, after `--csv`.
+// The options of the batch conversion behind projkit-cli for the same conversion.
+projkit::batch::Options BatchOptions(const Choices& choices);
+
+// The arguments projkit-cli takes for the same conversion, `--csv` first (without -j: the
+// output is the same for every count of threads).
 QStringList CommandLineArguments(const Choices& choices);
-
-// The start of a table file, read to show it before converting.
-struct Head {
-    QString problem;     // why the file cannot be converted; empty when it can
-    std::string text;    // the first bytes of the file (up to kHeadBytes)
-    bool whole = false;  // text is the whole file
-};
-inline constexpr std::size_t kHeadBytes = 64 * 1024;
-// Reads the head of a file: an unreadable file, a folder and a binary file (a NUL byte in its
-// head) are problems with their own message.
-Head ReadHead(const QString& input);
 
 // The output a conversion gets when the user names none: the input's name with "-utm" (to UTM)
 // or "-latlon" (to latitude and longitude) before its extension, in the same folder.

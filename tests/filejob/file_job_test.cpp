@@ -2,6 +2,7 @@
 // head of the input, and the promise that nothing is lost: a stop, a full disk or an input that
 // changes while it is read leave the target as it was and no piece of output anywhere.
 #include "filejob/file_job.h"
+#include "filejob/table_head.h"
 
 #include <QDir>
 #include <QFile>
