@@ -1,16 +1,21 @@
-// Opens the Find UTM dialog and the About box on the screen, for a person or a screenshot.
+// Opens the Find UTM dialog, the About box and the Convert file dialog on the screen, for a
+// person or a screenshot.
 //
-//   show_dialogs            runs Find (with 34, -75) and then About, modally, as a user sees them
-//   show_dialogs <folder>   shows each in turn, saves <folder>/find_zone.png and about_box.png
-//                           (the window and, under X, its frame), and closes it
+//   show_dialogs            runs Find (with 34, -75), About and Convert file, modally, as a user
+//                           sees them
+//   show_dialogs <folder>   shows each in turn, saves <folder>/find_zone.png, about_box.png and
+//                           convert_file.png (the window and, under X, its frame), and closes it
 #include "dialogs/about_box.h"
+#include "dialogs/convert_file_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -39,6 +44,18 @@ bool Capture(platform::CDialog& dialog, const QDir& folder, const QString& name)
     return saved;
 }
 
+// Convert file as a dropped table of waypoints opens it.
+void ShowWaypoints(CConvertFileDlg& dialog, const QTemporaryDir& folder) {
+    QFile table(folder.filePath(QStringLiteral("waypoints.csv")));
+    if (table.open(QIODevice::WriteOnly)) {
+        table.write(
+            "id,name,lat,lon\n1,Cape Hatteras light,35.2506,-75.5289\n"
+            "2,Bodie Island light,35.8185,-75.5633\n");
+    }
+    dialog.m_inputPath = table.fileName();
+    dialog.m_zoneText = QStringLiteral("18S");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +67,10 @@ int main(int argc, char** argv) {
         find.DoModal();
         CAboutBox about;
         about.DoModal();
+        const QTemporaryDir tables;
+        CConvertFileDlg convertFile;
+        ShowWaypoints(convertFile, tables);
+        convertFile.DoModal();
         return 0;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -63,5 +84,9 @@ int main(int argc, char** argv) {
     CAboutBox about;
     const bool findSaved = Capture(find, folder, QStringLiteral("find_zone"));
     const bool aboutSaved = Capture(about, folder, QStringLiteral("about_box"));
-    return findSaved && aboutSaved ? 0 : 1;
+    const QTemporaryDir tables;
+    CConvertFileDlg convertFile;
+    ShowWaypoints(convertFile, tables);
+    const bool convertSaved = Capture(convertFile, folder, QStringLiteral("convert_file"));
+    return findSaved && aboutSaved && convertSaved ? 0 : 1;
 }
