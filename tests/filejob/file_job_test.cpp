@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -313,6 +314,21 @@ TEST_F(FileJobTest, FullDiskLeavesTheOldTargetAsItWas) {
         << result.message.toStdString();
     EXPECT_EQ(Read(output), QByteArray("the old output\n"));
     EXPECT_EQ(Read(input), Waypoints(100000));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("marks-utm.csv"), QStringLiteral("marks.csv")}));
+}
+
+TEST_F(FileJobTest, KilledMidwayLeavesNoPieceOfOutput) {
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(50000));
+    const QString output = Write(QStringLiteral("marks-utm.csv"), "the old output\n");
+    QProcess runner;
+    runner.start(QStringLiteral(PROJKIT_JOB_RUNNER), {input, output});
+    ASSERT_TRUE(runner.waitForReadyRead(30000));
+    EXPECT_EQ(runner.readAllStandardOutput(), QByteArray("converting\n"));
+    runner.kill();
+    ASSERT_TRUE(runner.waitForFinished(30000));
+    EXPECT_EQ(runner.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(Read(output), QByteArray("the old output\n"));
+    EXPECT_EQ(Read(input), Waypoints(50000));
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("marks-utm.csv"), QStringLiteral("marks.csv")}));
 }
 
