@@ -327,7 +327,8 @@ filejob::Choices CConvertFileDlg::CurrentChoices() const {
 }
 
 void CConvertFileDlg::OnConvert() {
-    if (Converting()) {
+    // One job at a time, until its result is in.
+    if (m_job != nullptr) {
         return;
     }
     UpdateData(true);
@@ -358,6 +359,10 @@ void CConvertFileDlg::OnConvert() {
         refuse(IDC_INPUT_FILE,
                QStringLiteral("%1 is empty: it has no header line naming its columns.")
                    .arg(QDir::toNativeSeparators(input)));
+        return;
+    }
+    if (m_spheroidCombo.GetCurSel() < 0) {
+        refuse(IDC_SPHEROID, QStringLiteral("Please choose a spheroid."));
         return;
     }
     const QString zone = m_zoneText.trimmed();
