@@ -264,7 +264,7 @@ void CConvertFileDlg::UpdateColumnLabels() {
     const auto* zone = qobject_cast<QLineEdit*>(GetDlgItem(IDC_ZONE));
     if (QComboBox* list = List(IDC_ZONE_COLUMN)) {
         list->setEnabled(inverse && zone != nullptr && zone->text().trimmed().isEmpty() &&
-                         !Converting());
+                         m_job == nullptr);
     }
 }
 
