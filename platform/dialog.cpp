@@ -418,7 +418,20 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CDialog::focusNextPrevChild(bool next) {
-    const bool moved = QDialog::focusNextPrevChild(next);
+    const auto groupOf = [](QWidget* widget) -> QButtonGroup* {
+        auto* radio = qobject_cast<QRadioButton*>(widget);
+        return radio != nullptr ? radio->group() : nullptr;
+    };
+    // Tab leaves a radio group as a whole, past its other buttons (a bound, for a dialog whose
+    // only tab stops are one group).
+    QButtonGroup* from = groupOf(focusWidget());
+    bool moved = QDialog::focusNextPrevChild(next);
+    for (std::size_t steps = 0;
+         moved && from != nullptr && groupOf(focusWidget()) == from && steps < m_controls.size();
+         ++steps) {
+        moved = QDialog::focusNextPrevChild(next);
+    }
+    // Coming into a group, the focus goes to its checked button.
     auto* radio = qobject_cast<QRadioButton*>(focusWidget());
     if (moved && radio != nullptr && !radio->isChecked() && radio->group() != nullptr) {
         if (QAbstractButton* checked = radio->group()->checkedButton()) {
