@@ -3,11 +3,13 @@
 // and renamed over it at the end) while the calling thread reads its progress as the dialog's
 // timer does, and says how often the progress moved.
 //
-//   projkit-bench-filejob [-e S] [-z ZONE] [-i] [-j N] [--poll MS] INPUT OUTPUT
+//   projkit-bench-filejob [-e S] [-z ZONE] [-i] [-j N] [--poll MS] [--stop-after MS] INPUT OUTPUT
 //
 // --poll 0 reads no progress (the cost of watching is the difference). Prints one line:
 //   rows=<n> failed=<n> seconds=<s> polls=<n> updates=<n> updates_per_second=<x> longest_gap_ms=<x>
-// where an update is a poll that saw more rows done than the one before.
+// where an update is a poll that saw more rows done than the one before. --stop-after asks the
+// job to stop after that long, as Cancel does, and prints instead how long it took to stop:
+//   stopped_after_ms=<x> rows=<n> output_left=<yes|no>
 #include "filejob/file_job.h"
 
 #include <chrono>
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     filejob::Choices choices;
     choices.spheroid = 6;
     int pollMs = 50;  // the dialog's timer
+    int stopAfterMs = 0;
     int at = 1;
     for (; at + 1 < argc; ++at) {
         const std::string flag = argv[at];
@@ -33,6 +36,8 @@ int main(int argc, char** argv) {
             choices.jobs = std::atoi(argv[++at]);
         } else if (flag == "--poll") {
             pollMs = std::atoi(argv[++at]);
+        } else if (flag == "--stop-after") {
+            stopAfterMs = std::atoi(argv[++at]);
         } else if (flag == "-i") {
             choices.inverse = true;
         } else {
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
     if (argc - at != 2) {
         std::fprintf(stderr,
                      "usage: projkit-bench-filejob [-e S] [-z ZONE] [-i] [-j N] [--poll MS] "
-                     "INPUT OUTPUT\n");
+                     "[--stop-after MS] INPUT OUTPUT\n");
         return 2;
     }
     filejob::Job job(QString::fromLocal8Bit(argv[at]), QString::fromLocal8Bit(argv[at + 1]),
@@ -65,6 +70,25 @@ int main(int argc, char** argv) {
     auto lastUpdate = start;
     double longestGapMs = 0.0;
     std::unique_lock lock(mutex);
+    if (stopAfterMs > 0) {
+        ended.wait_for(lock, std::chrono::milliseconds(stopAfterMs), [&] { return done; });
+        const auto asked = std::chrono::steady_clock::now();
+        job.Stop();
+        ended.wait(lock, [&] { return done; });
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked)
+                .count();
+        std::FILE* file = std::fopen(argv[at + 1], "rb");
+        const bool left = file != nullptr;
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+        std::printf("stopped_after_ms=%.1f rows=%llu outcome=%s output_left=%s\n", ms,
+                    static_cast<unsigned long long>(result.progress.rows),
+                    result.outcome == filejob::Result::Outcome::Stopped ? "stopped" : "ended",
+                    left ? "yes" : "no");
+        return 0;
+    }
     while (!done) {
         if (pollMs <= 0) {
             ended.wait(lock, [&] { return done; });
