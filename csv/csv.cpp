@@ -284,6 +284,10 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
                 }
             }
             if (!closed) {
+                // A '\r' that ends the input ends the line, even inside an open quote.
+                if (data[size - 1] == '\r' && scratch.size() > start) {
+                    scratch.pop_back();
+                }
                 fields.emplace_back(scratch.data() + start, scratch.size() - start);
                 end = std::string_view::npos;
                 return RecordStatus::kUnterminatedQuote;
