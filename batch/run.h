@@ -346,7 +346,7 @@ class Runner {
           layout_(options),
           sink_(sink),
           progress_(std::move(progress)),
-          limits_(limits),
+          limits_{limits.recordMax, std::max<std::size_t>(limits.chunk, 1)},
           threads_(ThreadsFor(options.jobs)),
           worker_(options),
           scanner_(options.delimiter),
