@@ -54,6 +54,7 @@ run: build
 
 bench: build
 	@scripts/bench $(BUILD_DIR)
+	@scripts/bench-cli $(BUILD_DIR)
 	@scripts/bench-file $(BUILD_DIR)
 
 # projkit-cli's default mode against its exact mode, and the exact mode against GeographicLib's

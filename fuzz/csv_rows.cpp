@@ -8,7 +8,8 @@
 // Properties:
 // - record ends found piece by piece are those found at once, for pieces of any size;
 // - a record split into fields and written again reads back to the same fields, as a valid
-//   record;
+//   record; read in one pass from the input (ParseRecord, as the run reads it), it has the same
+//   fields, status and end;
 // - the conversion (--find-zone) writes valid CSV (a row longer than the buffer is copied
 //   through as it came, valid or not): the header with "zone" and "error" appended,
 //   then exactly one row for each input row, in order; an empty line stays empty; every other
@@ -106,6 +107,31 @@ void CheckWrittenBack(std::string_view record, char delimiter) {
                "written record splits: " + Show(written));
 }
 
+// Each record read in one pass from where it starts, against the scan and the split.
+void CheckOnePass(std::string_view input, char delimiter) {
+    csv::RecordScanner scanner(delimiter);
+    std::vector<std::string_view> fields;
+    std::string scratch;
+    for (std::size_t from = 0; from < input.size();) {
+        const std::string_view rest = input.substr(from);
+        std::size_t end = 0;
+        const csv::RecordStatus status = csv::ParseRecord(rest, delimiter, fields, scratch, end);
+        const std::size_t scanned = scanner.FindEnd(rest);
+        scanner.Reset();
+        FUZZ_CHECK(end == scanned, "ParseRecord ends elsewhere than the scan: " + Show(rest));
+        std::string_view record = rest.substr(0, end);
+        if (!record.empty() && record.back() == '\r') {
+            record.remove_suffix(1);
+        }
+        csv::RecordStatus splitStatus = csv::RecordStatus::kOk;
+        const std::vector<std::string> split = Fields(record, delimiter, splitStatus);
+        FUZZ_CHECK(status == splitStatus &&
+                       split == std::vector<std::string>(fields.begin(), fields.end()),
+                   "ParseRecord differs from SplitRecord on " + Show(record));
+        from = end == std::string_view::npos ? input.size() : from + end + 1;
+    }
+}
+
 void CheckConversion(std::string_view input, char delimiter, std::size_t piece, std::size_t buffer,
                      bool threads) {
     batch::Options options;
@@ -197,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view record : Records(input, delimiter)) {
         CheckWrittenBack(record, delimiter);
     }
+    CheckOnePass(input, delimiter);
     CheckConversion(input, delimiter, piece, 2 * piece + 16, (setup & 8) != 0);
     return 0;
 }
