@@ -94,7 +94,7 @@ bool Opener::Open(const QString& address, Done done) {
     if (IsPending()) {
         return false;
     }
-    m_done = std::move(done);
+    m_done = done ? std::move(done) : [](OpenCode) {};
     m_address = address;
     if (address.isEmpty() || address.startsWith(QLatin1Char('-')) || address.contains(QChar(0))) {
         Deliver(FileNotFound);

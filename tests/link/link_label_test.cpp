@@ -403,6 +403,18 @@ TEST_F(LinkClicks, ClickWhileOpeningStartsNothingMore) {
     EXPECT_TRUE(prompter.boxes.empty());
 }
 
+// An opener still running at the time limit has taken the address.
+TEST_F(LinkClicks, SlowOpenerCountsAsOpenedAtTheTimeLimit) {
+    desktop.AddSlowOpener();
+    link.GetOpener().SetTimeLimit(std::chrono::milliseconds(50));
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    const pid_t slow = desktop.SlowOpenerId();
+    ASSERT_NE(slow, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return link.IsVisited(); }, 20000));
+    EXPECT_TRUE(IsChildOfThisProcess(slow)) << "the outcome came from the opener's end";
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
 TEST(LinkLabel, StaticOutlivesItsLink) {
     StaticDialog dialog(kAddress);
     {
