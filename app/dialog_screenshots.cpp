@@ -1,6 +1,7 @@
 // Renders the program's dialogs offscreen, each at its real size in the dialog font, into PNG
 // files, so that a reviewer can look at them without a display:
 //   dialog_screenshots <directory>  ->  converter.png, find_utm.png, about.png, convert_file.png
+//                                        (as it opens) and convert_file_done.png (converted)
 // The converter shows what a first start shows: it reads no settings and writes none.
 #include "dialogs/about_box.h"
 #include "dialogs/convert_file_dlg.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -72,12 +74,24 @@ int main(int argc, char** argv) {
             "1,Cape Hatteras light,35.2506,-75.5289,60\n"
             "2,Bodie Island light,35.8185,-75.5633,48\n"
             "3,Currituck Beach light,36.3766,-75.8306,50\n"
-            "4,Ocracoke light,35.1090,-75.9860,23\n");
+            "4,Ocracoke light,35.1090,-75.9860,23\n"
+            "5,Diamond Shoals light,95.2,-75.3,0\n");
         table.close();
     }
     CConvertFileDlg convertFile;
     convertFile.m_inputPath = table.fileName();
     convertFile.m_zoneText = QStringLiteral("18S");
     ok = Save(convertFile, directory, QStringLiteral("convert_file.png")) && ok;
+
+    // The same after Convert: the bar full and the summary, one row failed.
+    convertFile.show();
+    convertFile.OnConvert();
+    QElapsedTimer waited;
+    waited.start();
+    while (convertFile.LastResult().outcome != filejob::Result::Outcome::Converted &&
+           waited.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ok = Save(convertFile, directory, QStringLiteral("convert_file_done.png")) && ok;
     return ok ? 0 : 1;
 }
