@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -241,6 +242,12 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
     EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
     EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(platform::IDCANCEL));
     EXPECT_FALSE(dialog.GetDlgItem(platform::IDOK)->isEnabled());
+    // The progress as far as the job got: rows, percent and speed, and the bar part way.
+    QTRY_VERIFY(Status(dialog).endsWith(QStringLiteral(" rows per second")));
+    EXPECT_TRUE(Status(dialog).contains(QStringLiteral(" rows, "))) << Status(dialog).toStdString();
+    const int percent = qobject_cast<QProgressBar*>(dialog.GetDlgItem(IDC_PROGRESS))->value();
+    EXPECT_GT(percent, 0);
+    EXPECT_LT(percent, 100);
     Press(Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     gate.Open();
