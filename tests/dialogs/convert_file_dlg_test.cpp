@@ -225,8 +225,9 @@ TEST_F(ConvertFileTest, TabReachesEveryControl) {
 }
 
 TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
+    // Larger than what the conversion reads ahead, so that it is part way at its first progress.
     QByteArray big = "id,lat,lon\n";
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 200000; ++i) {
         big += QByteArray::number(i) + ",35.5,-75.25\n";
     }
     const QString input = Write(QStringLiteral("big.csv"), big);
