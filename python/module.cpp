@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,10 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Below this many points a thread costs more than it saves.
+constexpr std::size_t kPointsPerThreadMin = 1024;
+constexpr std::size_t kThreadsMax = 256;
+
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 // The first bad point of a chunk: its index (npos when none) and why.
@@ -46,8 +51,8 @@ struct BadPoint {
 using Reason = const char*;
 
 // Runs body(begin, end, bad) over [0, count) in `threads` chunks, the first on the calling
-// thread, and returns the bad point with the lowest index. With stopAtBad each chunk stops at
-// its first bad point; otherwise it goes on and only the first is kept.
+// thread, and returns the bad point with the lowest index. The body records its chunk's first
+// bad point and decides itself whether to go on after it.
 template <class Body>
 BadPoint RunChunks(std::size_t count, int threads, Body body) {
     const std::size_t chunks = std::max<std::size_t>(
@@ -67,10 +72,18 @@ BadPoint RunChunks(std::size_t count, int threads, Body body) {
         py::gil_scoped_release release;
         std::vector<std::thread> workers;
         workers.reserve(chunks - 1);
-        for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
-            workers.emplace_back(run, chunk);
+        std::size_t started = 1;
+        try {
+            for (; started < chunks; ++started) {
+                workers.emplace_back(run, started);
+            }
+        } catch (const std::system_error&) {
+            // No more threads to be had: the calling thread does the rest.
         }
         run(0);
+        for (std::size_t chunk = started; chunk < chunks; ++chunk) {
+            run(chunk);
+        }
         for (std::thread& worker : workers) {
             worker.join();
         }
