@@ -266,6 +266,13 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
     char32_t* zoneOut = ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr;
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
+    // One projection for a fixed zone, shared by the threads.
+    std::optional<UtmProjection> fixedUtm;
+    std::optional<exact::UtmProjection> fixedExact;
+    if (!ownZone) {
+        exactMode ? (void)fixedExact.emplace(spheroidIndex, fixedZone)
+                  : (void)fixedUtm.emplace(spheroidIndex, fixedZone);
+    }
 
     BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
@@ -278,10 +285,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 return NoteBad(chunkBad, i, reason, nanErrors);
             };
             if (!exactMode) {
-                std::optional<UtmProjection> utm;
-                if (!ownZone) {
-                    utm.emplace(spheroidIndex, fixedZone);
-                }
+                std::optional<UtmProjection> own;  // the zone of the latest point
+                const UtmProjection* utm = ownZone ? nullptr : &*fixedUtm;
                 for (std::size_t i = begin; i < end; ++i) {
                     const float la = ToFloat(lat[i]);
                     const float lo = ToFloat(lon[i]);
@@ -292,8 +297,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     if (reason == nullptr && ownZone) {
                         ZoneText text{};
                         FindUtmZone(text.text, la, lo);
-                        if (!utm || utm->zone() != text.view()) {
-                            utm.emplace(spheroidIndex, text.view());
+                        if (utm == nullptr || utm->zone() != text.view()) {
+                            utm = &own.emplace(spheroidIndex, text.view());
                         }
                     }
                     GridMetres grid{};
@@ -346,11 +351,9 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return;
             }
-            std::optional<exact::UtmProjection> utm;
+            std::optional<exact::UtmProjection> own;
+            const exact::UtmProjection* utm = ownZone ? nullptr : &*fixedExact;
             ZoneText current{};
-            if (!ownZone) {
-                utm.emplace(spheroidIndex, fixedZone);
-            }
             for (std::size_t i = begin; i < end; ++i) {
                 Reason reason = AngleNaN(lat[i], lon[i]);
                 if (reason == nullptr) {
@@ -360,8 +363,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 if (reason == nullptr && ownZone) {
                     ZoneText text{};
                     FindUtmZone(text.text, lat[i], lon[i]);
-                    if (!utm || current.view() != text.view()) {
-                        utm.emplace(spheroidIndex, text.view());
+                    if (utm == nullptr || current.view() != text.view()) {
+                        utm = &own.emplace(spheroidIndex, text.view());
                         current = text;
                     }
                 }
@@ -404,6 +407,13 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     double* lon = longitudes.mutable_data();
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
     const std::size_t width = zones.column ? zones.column->width() : 0;
+    // One projection for a fixed zone, shared by the threads.
+    std::optional<UtmProjection> fixedUtm;
+    std::optional<exact::UtmProjection> fixedExact;
+    if (zones.fixed && !standard) {
+        exactMode ? (void)fixedExact.emplace(spheroidIndex, *zones.fixed)
+                  : (void)fixedUtm.emplace(spheroidIndex, *zones.fixed);
+    }
 
     BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
@@ -412,9 +422,11 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 return zones.fixed ? std::string_view(*zones.fixed)
                                    : zones.column->At(i, buffer.data());
             };
-            std::optional<UtmProjection> utm;
-            std::optional<exact::UtmProjection> exactUtm;
-            std::string exactZone;
+            std::optional<UtmProjection> own;  // the zone of the latest point
+            const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
+            std::optional<exact::UtmProjection> ownExact;
+            const exact::UtmProjection* exactUtm = fixedExact ? &*fixedExact : nullptr;
+            std::string exactZone = zones.fixed ? *zones.fixed : std::string();
             std::string error;
             for (std::size_t i = begin; i < end; ++i) {
                 Reason reason = GridNaN(east[i], north[i]);
@@ -423,8 +435,8 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 if (reason == nullptr) {
                     const std::string_view text = zoneAt(i);
                     if (!exactMode) {
-                        if (!utm || utm->zone() != text) {
-                            utm.emplace(spheroidIndex, text);
+                        if (utm == nullptr || utm->zone() != text) {
+                            utm = &own.emplace(spheroidIndex, text);
                         }
                         const LatLongDegrees point = utm->Inverse(east[i], north[i]);
                         la = point.latitudeDegrees;
@@ -445,8 +457,8 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                             reason = error.c_str();
                         }
                     } else {
-                        if (!exactUtm || exactZone != text) {
-                            exactUtm.emplace(spheroidIndex, text);
+                        if (exactUtm == nullptr || exactZone != text) {
+                            exactUtm = &ownExact.emplace(spheroidIndex, text);
                             exactZone.assign(text);
                         }
                         exact::LatLongDegrees point{};

@@ -414,6 +414,14 @@ def test_threads_give_the_bits_of_one_thread(exact):
     back_two = projkit.to_latlon(one[1], one[2], zones, exact=exact, errors="nan", threads=2)
     assert back_one[0].tobytes() == back_two[0].tobytes()
     assert back_one[1].tobytes() == back_two[1].tobytes()
+    # one zone for all: one projection shared by the threads
+    fixed_one = projkit.to_utm(lat, lon, zone="31N", exact=exact, errors="nan", threads=1)
+    fixed_two = projkit.to_utm(lat, lon, zone="31N", exact=exact, errors="nan", threads=2)
+    assert fixed_one[0].tobytes() == fixed_two[0].tobytes()
+    assert fixed_one[1].tobytes() == fixed_two[1].tobytes()
+    back_one = projkit.to_latlon(*fixed_one, "31N", exact=exact, errors="nan", threads=1)
+    back_two = projkit.to_latlon(*fixed_one, "31N", exact=exact, errors="nan", threads=2)
+    assert back_one[0].tobytes() == back_two[0].tobytes()
 
 
 def test_docstrings_explain_the_functions():
