@@ -55,8 +55,9 @@ using Reason = const char*;
 // bad point and decides itself whether to go on after it.
 template <class Body>
 BadPoint RunChunks(std::size_t count, int threads, Body body) {
-    const std::size_t chunks = std::max<std::size_t>(
-        1, std::min<std::size_t>(static_cast<std::size_t>(threads), count / 1024 + 1));
+    const std::size_t chunks =
+        std::max<std::size_t>(1, std::min({static_cast<std::size_t>(std::max(threads, 1)),
+                                           count / kPointsPerThreadMin + 1, kThreadsMax}));
     std::vector<BadPoint> bad(chunks);
     const auto run = [&](std::size_t chunk) {
         const std::size_t begin = count * chunk / chunks;
