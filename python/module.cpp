@@ -212,12 +212,14 @@ constexpr const char* kNoFiniteGrid = "no finite UTM X/Y for this point in the z
 constexpr const char* kNoFiniteAngles = "no finite latitude/longitude for this UTM X/Y";
 
 // Zone texts per point or one for all; every text is checked before any point is converted.
+// With emptyIsBad an empty text in an array is a bad point rather than a bad argument: it is
+// what the forward direction gives a bad point with errors="nan", so such a result goes back.
 struct Zones {
     std::optional<std::string> fixed;
     std::optional<TextColumn> column;
 };
 
-Zones ReadZones(const py::object& zone, std::size_t count, bool standard) {
+Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool emptyIsBad) {
     Zones zones;
     const auto check = [&](std::string_view text, std::size_t index, bool single) {
         int number = 0;
@@ -243,7 +245,10 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard) {
     zones.column.emplace(array);
     std::vector<char> buffer(zones.column->width() + 1);
     for (std::size_t i = 0; i < count; ++i) {
-        check(zones.column->At(i, buffer.data()), i, false);
+        const std::string_view text = zones.column->At(i, buffer.data());
+        if (!(emptyIsBad && text.empty())) {
+            check(text, i, false);
+        }
     }
     return zones;
 }
@@ -401,7 +406,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     const std::size_t count = static_cast<std::size_t>(eastings.size());
     const double* east = eastings.data();
     const double* north = northings.data();
-    const Zones zones = ReadZones(zone, count, standard);
+    const Zones zones = ReadZones(zone, count, standard, nanErrors);
     DoubleArray latitudes(static_cast<py::ssize_t>(count));
     DoubleArray longitudes(static_cast<py::ssize_t>(count));
     double* lat = latitudes.mutable_data();
@@ -430,11 +435,11 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
             std::string exactZone = zones.fixed ? *zones.fixed : std::string();
             std::string error;
             for (std::size_t i = begin; i < end; ++i) {
-                Reason reason = GridNaN(east[i], north[i]);
+                const std::string_view text = zoneAt(i);
+                Reason reason = text.empty() ? "no zone" : GridNaN(east[i], north[i]);
                 double la = kNaN;
                 double lo = kNaN;
                 if (reason == nullptr) {
-                    const std::string_view text = zoneAt(i);
                     if (!exactMode) {
                         if (utm == nullptr || utm->zone() != text) {
                             utm = &own.emplace(spheroidIndex, text);

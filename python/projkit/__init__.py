@@ -22,7 +22,8 @@ Every function takes scalars or numpy arrays of any shape (broadcast against eac
 answers in the same shape; scalars in, Python scalars out. A point that cannot be converted (out
 of range, NaN, no finite result) raises ValueError naming its index in the flattened input and
 why, or with errors="nan" gives NaN (and the zone "") for that point. A bad spheroid or zone
-text is always a ValueError. The work runs without the GIL and, for arrays over 100,000 points,
+text is always a ValueError (but an empty zone text in to_latlon's array is a bad point with
+errors="nan", so that to_utm's bad points go back as bad points). The work runs without the GIL and, for arrays over 100,000 points,
 on all cores (threads=N to choose); the split changes no bit of the results.
 """
 
@@ -170,7 +171,8 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=False, standard_
 
     The default mode gives single-precision angles (as float64 values) and does not bring
     longitudes into -180..180; the exact mode gives double precision, longitudes in -180..180.
-    Zone texts are all checked before any point is converted.
+    Zone texts are all checked before any point is converted; with errors="nan" an empty zone
+    text (what to_utm gives a bad point) is a bad point, so that such results go back as NaN.
     """
     sph = _spheroid(spheroid)
     nan = _errors_to_nan(errors)

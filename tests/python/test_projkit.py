@@ -396,6 +396,14 @@ def test_text_for_numbers_is_a_type_error():
         projkit.to_utm(["40"], [-74])
 
 
+def test_bad_points_of_to_utm_go_back_as_bad_points():
+    zone, easting, northing = projkit.to_utm([40.0, 95.0], -74.0, errors="nan")
+    lat, lon = projkit.to_latlon(easting, northing, zone, errors="nan")
+    assert lat[0] == 40.0 and np.isnan(lat[1]) and np.isnan(lon[1])
+    with pytest.raises(ValueError, match="point 1: not a zone"):
+        projkit.to_latlon(easting, northing, zone)
+
+
 # Threads: the same bits as one thread.
 
 @pytest.mark.parametrize("exact", [False, True])
@@ -408,8 +416,7 @@ def test_threads_give_the_bits_of_one_thread(exact):
         many = projkit.to_utm(lat, lon, exact=exact, errors="nan", threads=threads)
         np.testing.assert_array_equal(many[0], one[0])
         assert many[1].tobytes() == one[1].tobytes() and many[2].tobytes() == one[2].tobytes()
-    # the empty zones of the bad points are refused: give them a zone of their own
-    zones = np.where(one[0] == "", "31N", one[0])
+    zones = one[0]
     back_one = projkit.to_latlon(one[1], one[2], zones, exact=exact, errors="nan", threads=1)
     back_two = projkit.to_latlon(one[1], one[2], zones, exact=exact, errors="nan", threads=2)
     assert back_one[0].tobytes() == back_two[0].tobytes()
