@@ -86,7 +86,7 @@ def test_a_million_points_on_a_local_cluster_equal_projkit_cli(cli, tmp_path):
                       dashboard_address=":0") as cluster, Client(cluster):
         ddf = dd.read_csv(path, blocksize=4_000_000, float_precision="round_trip")
         assert ddf.npartitions >= 4
-        result = projkit.dask.add_utm(ddf, threads=1).compute()
+        result = projkit.dask.add_utm(ddf).compute()
 
     assert len(result) == count
     assert result["zone"].tolist() == expected["zone"].tolist()
