@@ -164,6 +164,14 @@ py::array NewTextArray(std::size_t count, std::size_t width) {
     return py::array(py::dtype("<U" + std::to_string(width)), shape);
 }
 
+// The count of points of two flat arrays that must pair up.
+std::size_t SameSize(const DoubleArray& first, const DoubleArray& second) {
+    if (first.size() != second.size()) {
+        throw py::value_error("the two arrays must be of one size");
+    }
+    return static_cast<std::size_t>(first.size());
+}
+
 Reason AngleNaN(double latitude, double longitude) {
     if (std::isnan(latitude)) {
         return "latitude is NaN";
@@ -256,7 +264,7 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool e
 // Forward: (easting, northing, zones or None).
 py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::object& zone,
                   int spheroid, bool exactMode, bool standard, bool nanErrors, int threads) {
-    const std::size_t count = static_cast<std::size_t>(latitudes.size());
+    const std::size_t count = SameSize(latitudes, longitudes);
     const double* lat = latitudes.data();
     const double* lon = longitudes.data();
     DoubleArray eastings(static_cast<py::ssize_t>(count));
@@ -403,7 +411,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
 // Inverse: (latitude, longitude).
 py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object& zone, int spheroid,
                   bool exactMode, bool standard, bool nanErrors, int threads) {
-    const std::size_t count = static_cast<std::size_t>(eastings.size());
+    const std::size_t count = SameSize(eastings, northings);
     const double* east = eastings.data();
     const double* north = northings.data();
     const Zones zones = ReadZones(zone, count, standard, nanErrors);
@@ -497,7 +505,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
 
 // The zone finder: an array of zone texts ("" for a bad point with nanErrors).
 py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanErrors, int threads) {
-    const std::size_t count = static_cast<std::size_t>(latitudes.size());
+    const std::size_t count = SameSize(latitudes, longitudes);
     const double* lat = latitudes.data();
     const double* lon = longitudes.data();
     constexpr std::size_t kZoneWidth = 3;
@@ -531,7 +539,7 @@ py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanError
 // MGRS references of `digits` digits a coordinate ("" for a bad point with nanErrors).
 py::array ToMgrs(DoubleArray latitudes, DoubleArray longitudes, int digits, bool nanErrors,
                  int threads) {
-    const std::size_t count = static_cast<std::size_t>(latitudes.size());
+    const std::size_t count = SameSize(latitudes, longitudes);
     const double* lat = latitudes.data();
     const double* lon = longitudes.data();
     // Grid zone (up to 3), square (2) and the two coordinates.

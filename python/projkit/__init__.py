@@ -83,6 +83,8 @@ def _texts(name, value):
             raise ValueError(f"{name} must be texts") from error
     if array.dtype.kind != "U":
         raise ValueError(f"{name} must be a text or texts, not {array.dtype}")
+    if array.dtype.byteorder == ">":
+        array = array.astype(array.dtype.newbyteorder("<"))
     return array
 
 
