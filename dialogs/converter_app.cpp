@@ -2,7 +2,6 @@
 
 #include "dialogs/close_on_signal.h"
 #include "dialogs/converter_dlg.h"
-#include "link/open_address.h"
 #include "platform/message_box.h"
 
 #include <QCoreApplication>
@@ -10,10 +9,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-CConverterApp::CConverterApp()
-    : m_opener([](const QString& address) {
-          return weblink::OpenAddress(address, weblink::OpenEnvironment::System());
-      }) {}
+CConverterApp::CConverterApp() = default;
 
 CConverterApp::~CConverterApp() = default;
 
@@ -24,8 +20,10 @@ bool CConverterApp::InitInstance() {
         const CloseOnSignal closeOnSignal(&dialog);
         dialog.DoModal();
     }
-    // The main window is gone with this routine.
+    // The main window is gone with this routine, and a help page still being opened is let go
+    // while the application still exists.
     m_pMainWnd = nullptr;
+    m_helpOpener.reset();
     return false;
 }
 
@@ -42,9 +40,17 @@ void CConverterApp::OnHelp() {
             QStringLiteral("Help is not available: the help page %1 was not found.").arg(shown));
         return;
     }
-    const int code = m_opener(QUrl::fromLocalFile(page).toString());
-    if (!weblink::Succeeded(code)) {
-        platform::ShowMessage(QStringLiteral("Unable to open the help page %1:\n\n%2")
-                                  .arg(shown, weblink::OpenErrorText(code)));
+    HelpOpener().Open(QUrl::fromLocalFile(page).toString(), [shown](weblink::OpenCode code) {
+        if (code != weblink::OpenCode::Opened) {
+            platform::ShowMessage(QStringLiteral("Unable to open the help page %1:\n\n%2")
+                                      .arg(shown, weblink::OpenErrorText(code)));
+        }
+    });
+}
+
+weblink::Opener& CConverterApp::HelpOpener() {
+    if (!m_helpOpener) {
+        m_helpOpener = std::make_unique<weblink::Opener>();
     }
+    return *m_helpOpener;
 }

@@ -8,21 +8,19 @@
 //
 // F1 opens the program's help page, an HTML file named like the program ("projkit.html") in the
 // program's directory, in the user's web browser; when the page is missing, or no browser takes
-// it, a message box says which file it was.
+// it, a message box says which file it was. F1 returns at once: the browser's answer comes
+// later (link/opener.h), and an F1 while the page is still being opened starts nothing more.
 #pragma once
 
+#include "link/opener.h"
 #include "platform/application.h"
 
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class CConverterApp : public platform::CWinApp {
   public:
-    // Opens an address (here the help page's file: URL); returns the link label's result code,
-    // above 32 for success.
-    using Opener = std::function<int(const QString& address)>;
-
     CConverterApp();
     ~CConverterApp() override;
 
@@ -35,9 +33,10 @@ class CConverterApp : public platform::CWinApp {
     // The help page: the program's directory, the program's name, ".html".
     virtual QString HelpPagePath() const;
 
-    // Replaces the way the help page is opened (tests).
-    void SetOpener(Opener opener) { m_opener = std::move(opener); }
+    // What opens the help page (tests give it a fake desktop). It lives until the converter
+    // window has closed, within the application's lifetime.
+    weblink::Opener& HelpOpener();
 
   private:
-    Opener m_opener;
+    std::unique_ptr<weblink::Opener> m_helpOpener;
 };

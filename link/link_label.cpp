@@ -10,16 +10,15 @@
 #include <QPalette>
 #include <QVariant>
 
-#include "link/open_address.h"
 #include "platform/message_box.h"
 
 namespace {
 
 // Colours of a web link: unvisited blue and visited purple, as browsers show them.
-constexpr CLinkLabel::ColorRef kLinkColor = 0x00EE0000;     // red 0, green 0, blue 238
-constexpr CLinkLabel::ColorRef kVisitedColor = 0x008B1A55;  // red 85, green 26, blue 139
+constexpr QColor kLinkColor(0, 0, 238);
+constexpr QColor kVisitedColor(85, 26, 139);
 // The classic highlight colour (navy), for a label made before any application exists.
-constexpr CLinkLabel::ColorRef kClassicHighlight = 0x00800000;
+constexpr QColor kClassicHighlight(0, 0, 128);
 
 // Style bits of a static text, as the dialog template keeps them in the label's "style"
 // property.
@@ -55,7 +54,7 @@ CLinkLabel::CLinkLabel()
     : m_linkColor(kLinkColor),
       m_visitedColor(kVisitedColor),
       m_hoverColor(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
-                       ? FromQColor(QGuiApplication::palette().color(QPalette::Highlight))
+                       ? QGuiApplication::palette().color(QPalette::Highlight)
                        : kClassicHighlight) {}
 
 CLinkLabel::~CLinkLabel() {
@@ -117,49 +116,31 @@ void CLinkLabel::MarkVisited(bool visited) {
 }
 
 void CLinkLabel::OnLinkClicked() {
-    const int result = OpenAddress(m_address);
-    m_visited = weblink::Succeeded(result);
+    m_opener.Open(m_address, [this](weblink::OpenCode code) { OnOpened(code); });
+}
+
+void CLinkLabel::OnOpened(weblink::OpenCode code) {
+    m_visited = code == weblink::OpenCode::Opened;
     if (m_visited) {
         MarkVisited(true);
     } else {
         // A failure also ends an earlier visited state.
         ShowTextColor();
         QApplication::beep();
-        ShowOpenError(result);
+        ShowOpenError(code);
     }
 }
 
-int CLinkLabel::OpenAddress(const QString& address) const {
-    if (m_opener) {
-        return m_opener(address);
-    }
-    return weblink::OpenAddress(address, weblink::OpenEnvironment::System());
-}
-
-void CLinkLabel::ShowOpenError(int code) const {
+void CLinkLabel::ShowOpenError(weblink::OpenCode code) const {
     platform::ShowMessage(weblink::OpenErrorMessage(code),
                           IsAttached() ? Label()->window() : nullptr);
 }
 
-void CLinkLabel::SetOpener(Opener opener) {
-    m_opener = std::move(opener);
-}
-
 QColor CLinkLabel::CurrentTextColor() const {
     if (m_mouseOver) {
-        return ToQColor(m_hoverColor);
+        return m_hoverColor;
     }
-    return ToQColor(m_visited ? m_visitedColor : m_linkColor);
-}
-
-QColor CLinkLabel::ToQColor(ColorRef color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
-
-CLinkLabel::ColorRef CLinkLabel::FromQColor(const QColor& color) {
-    return static_cast<ColorRef>(color.red()) | static_cast<ColorRef>(color.green()) << 8 |
-           static_cast<ColorRef>(color.blue()) << 16;
+    return m_visited ? m_visitedColor : m_linkColor;
 }
 
 bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {

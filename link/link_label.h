@@ -13,30 +13,26 @@
 // outside the label's rectangle (the right and bottom edges count as outside) or the label gets
 // a Leave event, which also covers a window (a message box) taking the pointer away.
 // A click is a press and a release of the left button on the label, as for a button; a double
-// click counts once.
+// click counts once. The click starts the opening and returns at once (link/opener.h); the
+// label turns to the visited colour, or beeps and says why, when the outcome arrives. A click
+// while an opening is pending starts nothing more.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <cstdint>
-#include <functional>
+#include "link/opener.h"
 
-class QColor;
 class QEvent;
 class QPoint;
 class QWidget;
 
 class CLinkLabel : public QObject {
   public:
-    // A colour as 0x00BBGGRR: red in the low byte.
-    using ColorRef = std::uint32_t;
-    // Opens an address and returns the result code (above 32 success).
-    using Opener = std::function<int(const QString& address)>;
-
     // Reads the highlight colour of the application's palette as the hover colour; creates no
     // window.
     CLinkLabel();
@@ -60,29 +56,25 @@ class CLinkLabel : public QObject {
     // Sets the visited state and repaints the label in its colour.
     void MarkVisited(bool visited);
 
-    // What a click does: open the address; on success show the visited colour, otherwise beep
-    // and say why.
+    // What a click does: start opening the address; its outcome goes to OnOpened.
     void OnLinkClicked();
-    // Opens address through the opener (by default the user's browser, see link/open_address.h).
-    int OpenAddress(const QString& address) const;
+    // On success shows the visited colour; otherwise beeps and says why.
+    void OnOpened(weblink::OpenCode code);
     // Tells the user why opening failed, in a message box owned by the label's window.
-    void ShowOpenError(int code) const;
+    void ShowOpenError(weblink::OpenCode code) const;
 
-    // Replaces the way addresses are opened (tests use a fake desktop).
-    void SetOpener(Opener opener);
+    // What opens the address (tests give it a fake desktop and a shorter time limit).
+    weblink::Opener& GetOpener() { return m_opener; }
 
-    ColorRef LinkColor() const { return m_linkColor; }
-    ColorRef VisitedColor() const { return m_visitedColor; }
-    ColorRef HoverColor() const { return m_hoverColor; }
+    QColor LinkColor() const { return m_linkColor; }
+    QColor VisitedColor() const { return m_visitedColor; }
+    QColor HoverColor() const { return m_hoverColor; }
     bool IsMouseOver() const { return m_mouseOver; }
     bool IsVisited() const { return m_visited; }
     // The colour the text has in the current state.
     QColor CurrentTextColor() const;
     // The label taken over, or nullptr.
     QLabel* Label() const { return qobject_cast<QLabel*>(m_widget.data()); }
-
-    static QColor ToQColor(ColorRef color);
-    static ColorRef FromQColor(const QColor& color);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,9 +85,9 @@ class CLinkLabel : public QObject {
     void OnMouseMove(const QPoint& point);
     void EndHover();
 
-    ColorRef m_linkColor;
-    ColorRef m_visitedColor;
-    ColorRef m_hoverColor;
+    QColor m_linkColor;
+    QColor m_visitedColor;
+    QColor m_hoverColor;
     bool m_mouseOver = false;
     bool m_visited = false;
     bool m_underlined = true;
@@ -104,5 +96,5 @@ class CLinkLabel : public QObject {
     QFont m_underlineFont;
     QPointer<QWidget> m_widget;  // the QLabel taken over
     bool m_pressed = false;      // the left button went down on the label
-    Opener m_opener;
+    weblink::Opener m_opener;
 };

@@ -1,5 +1,6 @@
 // The application object around the converter: F1 help and the close on a termination request.
 #include "converter_fixture.h"
+#include "fake_desktop.h"
 
 #include "dialogs/close_on_signal.h"
 #include "dialogs/converter_app.h"
@@ -23,7 +24,7 @@ class HelpApp : public CConverterApp {
 struct HelpCase {
     const char* name;
     bool pageExists;
-    int openResult;   // what the opener answers, when it is asked
+    int openerStatus;  // xdg-open's exit status, when it is asked
     QString message;  // %1: the page's path; empty: no message
 };
 
@@ -43,22 +44,22 @@ TEST_P(F1Help, OpensTheHelpPageOrSaysWhichFileWasLookedFor) {
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<html></html>\n");
     }
-    QStringList opened;
-    app.SetOpener([&](const QString& address) {
-        opened.append(address);
-        return c.openResult;
-    });
+    FakeDesktop desktop;
+    desktop.AddRecorder(QStringLiteral("xdg-open"), c.openerStatus);
+    app.HelpOpener().SetEnvironment(desktop.Environment());
     // The application object watches the keys of every window of the program.
     qApp->installEventFilter(&app);
     CConverterDlg dialog;
     Open(dialog);
     QTest::keyClick(Edit(dialog, IDC_LAT), Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.HelpOpener().IsPending(); }, 20000));
     qApp->removeEventFilter(&app);
 
     if (c.pageExists) {
-        EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(app.page).toString()});
+        EXPECT_EQ(desktop.ArgumentsOf(QStringLiteral("xdg-open")),
+                  QStringList{QUrl::fromLocalFile(app.page).toString()});
     } else {
-        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_FALSE(desktop.HasRun(QStringLiteral("xdg-open")));
     }
     if (c.message.isEmpty()) {
         EXPECT_TRUE(prompter.texts.isEmpty());
@@ -73,10 +74,10 @@ TEST_P(F1Help, OpensTheHelpPageOrSaysWhichFileWasLookedFor) {
 INSTANTIATE_TEST_SUITE_P(
     Converter, F1Help,
     ::testing::Values(
-        HelpCase{"page_opened", true, 42, QString()},
-        HelpCase{"page_missing", false, 42,
+        HelpCase{"page_opened", true, 0, QString()},
+        HelpCase{"page_missing", false, 0,
                  QStringLiteral("Help is not available: the help page %1 was not found.")},
-        HelpCase{"no_program_opens_it", true, 31,
+        HelpCase{"no_program_opens_it", true, 3,
                  QStringLiteral("Unable to open the help page %1:\n\nThere is no application "
                                 "associated\nwith the given filename extension.")}),
     [](const auto& info) { return std::string(info.param.name); });

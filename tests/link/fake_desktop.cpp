@@ -1,8 +1,11 @@
 #include "fake_desktop.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 namespace {
 
@@ -15,21 +18,26 @@ void WriteFile(const QString& path, const QString& text) {
     file.write(text.toUtf8());
 }
 
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 FakeDesktop::FakeDesktop() {
-    for (const char* folder : {"bin", "home", "data/applications", "system/applications", "log"}) {
+    for (const char* folder : {"bin", "log"}) {
         QDir().mkpath(Path(QString::fromLatin1(folder)));
     }
 }
 
-weblink::OpenEnvironment FakeDesktop::Environment() const {
-    weblink::OpenEnvironment environment;
-    environment.variables.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")));
-    environment.variables.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
-    environment.variables.insert(QStringLiteral("XDG_DATA_HOME"), Path(QStringLiteral("data")));
-    environment.variables.insert(QStringLiteral("XDG_DATA_DIRS"), Path(QStringLiteral("system")));
-    environment.variables.insert(QStringLiteral("FAKE_LOG"), Path(QStringLiteral("log")));
+QProcessEnvironment FakeDesktop::Environment() const {
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")));
+    environment.insert(QStringLiteral("FAKE_LOG"), Path(QStringLiteral("log")));
+    if (!m_browser.isNull()) {
+        environment.insert(QStringLiteral("BROWSER"), m_browser);
+    }
     return environment;
 }
 
@@ -45,28 +53,28 @@ void FakeDesktop::AddScript(const QString& name, const QString& body, bool execu
 
 void FakeDesktop::AddRecorder(const QString& name, int exitStatus) {
     // The record appears whole (renamed into place), because a browser is not waited for.
-    AddScript(name, QStringLiteral("printf '%s\\n' \"$#\" \"$@\" > \"$FAKE_LOG/%1.part\"\n"
+    AddScript(name, QStringLiteral("echo >> \"$FAKE_LOG/%1.runs\"\n"
+                                   "printf '%s\\n' \"$#\" \"$@\" > \"$FAKE_LOG/%1.part\"\n"
                                    "/bin/mv \"$FAKE_LOG/%1.part\" \"$FAKE_LOG/%1\"\n"
                                    "exit %2")
                         .arg(name)
                         .arg(exitStatus));
 }
 
-void FakeDesktop::AddBrowserSetting(const QString& desktopId) {
-    AddScript(QStringLiteral("xdg-settings"),
-              QStringLiteral("[ \"$1 $2\" = 'get default-web-browser' ] || exit 1\n"
-                             "printf '%s\\n' '%1'")
-                  .arg(desktopId));
+void FakeDesktop::AddSlowOpener() {
+    AddScript(QStringLiteral("xdg-open"),
+              QStringLiteral("echo >> \"$FAKE_LOG/xdg-open.runs\"\n"
+                             "echo $$ > \"$FAKE_LOG/xdg-open.part\"\n"
+                             "/bin/mv \"$FAKE_LOG/xdg-open.part\" \"$FAKE_LOG/xdg-open.pid\"\n"
+                             "exec /bin/sleep 30"));
 }
 
-void FakeDesktop::AddEntry(const QString& relativePath, const QString& exec, Where where) {
-    const QString base = where == Where::User ? QStringLiteral("data/applications/")
-                                              : QStringLiteral("system/applications/");
-    WriteFile(Path(base + relativePath), QStringLiteral("[Desktop Entry]\n"
-                                                        "Type=Application\n"
-                                                        "Name=Fake Browser\n"
-                                                        "Exec=%1\n")
-                                             .arg(exec));
+pid_t FakeDesktop::SlowOpenerId() const {
+    const QString file = Path(QStringLiteral("log/xdg-open.pid"));
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(file); }, 20000)) {
+        return 0;
+    }
+    return static_cast<pid_t>(ReadFile(file).trimmed().toLongLong());
 }
 
 QString FakeDesktop::Path(const QString& relative) const {
@@ -77,16 +85,32 @@ bool FakeDesktop::HasRun(const QString& name) const {
     return QFileInfo::exists(Path(QStringLiteral("log/") + name));
 }
 
+int FakeDesktop::Runs(const QString& name) const {
+    return static_cast<int>(
+        ReadFile(Path(QStringLiteral("log/") + name + QStringLiteral(".runs"))).count('\n'));
+}
+
 QStringList FakeDesktop::ArgumentsOf(const QString& name) const {
-    QFile file(Path(QStringLiteral("log/") + name));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QByteArray record = ReadFile(Path(QStringLiteral("log/") + name));
+    if (record.isEmpty()) {
         return {};
     }
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = QString::fromUtf8(record).split(QLatin1Char('\n'));
     lines.removeLast();  // after the final line break
     if (lines.isEmpty() || lines.front().toInt() != lines.size() - 1) {
         return {QStringLiteral("<record broken>")};
     }
     lines.removeFirst();
     return lines;
+}
+
+bool IsChildOfThisProcess(pid_t pid) {
+    // /proc/<pid>/stat: pid (name) state ppid ...; the name may hold blanks and parentheses.
+    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    if (end < 0) {
+        return false;  // gone: reaped, by this process or by another after it was let go
+    }
+    const QList<QByteArray> fields = stat.mid(end + 2).split(' ');
+    return fields.size() > 1 && fields[1].toLongLong() == getpid();
 }

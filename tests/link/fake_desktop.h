@@ -1,38 +1,46 @@
-// A desktop in a temporary directory for the link tests: fake programs on PATH that record the
-// arguments they were given, and desktop entries in fake XDG data directories.
+// A desktop in a temporary directory for the opener's tests: stand-in programs on a PATH of their
+// own (the machine's programs, /usr/bin with its real browser among them, are never on it) that
+// record the arguments they were given.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "link/program_start.h"
+#include <sys/types.h>
 
 class FakeDesktop {
   public:
     FakeDesktop();
 
-    // PATH, HOME, XDG_DATA_HOME and XDG_DATA_DIRS point into the temporary directory, and
-    // FAKE_LOG at the folder where the fake programs record their arguments.
-    weblink::OpenEnvironment Environment() const;
+    // PATH is the desktop's bin folder alone, FAKE_LOG the folder where the stand-ins record
+    // what they were given, BROWSER as set by SetBrowser (unset by default).
+    QProcessEnvironment Environment() const;
+    void SetBrowser(const QString& browser) { m_browser = browser; }
 
-    // A program on PATH whose body is the given shell text.
+    // A program on PATH whose body is the given shell text. Its shell finds no other program on
+    // PATH: commands are named by their full path (/bin/sleep).
     void AddScript(const QString& name, const QString& body, bool executable = true);
     // A program on PATH that records its arguments and exits with the status.
     void AddRecorder(const QString& name, int exitStatus = 0);
-    // xdg-settings, answering "get default-web-browser" with the id.
-    void AddBrowserSetting(const QString& desktopId);
-    // A desktop entry below data (the user's data directory) or system (the first of
-    // XDG_DATA_DIRS), at a path relative to its applications folder.
-    enum class Where { User, System };
-    void AddEntry(const QString& relativePath, const QString& exec, Where where = Where::User);
+    // xdg-open that writes its process id to FAKE_LOG/xdg-open.pid and then sleeps for 30 s,
+    // as an opener does that starts a browser in the foreground.
+    void AddSlowOpener();
+    // The process id of the slow opener once it runs, waiting for it; 0 when it never ran.
+    pid_t SlowOpenerId() const;
 
     // Where the temporary desktop lives.
     QString Path(const QString& relative) const;
-    // Whether the recorder has run, and the arguments it was given.
+    // Whether a recorder has run, how many times, and the arguments it was last given.
     bool HasRun(const QString& name) const;
+    int Runs(const QString& name) const;
     QStringList ArgumentsOf(const QString& name) const;
 
   private:
     QTemporaryDir m_root;
+    QString m_browser;
 };
+
+// Whether the process is a child of this one (running, or ended and not reaped: a zombie).
+bool IsChildOfThisProcess(pid_t pid);

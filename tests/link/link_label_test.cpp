@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "fake_desktop.h"
 #include "link/link_label.h"
-#include "link/open_address.h"
 #include "platform/data_exchange.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
@@ -84,12 +84,9 @@ void SendMove(QLabel* label, QPoint point) {
 
 TEST(LinkLabel, StartsWithTheLinkColoursAndUnattached) {
     const CLinkLabel link;
-    EXPECT_EQ(link.LinkColor(), 0x00EE0000u);
-    EXPECT_EQ(CLinkLabel::ToQColor(link.LinkColor()), QColor(0, 0, 238));
-    EXPECT_EQ(link.VisitedColor(), 0x008B1A55u);
-    EXPECT_EQ(CLinkLabel::ToQColor(link.VisitedColor()), QColor(85, 26, 139));
-    EXPECT_EQ(CLinkLabel::ToQColor(link.HoverColor()),
-              QApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(link.LinkColor(), QColor(0, 0, 238));
+    EXPECT_EQ(link.VisitedColor(), QColor(85, 26, 139));
+    EXPECT_EQ(link.HoverColor(), QApplication::palette().color(QPalette::Highlight));
     EXPECT_FALSE(link.IsAttached());
     EXPECT_FALSE(link.IsVisited());
     EXPECT_FALSE(link.IsMouseOver());
@@ -256,7 +253,7 @@ class LinkColours : public testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog.Dialog()));
     }
     QColor Shown() const { return dialog.Label()->palette().color(QPalette::WindowText); }
-    QColor Hover() const { return CLinkLabel::ToQColor(link.HoverColor()); }
+    QColor Hover() const { return link.HoverColor(); }
 
     StaticDialog dialog{kAddress};
     CLinkLabel link;
@@ -309,25 +306,31 @@ TEST_F(LinkColours, HoverOutranksVisitedAndLeavingEndsIt) {
     EXPECT_EQ(Shown(), linkColour);
 }
 
+// Clicks against a fake desktop whose xdg-open records what it was given and exits with
+// `status`.
 class LinkClicks : public LinkColours {
   protected:
     void SetUp() override {
         LinkColours::SetUp();
-        link.SetOpener([this](const QString& address) {
-            opened.push_back(address);
-            return result;
-        });
+        link.GetOpener().SetEnvironment(desktop.Environment());
+        SetOpenerStatus(0);
     }
+    void SetOpenerStatus(int status) { desktop.AddRecorder(QStringLiteral("xdg-open"), status); }
     QPoint Inside() const { return dialog.Label()->rect().center(); }
+    // Clicks the label and waits for the outcome.
+    void ClickAndWait() {
+        QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !link.GetOpener().IsPending(); }, 20000));
+    }
+    int Opened() const { return desktop.Runs(QStringLiteral("xdg-open")); }
 
     RecordingPrompter prompter;
-    std::vector<QString> opened;
-    int result = weblink::kOpened;
+    FakeDesktop desktop;
 };
 
 TEST_F(LinkClicks, SuccessfulClickShowsTheVisitedColour) {
-    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
-    EXPECT_EQ(opened, std::vector<QString>{kAddress});
+    ClickAndWait();
+    EXPECT_EQ(desktop.ArgumentsOf(QStringLiteral("xdg-open")), QStringList{kAddress});
     EXPECT_TRUE(link.IsVisited());
     EXPECT_TRUE(prompter.boxes.empty());
     QTest::mouseMove(&dialog.Dialog(), QPoint(390, 190));
@@ -335,62 +338,81 @@ TEST_F(LinkClicks, SuccessfulClickShowsTheVisitedColour) {
 }
 
 TEST_F(LinkClicks, FailureSaysWhyAndEndsTheVisitedState) {
-    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    ClickAndWait();
     ASSERT_TRUE(link.IsVisited());
 
-    result = weblink::kSharingViolation;
-    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
-    EXPECT_EQ(opened.size(), 2u);
+    SetOpenerStatus(3);
+    ClickAndWait();
+    EXPECT_EQ(Opened(), 2);
     EXPECT_FALSE(link.IsVisited());
     ASSERT_EQ(prompter.boxes.size(), 1u);
     EXPECT_EQ(prompter.boxes[0].first, platform::ApplicationTitle());
     EXPECT_EQ(prompter.boxes[0].second.toStdString(),
-              "Unable to open hyperlink:\n\nA sharing violation occurred. ");
+              "Unable to open hyperlink:\n\nThere is no application associated\nwith the given "
+              "filename extension.");
     QTest::mouseMove(&dialog.Dialog(), QPoint(390, 190));
     EXPECT_EQ(Shown(), linkColour);
 
     // The label stays usable: the next click tries again.
-    result = weblink::kOpened;
-    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    SetOpenerStatus(0);
+    ClickAndWait();
     EXPECT_TRUE(link.IsVisited());
 }
 
 TEST_F(LinkClicks, OnlyAPressAndReleaseOnTheLabelOpen) {
     QLabel* label = dialog.Label();
     const QPoint outside(label->width() + 5, label->height() / 2);
+    const auto settled = [this] {
+        return QTest::qWaitFor([this] { return !link.GetOpener().IsPending(); }, 20000);
+    };
 
     QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, Inside());
-    EXPECT_TRUE(opened.empty()) << "opened on the press";
+    EXPECT_FALSE(link.GetOpener().IsPending()) << "opened on the press";
     QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, outside);
-    EXPECT_TRUE(opened.empty()) << "released off the label";
+    EXPECT_FALSE(link.GetOpener().IsPending()) << "released off the label";
 
     QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, Inside());
-    EXPECT_TRUE(opened.empty()) << "release without a press";
+    EXPECT_FALSE(link.GetOpener().IsPending()) << "release without a press";
 
     QTest::mouseClick(label, Qt::RightButton, Qt::NoModifier, Inside());
-    EXPECT_TRUE(opened.empty()) << "right button";
+    EXPECT_FALSE(link.GetOpener().IsPending()) << "right button";
+    EXPECT_EQ(Opened(), 0);
 
     // A double click comes as press, release, double click, release.
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, Inside());
+    ASSERT_TRUE(settled());
     QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, Inside());
     QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, Inside());
-    EXPECT_EQ(opened.size(), 1u) << "a double click opens once";
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(Opened(), 1) << "a double click opens once";
 }
 
-// The whole way from a click to the message, with the desktop's opener.
-TEST_F(LinkClicks, ClickReachesTheDesktopOpener) {
-    FakeDesktop desktop;
-    desktop.AddRecorder(QStringLiteral("xdg-open"), 3);
-    link.SetOpener([&desktop](const QString& address) {
-        return weblink::OpenAddress(address, desktop.Environment());
-    });
-
+// The click returns while xdg-open still runs; further clicks meanwhile start nothing more.
+TEST_F(LinkClicks, ClickWhileOpeningStartsNothingMore) {
+    desktop.AddSlowOpener();
+    link.GetOpener().SetTimeLimit(std::chrono::hours(1));
     QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
-    EXPECT_EQ(desktop.ArgumentsOf(QStringLiteral("xdg-open")), QStringList{kAddress});
-    ASSERT_EQ(prompter.boxes.size(), 1u);
-    EXPECT_EQ(prompter.boxes[0].second.toStdString(),
-              "Unable to open hyperlink:\n\nThere is no application associated\nwith the given "
-              "filename extension.");
+    const pid_t slow = desktop.SlowOpenerId();
+    ASSERT_NE(slow, 0);
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    EXPECT_TRUE(link.GetOpener().IsPending());
+    EXPECT_FALSE(link.IsVisited());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Opened(), 1);
+    EXPECT_TRUE(prompter.boxes.empty());
+}
+
+// An opener still running at the time limit has taken the address.
+TEST_F(LinkClicks, SlowOpenerCountsAsOpenedAtTheTimeLimit) {
+    desktop.AddSlowOpener();
+    link.GetOpener().SetTimeLimit(std::chrono::milliseconds(50));
+    QTest::mouseClick(dialog.Label(), Qt::LeftButton, Qt::NoModifier, Inside());
+    const pid_t slow = desktop.SlowOpenerId();
+    ASSERT_NE(slow, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return link.IsVisited(); }, 20000));
+    EXPECT_TRUE(IsChildOfThisProcess(slow)) << "the outcome came from the opener's end";
+    EXPECT_TRUE(prompter.boxes.empty());
 }
 
 TEST(LinkLabel, StaticOutlivesItsLink) {
