@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/data_exchange.h"
 #include "platform/resource.h"
+#include "platform/static_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -222,8 +223,7 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             break;
         }
         case ControlKind::StaticText: {
-            auto* label = new QLabel(this);
-            label->setTextFormat(Qt::PlainText);
+            auto* label = new CStaticText(this);
             label->setText(entry.text);
             label->setAlignment(StaticAlignment(entry.style));
             label->setWordWrap(true);
