@@ -49,6 +49,33 @@ Qt::Alignment StaticAlignment(std::uint32_t style) {
     return alignment;
 }
 
+// An automatic radio button whose focus policy is its template's. A grouped QRadioButton makes
+// itself a tab stop whenever it takes the focus (a click, or the arrow keys moving within its
+// group) and takes the tab stop from the others of its group; here the template's tab stops
+// stay as the template gives them, so Tab goes on following template order.
+class RadioButton : public QRadioButton {
+  public:
+    RadioButton(const QString& text, Qt::FocusPolicy policy, QWidget* parent)
+        : QRadioButton(text, parent), m_policy(policy) {
+        setFocusPolicy(policy);
+    }
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QRadioButton::focusInEvent(event);
+        const QList<QAbstractButton*> buttons =
+            group() != nullptr ? group()->buttons() : QList<QAbstractButton*>{this};
+        for (QAbstractButton* button : buttons) {
+            if (auto* radio = dynamic_cast<RadioButton*>(button)) {
+                radio->setFocusPolicy(radio->m_policy);
+            }
+        }
+    }
+
+  private:
+    Qt::FocusPolicy m_policy;
+};
+
 }  // namespace
 
 CSystemMenu::CSystemMenu(CDialog* dialog) : m_dialog(dialog), m_menu(new QMenu(dialog)) {}
@@ -200,10 +227,9 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             break;
         }
         case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(entry.text, this);
+            auto* radio = new RadioButton(entry.text, focusable, this);
             radio->setAutoExclusive(false);
             connect(radio, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
-            radio->setFocusPolicy(focusable);
             control = radio;
             break;
         }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -719,6 +720,65 @@ INSTANTIATE_TEST_SUITE_P(
                                    QTest::keyClick(d.windowHandle(), Qt::Key_F10,
                                                    Qt::ShiftModifier);
                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard
+
+struct TabCase {
+    const char* name;
+    std::function<void(CConverterDlg&)> before;
+};
+
+void PrintTo(const TabCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TabOrder : public ConverterTest, public ::testing::WithParamInterface<TabCase> {};
+
+// Tab and Shift+Tab visit the tab stops only, in template order; a radio button that took the
+// focus by a click or by the arrow keys never becomes one.
+TEST_P(TabOrder, VisitsTheTabStopsOnlyWhateverTheRadioButtonsWentThrough) {
+    CConverterDlg dialog;
+    Open(dialog);
+    GetParam().before(dialog);
+
+    const std::vector<int> forward = {IDC_CONVERT, platform::IDCANCEL, IDC_SPHEROID,
+                                      IDC_ZONE,    IDC_FIND_ZONE,      IDC_LAT,
+                                      IDC_LONG,    IDC_GRID_X,         IDC_GRID_Y};
+    const auto walk = [&dialog](Qt::KeyboardModifiers modifiers) {
+        Button(dialog, IDC_CONVERT)->setFocus(Qt::OtherFocusReason);
+        std::vector<int> visited;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            visited.push_back(QApplication::focusWidget()->property("controlId").toInt());
+        }
+        return visited;
+    };
+    std::vector<int> expected(forward.begin() + 1, forward.end());
+    expected.push_back(IDC_CONVERT);
+    EXPECT_EQ(walk(Qt::NoModifier), expected);
+    expected.assign(forward.rbegin(), forward.rend());
+    EXPECT_EQ(walk(Qt::ShiftModifier), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, TabOrder,
+    ::testing::Values(TabCase{"as_opened", [](CConverterDlg&) {}},
+                      TabCase{"after_a_click_on_a_radio_button",
+                              [](CConverterDlg& d) {
+                                  Click(Radio(d, IDC_LL_TO_UTM));
+                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
+                              }},
+                      TabCase{"after_the_arrow_keys_in_a_radio_group",
+                              [](CConverterDlg& d) {
+                                  Click(Radio(d, IDC_LL_TO_UTM));
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_UTM_TO_LL));
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
+                                  EXPECT_TRUE(Radio(d, IDC_LL_TO_UTM)->isChecked());
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
