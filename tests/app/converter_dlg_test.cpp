@@ -427,6 +427,71 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("34"), QStringLiteral("west"), kNumberPrompt, IDC_LONG}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StaleMemberCase {
+    const char* name;
+    Command command;
+    int field;        // the field refused first, then corrected
+    QString refused;  // what it held when it was refused
+    QString prompt;   // its refusal
+};
+
+void PrintTo(const StaleMemberCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StaleMember : public ConverterTest, public ::testing::WithParamInterface<StaleMemberCase> {};
+
+// A field is refused and corrected, and then a refused UTM X stops the exchange before it: its
+// member still holds the refused text. The window shows the members back before it says so,
+// so the prompt points at a field that shows the refused text, never at the corrected one.
+TEST_P(StaleMember, IsShownBackBeforeItsPrompt) {
+    const StaleMemberCase& c = GetParam();
+    CConverterDlg dialog;
+    Open(dialog);
+    const int button = c.command == Command::Convert ? IDC_CONVERT : IDC_FIND_ZONE;
+    const QString corrected = Text(dialog, c.field);
+    Type(dialog, c.field, c.refused);
+    Click(Button(dialog, button));
+    ASSERT_EQ(prompter.texts, QStringList{c.prompt});
+
+    prompter.texts.clear();
+    QStringList shownAtPrompt;
+    prompter.whileOpen = [&] { shownAtPrompt.append(Text(dialog, c.field)); };
+    bool findOpened = false;
+    WhileOpen watch([&findOpened](QWidget* top) {
+        if (auto* find = dynamic_cast<CFindZoneDlg*>(top)) {
+            findOpened = true;
+            find->close();
+        }
+        return false;
+    });
+    Type(dialog, c.field, corrected);
+    Type(dialog, IDC_GRID_X, QString());
+    Click(Button(dialog, button));
+
+    EXPECT_EQ(prompter.texts, (QStringList{kNumberPrompt, c.prompt}));
+    // At the second prompt the field shows the text that is refused, and keeps it.
+    EXPECT_EQ(shownAtPrompt, (QStringList{corrected, c.refused}));
+    QLineEdit* field = Edit(dialog, c.field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), c.refused);
+    EXPECT_EQ(field->selectedText(), c.refused);
+    // UTM X shows its previous value again; nothing was converted or found.
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("0"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+    EXPECT_FALSE(findOpened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, StaleMember,
+    ::testing::Values(StaleMemberCase{"convert_empty_zone", Command::Convert, IDC_ZONE, QString(),
+                                      kZonePrompt},
+                      StaleMemberCase{"convert_decimal_latitude_is_a_word", Command::Convert,
+                                      IDC_LAT, QStringLiteral("abc"), kNumberPrompt},
+                      StaleMemberCase{"find_decimal_longitude_is_a_word", Command::Find, IDC_LONG,
+                                      QStringLiteral("abc"), kNumberPrompt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ConverterTest, ConvertingToAnglesDoesNotReadTheAngleTexts) {
     CConverterDlg dialog;
     Open(dialog);
