@@ -95,9 +95,14 @@ void CSystemMenu::AppendItem(unsigned commandId, const QString& text) {
 CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent), m_template(dialogTemplate), m_explicitParent(parent) {
     // A modal frame: caption, close box and system menu; no resizing, minimising, maximising
-    // or context help.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // or context help. A dialog belongs to its owner (the window manager keeps it above the
+    // owner, and it has no taskbar button of its own); a template with WS_EX_APPWINDOW is a
+    // window of its own with its own taskbar button. Qt would make a dialog without an owner
+    // transient for its hidden group leader window, which taskbars take as "no button".
+    const Qt::WindowType type =
+        (m_template.exStyle & WS_EX_APPWINDOW) != 0 ? Qt::Window : Qt::Dialog;
+    setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(m_template.caption);
 }
 
