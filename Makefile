@@ -54,6 +54,7 @@ run: build
 
 bench: build
 	@scripts/bench $(BUILD_DIR)
+	@scripts/bench-startup $(BUILD_DIR)
 
 # projkit-cli's default mode against its exact mode, and the exact mode against GeographicLib's
 # GeoConvert and TransverseMercatorProj: a markdown table of the differences.

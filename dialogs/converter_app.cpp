@@ -2,6 +2,7 @@
 
 #include "dialogs/close_on_signal.h"
 #include "dialogs/converter_dlg.h"
+#include "dialogs/startup_trace.h"
 #include "link/open_address.h"
 #include "platform/message_box.h"
 
@@ -22,6 +23,7 @@ bool CConverterApp::InitInstance() {
     m_pMainWnd = &dialog;
     {
         const CloseOnSignal closeOnSignal(&dialog);
+        const StartupTrace trace(&dialog);  // PROJKIT_STARTUP_TRACE, for make bench
         dialog.DoModal();
     }
     // The main window is gone with this routine.
