@@ -54,6 +54,7 @@ run: build
 
 bench: build
 	@scripts/bench $(BUILD_DIR)
+	@scripts/bench-startup $(BUILD_DIR)
 	@scripts/bench-python $(BUILD_DIR)
 
 # The Python module alone, into $(BUILD_DIR)/python: PYTHONPATH=build/python python3 -c "import projkit"
