@@ -7,7 +7,7 @@ JOBS      ?= $(shell nproc)
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
 
 .PHONY: all deps configure build test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
-	accuracy screenshot format clean
+	accuracy screenshot format clean python
 
 all: build
 
@@ -56,6 +56,12 @@ bench: build
 	@scripts/bench $(BUILD_DIR)
 	@scripts/bench-cli $(BUILD_DIR)
 	@scripts/bench-file $(BUILD_DIR)
+	@scripts/bench-startup $(BUILD_DIR)
+	@scripts/bench-python $(BUILD_DIR)
+
+# The Python module alone, into $(BUILD_DIR)/python: PYTHONPATH=build/python python3 -c "import projkit"
+python: configure
+	@cmake --build $(BUILD_DIR) --target projkit_python -j $(JOBS)
 
 # projkit-cli's default mode against its exact mode, and the exact mode against GeographicLib's
 # GeoConvert and TransverseMercatorProj: a markdown table of the differences.

@@ -2,6 +2,7 @@
 
 #include "dialogs/close_on_signal.h"
 #include "dialogs/converter_dlg.h"
+#include "dialogs/startup_trace.h"
 #include "platform/message_box.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ bool CConverterApp::InitInstance() {
     m_pMainWnd = &dialog;
     {
         const CloseOnSignal closeOnSignal(&dialog);
+        const StartupTrace trace(&dialog);  // PROJKIT_STARTUP_TRACE, for make bench
         dialog.DoModal();
     }
     // The main window is gone with this routine, and a help page still being opened is let go

@@ -158,16 +158,16 @@ void CConverterDlg::DoDataExchange(platform::CDataExchange& dx) {
 
 void CConverterDlg::OnConvert() {
     // A refused UTM X or UTM Y has been shown; the conversion runs on the previous values.
-    UpdateData(true);
+    const bool exchanged = UpdateData(true);
 
     if (!IsZone(m_zoneText)) {
-        Refuse(IDC_ZONE, ZonePrompt());
+        Refuse(IDC_ZONE, ZonePrompt(), exchanged);
         return;
     }
     const bool toGrid = m_direction == 0;
     float latitude = 0.0f;
     float longitude = 0.0f;
-    if (toGrid && !ReadAngles(latitude, longitude)) {
+    if (toGrid && !ReadAngles(latitude, longitude, exchanged)) {
         return;
     }
 
@@ -187,10 +187,10 @@ void CConverterDlg::OnConvert() {
 
 void CConverterDlg::OnFindUtmZone() {
     CFindZoneDlg find;
-    UpdateData(true);
+    const bool exchanged = UpdateData(true);
     float latitude = 0.0f;
     float longitude = 0.0f;
-    if (!ReadAngles(latitude, longitude)) {
+    if (!ReadAngles(latitude, longitude, exchanged)) {
         return;
     }
     find.m_lat = latitude;
@@ -293,21 +293,27 @@ void CConverterDlg::dropEvent(QDropEvent* event) {
     QTimer::singleShot(0, this, [this, path] { OnConvertFile(path); });
 }
 
-bool CConverterDlg::ReadAngles(float& latitude, float& longitude) {
+bool CConverterDlg::ReadAngles(float& latitude, float& longitude, bool exchanged) {
     const projkit::CoordinateReading reading = projkit::ParseCoordinate(
         m_angleFormat, m_latText.toStdString(), m_longText.toStdString(), latitude, longitude);
     if (!reading.latitude) {
-        Refuse(IDC_LAT, AnglePrompt(m_angleFormat));
+        Refuse(IDC_LAT, AnglePrompt(m_angleFormat), exchanged);
         return false;
     }
     if (!reading.longitude) {
-        Refuse(IDC_LONG, AnglePrompt(m_angleFormat));
+        Refuse(IDC_LONG, AnglePrompt(m_angleFormat), exchanged);
         return false;
     }
     return true;
 }
 
-void CConverterDlg::Refuse(int id, const QString& message) {
+void CConverterDlg::Refuse(int id, const QString& message, bool exchanged) {
+    if (!exchanged) {
+        // The exchange stopped at a refused UTM X or UTM Y, so this member may still hold a text
+        // refused before and since corrected in its field: the members are shown back first
+        // (the display a command closes with), so that the field shows what is refused.
+        UpdateData(false);
+    }
     platform::ShowMessage(message, this);
     if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
         edit->setFocus(Qt::OtherFocusReason);

@@ -19,7 +19,10 @@
 // goes on with the previous values of that field and of the fields after it, which its closing
 // display then shows again. Two refusals are the converter's own and stop the command with
 // nothing changed but the focus: a Lat or Long text that gives no angle (Convert from latitude
-// and longitude, Find UTM Zone), and a zone text that is not a zone (Convert).
+// and longitude, Find UTM Zone), and a zone text that is not a zone (Convert). They check the
+// members; where a refused UTM X or UTM Y kept the exchange from reaching the field, the members
+// are shown back before the prompt, so the window never asks to correct a field that shows a
+// valid text.
 #pragma once
 
 #include "engine/projection.h"
@@ -86,11 +89,14 @@ class CConverterDlg : public platform::CDialog {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    // Reads m_latText and m_longText in the chosen angle format; when one gives no angle, says
-    // so, puts the focus on its field with the text selected, and returns false.
-    bool ReadAngles(float& latitude, float& longitude);
-    // Refuses the text of edit id: the message, then the focus on the edit, text selected.
-    void Refuse(int id, const QString& message);
+    // Reads m_latText and m_longText in the chosen angle format; when one gives no angle,
+    // refuses its field (Refuse) and returns false. exchanged: what UpdateData(true) returned.
+    bool ReadAngles(float& latitude, float& longitude, bool exchanged);
+    // Refuses the member of edit id: the message, then the focus on the edit, text selected.
+    // When the command's exchange was stopped by a refused UTM X or UTM Y (exchanged false),
+    // the members are shown back first, so that the edit shows the member's refused text
+    // rather than a correction the exchange never reached.
+    void Refuse(int id, const QString& message, bool exchanged);
 
     projkit::ProjectionParams m_projection{};
     CLinkLabel m_link;

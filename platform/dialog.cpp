@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/data_exchange.h"
 #include "platform/resource.h"
+#include "platform/static_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -51,6 +52,33 @@ Qt::Alignment StaticAlignment(std::uint32_t style) {
     return alignment;
 }
 
+// An automatic radio button whose focus policy is its template's. A grouped QRadioButton makes
+// itself a tab stop whenever it takes the focus (a click, or the arrow keys moving within its
+// group) and takes the tab stop from the others of its group; here the template's tab stops
+// stay as the template gives them, so Tab goes on following template order.
+class RadioButton : public QRadioButton {
+  public:
+    RadioButton(const QString& text, Qt::FocusPolicy policy, QWidget* parent)
+        : QRadioButton(text, parent), m_policy(policy) {
+        setFocusPolicy(policy);
+    }
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QRadioButton::focusInEvent(event);
+        const QList<QAbstractButton*> buttons =
+            group() != nullptr ? group()->buttons() : QList<QAbstractButton*>{this};
+        for (QAbstractButton* button : buttons) {
+            if (auto* radio = dynamic_cast<RadioButton*>(button)) {
+                radio->setFocusPolicy(radio->m_policy);
+            }
+        }
+    }
+
+  private:
+    Qt::FocusPolicy m_policy;
+};
+
 }  // namespace
 
 CSystemMenu::CSystemMenu(CDialog* dialog) : m_dialog(dialog), m_menu(new QMenu(dialog)) {}
@@ -70,9 +98,14 @@ void CSystemMenu::AppendItem(unsigned commandId, const QString& text) {
 CDialog::CDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent), m_template(dialogTemplate), m_explicitParent(parent) {
     // A modal frame: caption, close box and system menu; no resizing, minimising, maximising
-    // or context help.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // or context help. A dialog belongs to its owner (the window manager keeps it above the
+    // owner, and it has no taskbar button of its own); a template with WS_EX_APPWINDOW is a
+    // window of its own with its own taskbar button. Qt would make a dialog without an owner
+    // transient for its hidden group leader window, which taskbars take as "no button".
+    const Qt::WindowType type =
+        (m_template.exStyle & WS_EX_APPWINDOW) != 0 ? Qt::Window : Qt::Dialog;
+    setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(m_template.caption);
 }
 
@@ -202,10 +235,9 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             break;
         }
         case ControlKind::RadioButton: {
-            auto* radio = new QRadioButton(entry.text, this);
+            auto* radio = new RadioButton(entry.text, focusable, this);
             radio->setAutoExclusive(false);
             connect(radio, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
-            radio->setFocusPolicy(focusable);
             control = radio;
             break;
         }
@@ -225,8 +257,7 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             break;
         }
         case ControlKind::StaticText: {
-            auto* label = new QLabel(this);
-            label->setTextFormat(Qt::PlainText);
+            auto* label = new CStaticText(this);
             label->setText(entry.text);
             label->setAlignment(StaticAlignment(entry.style));
             label->setWordWrap(true);

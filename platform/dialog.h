@@ -19,8 +19,11 @@
 // the template) and "style" (unsigned int, the template's style bits), and a control with an id
 // has the object name "ctl<id>" (so findChild<QLineEdit*>("ctl1005") finds edit 1005).
 // GetDlgItem(id) returns the same widget. The kinds become: PushButton -> QPushButton,
-// RadioButton -> QRadioButton, GroupBox -> QGroupBox, Edit -> QLineEdit, StaticText and Icon
-// -> QLabel, ComboBox -> QComboBox. Every control gets the dialog's font.
+// RadioButton -> QRadioButton (whose tab stop stays the template's, whatever took the focus),
+// GroupBox -> QGroupBox, Edit -> QLineEdit, StaticText -> CStaticText (a QLabel that wraps its
+// words by the pen's advance, static_text.h), Icon -> QLabel, ComboBox -> QComboBox. Every
+// control gets the dialog's font. A template with WS_EX_APPWINDOW makes a window of its own
+// (a taskbar button, transient for no other window); the others are dialogs of their owner.
 //
 // Keyboard: Tab follows template order over controls with WS_TABSTOP (the others take the focus
 // only by click, or by arrow keys inside a radio group; Tab into a radio group lands on its

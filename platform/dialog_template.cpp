@@ -1,14 +1,17 @@
 #include "platform/dialog_template.h"
 
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 
 namespace platform {
 
 QFont DialogFont(const DialogTemplate& dialogTemplate) {
-    QFont font(dialogTemplate.fontName, dialogTemplate.pointSize);
-    if (QFontInfo(font).family().compare(dialogTemplate.fontName, Qt::CaseInsensitive) == 0) {
-        return font;
+    // Whether the family is installed, from the font database's list of families. Asking the
+    // font matcher (QFontInfo) instead makes it search every font for a substitute of a family
+    // that is not there (a millisecond of the window's start), a search the stand-in's own
+    // match then repeats.
+    if (QFontDatabase::hasFamily(dialogTemplate.fontName)) {
+        return {dialogTemplate.fontName, dialogTemplate.pointSize};
     }
     QFont standIn;
     standIn.setFamily(QStringLiteral("sans-serif"));

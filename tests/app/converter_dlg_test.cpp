@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -426,6 +427,71 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("34"), QStringLiteral("west"), kNumberPrompt, IDC_LONG}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StaleMemberCase {
+    const char* name;
+    Command command;
+    int field;        // the field refused first, then corrected
+    QString refused;  // what it held when it was refused
+    QString prompt;   // its refusal
+};
+
+void PrintTo(const StaleMemberCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StaleMember : public ConverterTest, public ::testing::WithParamInterface<StaleMemberCase> {};
+
+// A field is refused and corrected, and then a refused UTM X stops the exchange before it: its
+// member still holds the refused text. The window shows the members back before it says so,
+// so the prompt points at a field that shows the refused text, never at the corrected one.
+TEST_P(StaleMember, IsShownBackBeforeItsPrompt) {
+    const StaleMemberCase& c = GetParam();
+    CConverterDlg dialog;
+    Open(dialog);
+    const int button = c.command == Command::Convert ? IDC_CONVERT : IDC_FIND_ZONE;
+    const QString corrected = Text(dialog, c.field);
+    Type(dialog, c.field, c.refused);
+    Click(Button(dialog, button));
+    ASSERT_EQ(prompter.texts, QStringList{c.prompt});
+
+    prompter.texts.clear();
+    QStringList shownAtPrompt;
+    prompter.whileOpen = [&] { shownAtPrompt.append(Text(dialog, c.field)); };
+    bool findOpened = false;
+    WhileOpen watch([&findOpened](QWidget* top) {
+        if (auto* find = dynamic_cast<CFindZoneDlg*>(top)) {
+            findOpened = true;
+            find->close();
+        }
+        return false;
+    });
+    Type(dialog, c.field, corrected);
+    Type(dialog, IDC_GRID_X, QString());
+    Click(Button(dialog, button));
+
+    EXPECT_EQ(prompter.texts, (QStringList{kNumberPrompt, c.prompt}));
+    // At the second prompt the field shows the text that is refused, and keeps it.
+    EXPECT_EQ(shownAtPrompt, (QStringList{corrected, c.refused}));
+    QLineEdit* field = Edit(dialog, c.field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), c.refused);
+    EXPECT_EQ(field->selectedText(), c.refused);
+    // UTM X shows its previous value again; nothing was converted or found.
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("0"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+    EXPECT_FALSE(findOpened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, StaleMember,
+    ::testing::Values(StaleMemberCase{"convert_empty_zone", Command::Convert, IDC_ZONE, QString(),
+                                      kZonePrompt},
+                      StaleMemberCase{"convert_decimal_latitude_is_a_word", Command::Convert,
+                                      IDC_LAT, QStringLiteral("abc"), kNumberPrompt},
+                      StaleMemberCase{"find_decimal_longitude_is_a_word", Command::Find, IDC_LONG,
+                                      QStringLiteral("abc"), kNumberPrompt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ConverterTest, ConvertingToAnglesDoesNotReadTheAngleTexts) {
     CConverterDlg dialog;
     Open(dialog);
@@ -720,6 +786,65 @@ INSTANTIATE_TEST_SUITE_P(
                                    QTest::keyClick(d.windowHandle(), Qt::Key_F10,
                                                    Qt::ShiftModifier);
                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard
+
+struct TabCase {
+    const char* name;
+    std::function<void(CConverterDlg&)> before;
+};
+
+void PrintTo(const TabCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TabOrder : public ConverterTest, public ::testing::WithParamInterface<TabCase> {};
+
+// Tab and Shift+Tab visit the tab stops only, in template order; a radio button that took the
+// focus by a click or by the arrow keys never becomes one.
+TEST_P(TabOrder, VisitsTheTabStopsOnlyWhateverTheRadioButtonsWentThrough) {
+    CConverterDlg dialog;
+    Open(dialog);
+    GetParam().before(dialog);
+
+    const std::vector<int> forward = {IDC_CONVERT, platform::IDCANCEL, IDC_SPHEROID,
+                                      IDC_ZONE,    IDC_FIND_ZONE,      IDC_LAT,
+                                      IDC_LONG,    IDC_GRID_X,         IDC_GRID_Y};
+    const auto walk = [&dialog](Qt::KeyboardModifiers modifiers) {
+        Button(dialog, IDC_CONVERT)->setFocus(Qt::OtherFocusReason);
+        std::vector<int> visited;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            visited.push_back(QApplication::focusWidget()->property("controlId").toInt());
+        }
+        return visited;
+    };
+    std::vector<int> expected(forward.begin() + 1, forward.end());
+    expected.push_back(IDC_CONVERT);
+    EXPECT_EQ(walk(Qt::NoModifier), expected);
+    expected.assign(forward.rbegin(), forward.rend());
+    EXPECT_EQ(walk(Qt::ShiftModifier), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, TabOrder,
+    ::testing::Values(TabCase{"as_opened", [](CConverterDlg&) {}},
+                      TabCase{"after_a_click_on_a_radio_button",
+                              [](CConverterDlg& d) {
+                                  Click(Radio(d, IDC_LL_TO_UTM));
+                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
+                              }},
+                      TabCase{"after_the_arrow_keys_in_a_radio_group",
+                              [](CConverterDlg& d) {
+                                  Click(Radio(d, IDC_LL_TO_UTM));
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_UTM_TO_LL));
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
+                                  EXPECT_TRUE(Radio(d, IDC_LL_TO_UTM)->isChecked());
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

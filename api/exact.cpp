@@ -1,0 +1,232 @@
+#include "projkit/exact.h"
+
+#include <GeographicLib/Constants.hpp>
+#include <GeographicLib/MGRS.hpp>
+#include <GeographicLib/Math.hpp>
+#include <GeographicLib/TransverseMercator.hpp>
+#include <GeographicLib/UTMUPS.hpp>
+#include <cmath>
+#include <stdexcept>
+
+namespace projkit::exact {
+
+namespace {
+
+using GeographicLib::GeographicErr;
+using GeographicLib::MGRS;
+using GeographicLib::UTMUPS;
+
+// The sphere rows keep the default mode's radius: no geodetic body defines this sphere, and the
+// exact mode changes the formulas, not the figure the user chose.
+constexpr double kSphereRadius = 6367444.5;
+
+bool AllFinite(const GridPoint& grid) {
+    return std::isfinite(grid.eastingMetres) && std::isfinite(grid.northingMetres) &&
+           std::isfinite(grid.convergenceDegrees) && std::isfinite(grid.scale);
+}
+
+void SetError(std::string* error, const char* what) {
+    if (error != nullptr) {
+        *error = what;
+    }
+}
+
+}  // namespace
+
+// The same values as projkit-cli's exact mode (cli/exact.cpp), so that both give the same bits.
+const EllipsoidDefinition kEllipsoidDefinitions[kSpheroidCount] = {
+    {"Just use sphere", kSphereRadius, 0.0, 0.0, "the default mode's sphere radius"},
+    {"Ariy 1830", 6377563.396, 299.3249646, 0.0, "EPSG ellipsoid 7001, Airy 1830"},
+    {"Clarke 1866", 6378206.4, 0.0, 6356583.8, "EPSG ellipsoid 7008, defined by a and b"},
+    {"Clarke 1880", 6378249.145, 293.465, 0.0, "EPSG ellipsoid 7012, Clarke 1880 (RGS)"},
+    {"International 1924", 6378388.0, 297.0, 0.0, "EPSG ellipsoid 7022"},
+    {"WGS 72", 6378135.0, 298.26, 0.0, "EPSG ellipsoid 7043"},
+    {"WGS 84", 6378137.0, 298.257223563, 0.0, "EPSG ellipsoid 7030"},
+    {"I don't care", kSphereRadius, 0.0, 0.0, "the default mode's sphere radius"},
+};
+
+double Flattening(const EllipsoidDefinition& definition) noexcept {
+    if (definition.inverseFlattening != 0.0) {
+        return 1.0 / definition.inverseFlattening;
+    }
+    if (definition.semiMinorMetres != 0.0) {
+        return (definition.semiMajorMetres - definition.semiMinorMetres) /
+               definition.semiMajorMetres;
+    }
+    return 0.0;
+}
+
+struct UtmProjection::Series {
+    GeographicLib::TransverseMercator projection;
+};
+
+UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone) : spheroid_(spheroid) {
+    if (spheroid < 0 || spheroid >= kSpheroidCount) {
+        throw std::invalid_argument("no spheroid " + std::to_string(spheroid) +
+                                    " (the spheroids are 0..7)");
+    }
+    if (!IsValidZoneText(zone)) {
+        throw std::invalid_argument("not a zone such as 18S: \"" + std::string(zone) + "\"");
+    }
+    const EllipsoidDefinition& definition = kEllipsoidDefinitions[spheroid];
+    series_ = std::make_shared<const Series>(Series{GeographicLib::TransverseMercator(
+        definition.semiMajorMetres, Flattening(definition), kUtmScale)});
+    // The zone as the default mode reads it.
+    float number = 0.0f;
+    bool southern = false;
+    ReadUtmZone(zone, number, southern);
+    centralMeridianDegrees_ = ZoneCentralMeridian(number);
+    falseNorthingMetres_ = southern ? kUtmSouthernFalseNorthingMetres : 0.0;
+}
+
+bool UtmProjection::WithinRange(double longitudeDegrees) const noexcept {
+    return std::fabs(GeographicLib::Math::AngDiff(centralMeridianDegrees_, longitudeDegrees)) <=
+           kMaxDegreesFromCentralMeridian;
+}
+
+const char* Describe(Outcome outcome) noexcept {
+    switch (outcome) {
+        case Outcome::kOk:
+            return "";
+        case Outcome::kBeyondRange:
+            return "more than 35 degrees from the central meridian, beyond the exact series' "
+                   "accuracy";
+        case Outcome::kNoFiniteResult:
+            break;
+    }
+    return "no finite result";
+}
+
+Outcome UtmProjection::Forward(double latitudeDegrees, double longitudeDegrees,
+                               GridPoint& grid) const noexcept {
+    if (!WithinRange(longitudeDegrees)) {
+        return Outcome::kBeyondRange;
+    }
+    double x = 0.0;
+    double y = 0.0;
+    series_->projection.Forward(centralMeridianDegrees_, latitudeDegrees, longitudeDegrees, x, y,
+                                grid.convergenceDegrees, grid.scale);
+    // Added as UTMUPS adds them, so that the sums are the same to the last bit.
+    grid.eastingMetres = x + kUtmFalseEastingMetres;
+    grid.northingMetres = y + falseNorthingMetres_;
+    return AllFinite(grid) ? Outcome::kOk : Outcome::kNoFiniteResult;
+}
+
+Outcome UtmProjection::Inverse(double eastingMetres, double northingMetres,
+                               LatLongDegrees& point) const noexcept {
+    series_->projection.Reverse(centralMeridianDegrees_, eastingMetres - kUtmFalseEastingMetres,
+                                northingMetres - falseNorthingMetres_, point.latitudeDegrees,
+                                point.longitudeDegrees);
+    if (!std::isfinite(point.latitudeDegrees) || !std::isfinite(point.longitudeDegrees)) {
+        return Outcome::kNoFiniteResult;
+    }
+    return WithinRange(point.longitudeDegrees) ? Outcome::kOk : Outcome::kBeyondRange;
+}
+
+bool StandardForward(double latitudeDegrees, double longitudeDegrees, StandardGridPoint& point,
+                     std::string* error) {
+    try {
+        UTMUPS::Forward(latitudeDegrees, longitudeDegrees, point.zone, point.north,
+                        point.grid.eastingMetres, point.grid.northingMetres,
+                        point.grid.convergenceDegrees, point.grid.scale);
+    } catch (const GeographicErr& e) {
+        SetError(error, e.what());
+        return false;
+    }
+    if (!AllFinite(point.grid)) {
+        SetError(error, "no finite UTM X/Y for this point in the zone");
+        return false;
+    }
+    return true;
+}
+
+bool StandardInverse(int zone, bool north, double eastingMetres, double northingMetres,
+                     LatLongDegrees& point, std::string* error) {
+    try {
+        UTMUPS::Reverse(zone, north, eastingMetres, northingMetres, point.latitudeDegrees,
+                        point.longitudeDegrees);
+    } catch (const GeographicErr& e) {
+        SetError(error, e.what());
+        return false;
+    }
+    if (!std::isfinite(point.latitudeDegrees) || !std::isfinite(point.longitudeDegrees)) {
+        SetError(error, "no finite latitude/longitude for this UTM X/Y");
+        return false;
+    }
+    return true;
+}
+
+bool ReadZoneHemisphere(std::string_view text, int& zone, bool& north) noexcept {
+    if (text.empty() || text.size() > 3 || (text.back() != 'n' && text.back() != 's')) {
+        return false;
+    }
+    const std::string_view digits = text.substr(0, text.size() - 1);
+    int number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        number = number * 10 + (c - '0');
+    }
+    if (!digits.empty() && (number < UTMUPS::MINUTMZONE || number > UTMUPS::MAXUTMZONE)) {
+        return false;
+    }
+    zone = digits.empty() ? UTMUPS::UPS : number;
+    north = text.back() == 'n';
+    return true;
+}
+
+char* WriteZoneHemisphere(char* first, int zone, bool north) noexcept {
+    if (zone != UTMUPS::UPS) {
+        *first++ = static_cast<char>('0' + zone / 10);
+        *first++ = static_cast<char>('0' + zone % 10);
+    }
+    *first++ = north ? 'n' : 's';
+    return first;
+}
+
+bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
+                 std::string& reference, std::string* error) {
+    try {
+        int zone = 0;
+        bool north = false;
+        double easting = 0.0;
+        double northing = 0.0;
+        double convergence = 0.0;
+        double scale = 0.0;
+        UTMUPS::Forward(latitudeDegrees, longitudeDegrees, zone, north, easting, northing,
+                        convergence, scale);
+        MGRS::Forward(zone, north, easting, northing, latitudeDegrees, digits, reference);
+    } catch (const GeographicErr& e) {
+        SetError(error, e.what());
+        return false;
+    }
+    return true;
+}
+
+bool MgrsInverse(std::string_view reference, LatLongDegrees& point, std::string* error) {
+    try {
+        int zone = 0;
+        bool north = false;
+        double easting = 0.0;
+        double northing = 0.0;
+        int precision = 0;
+        MGRS::Reverse(std::string(reference), zone, north, easting, northing, precision, true);
+        if (zone == UTMUPS::INVALID) {
+            SetError(error, "not an MGRS reference");
+            return false;
+        }
+        if (precision < 0) {
+            SetError(error, "an MGRS grid zone alone names no point");
+            return false;
+        }
+        UTMUPS::Reverse(zone, north, easting, northing, point.latitudeDegrees,
+                        point.longitudeDegrees);
+    } catch (const GeographicErr& e) {
+        SetError(error, e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace projkit::exact

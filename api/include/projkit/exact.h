@@ -1,0 +1,141 @@
+// projkit's exact mode for other programs: UTM with GeographicLib's transverse Mercator, as
+// `projkit-cli --exact` computes it, to the last bit.
+//
+//     #include <projkit/exact.h>
+//     const projkit::exact::UtmProjection utm(projkit::kWgs84, "18T");
+//     projkit::exact::GridPoint grid{};
+//     if (utm.Forward(40.0, -74.0, grid) == projkit::exact::Outcome::kOk) { ... }
+//
+// Method: the Krüger series to sixth order in the third flattening (GeographicLib's
+// TransverseMercator), scale 0.9996, false easting 500000 m, on each spheroid's defining values
+// (kEllipsoidDefinitions) rather than the rounded constants of the default mode. Angles are
+// double precision. About 5 nm within 35 degrees of the central meridian; further out there is
+// no result (kMaxDegreesFromCentralMeridian), since the series degrades and then diverges.
+//
+// A zone text is read as the default mode reads it: "18S" is zone 18 (central meridian -75),
+// band S, northern; a band below 'N' adds the false northing 10000000 m. The standard zones
+// (Norway and Svalbard, UPS beyond 84N and 80S) and MGRS are GeographicLib's UTMUPS and MGRS, on
+// WGS 84 only.
+//
+// Objects are immutable and safe to share between threads; nothing keeps global state. Linking:
+// projkit::exact (CMake) or `pkg-config projkit-exact`; it brings GeographicLib.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/projection.h"
+
+namespace projkit::exact {
+
+// How a spheroid is defined: its semi-major axis and either its inverse flattening or its
+// semi-minor axis, exactly as the defining body states them.
+struct EllipsoidDefinition {
+    const char* name;          // the spheroid list's text
+    double semiMajorMetres;    // a; the radius for the sphere rows
+    double inverseFlattening;  // 1/f where that is the defining value, else 0
+    double semiMinorMetres;    // b where that is the defining value, else 0
+    const char* source;        // where the values are defined
+};
+
+// The eight spheroids of the list, in index order.
+extern const EllipsoidDefinition kEllipsoidDefinitions[kSpheroidCount];
+
+// The flattening f of a definition: 1 / (1/f), (a - b) / a, or 0 for a sphere.
+double Flattening(const EllipsoidDefinition& definition) noexcept;
+
+inline constexpr double kUtmScale = 0.9996;
+inline constexpr double kUtmFalseEastingMetres = 500000.0;
+inline constexpr double kUtmSouthernFalseNorthingMetres = 10000000.0;
+inline constexpr double kMaxDegreesFromCentralMeridian = 35.0;
+
+// Grid coordinates of a point with the projection's convergence and scale there.
+struct GridPoint {
+    double eastingMetres;       // false easting included
+    double northingMetres;      // false northing included
+    double convergenceDegrees;  // the bearing of grid north, clockwise from true north
+    double scale;               // the point scale factor
+};
+
+struct LatLongDegrees {
+    double latitudeDegrees;
+    double longitudeDegrees;  // -180..180
+};
+
+// What a conversion in one zone gave.
+enum class Outcome {
+    kOk,
+    kBeyondRange,     // more than kMaxDegreesFromCentralMeridian from the central meridian
+    kNoFiniteResult,  // on the sphere's equator 90 degrees out, or grid values far out
+};
+
+// The reason for an outcome in a few words ("" for kOk).
+const char* Describe(Outcome outcome) noexcept;
+
+// UTM in one zone text of one spheroid.
+class UtmProjection {
+  public:
+    // Throws std::invalid_argument for a text that is not a zone or a spheroid outside 0..7.
+    UtmProjection(SpheroidIndex spheroid, std::string_view zone);
+
+    SpheroidIndex spheroid() const noexcept { return spheroid_; }
+    double centralMeridianDegrees() const noexcept { return centralMeridianDegrees_; }
+    double falseNorthingMetres() const noexcept { return falseNorthingMetres_; }
+
+    // Whether a longitude (degrees, any turn) lies within kMaxDegreesFromCentralMeridian of the
+    // zone's central meridian.
+    bool WithinRange(double longitudeDegrees) const noexcept;
+
+    // Latitude and longitude to the grid; the grid is unspecified unless kOk. Angles are not
+    // range-checked beyond the distance from the central meridian.
+    Outcome Forward(double latitudeDegrees, double longitudeDegrees,
+                    GridPoint& grid) const noexcept;
+
+    // Easting and northing to latitude and longitude; the point is unspecified unless kOk.
+    Outcome Inverse(double eastingMetres, double northingMetres,
+                    LatLongDegrees& point) const noexcept;
+
+  private:
+    struct Series;  // GeographicLib's TransverseMercator
+    std::shared_ptr<const Series> series_;
+    SpheroidIndex spheroid_;
+    double centralMeridianDegrees_;
+    double falseNorthingMetres_;
+};
+
+// A point in the standard zones: zone 1..60, or 0 for UPS.
+struct StandardGridPoint {
+    int zone;
+    bool north;
+    GridPoint grid;
+};
+
+// WGS 84 latitude (-90..90) and longitude (-180..180) to the standard zone's UTM or UPS
+// coordinates. False with the reason in error (when given) otherwise.
+bool StandardForward(double latitudeDegrees, double longitudeDegrees, StandardGridPoint& point,
+                     std::string* error = nullptr);
+
+// UTM or UPS coordinates in a given zone (0 for UPS) and hemisphere to latitude and longitude.
+// The coordinates must lie in the zone's range (UTM eastings 0..1000 km, for example).
+bool StandardInverse(int zone, bool north, double eastingMetres, double northingMetres,
+                     LatLongDegrees& point, std::string* error = nullptr);
+
+// A zone and hemisphere as GeoConvert writes them: "18n", "01s", or "n" and "s" for UPS. The
+// hemisphere letter is lower case only: in a zone text "18S" is band S, north of the equator, so
+// the upper-case form is refused rather than read either way.
+bool ReadZoneHemisphere(std::string_view text, int& zone, bool& north) noexcept;
+
+// Writes "18n", "01s", "n" or "s" (at most 3 characters) and returns the end.
+char* WriteZoneHemisphere(char* first, int zone, bool north) noexcept;
+
+// WGS 84 latitude and longitude to the MGRS reference of the standard zone, truncated (as MGRS
+// references are) to `digits` digits of each coordinate (0..11; 5 is 1 m, 11 is 1 µm).
+bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
+                 std::string& reference, std::string* error = nullptr);
+
+// An MGRS reference to the latitude and longitude of the centre of its square. A grid zone alone
+// ("18T") names no point and is refused.
+bool MgrsInverse(std::string_view reference, LatLongDegrees& point, std::string* error = nullptr);
+
+}  // namespace projkit::exact

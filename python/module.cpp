@@ -1,0 +1,701 @@
+// projkit._projkit: the kernels behind the Python module `projkit` (python/projkit/__init__.py).
+//
+// Each kernel takes flat, contiguous arrays that the Python layer has already broadcast and
+// converted, and answers with new flat arrays; shapes, scalars and argument checks are the
+// Python layer's. The work runs without the GIL, split into equal chunks over `threads` threads;
+// every point is converted on its own, so the split changes no bit of the results.
+//
+// The checks on each point are projkit-cli's, so that a point the tool refuses is a bad point
+// here too, with the same reason: in the default mode the angles are rounded to single
+// precision first, then checked; in the exact mode they are checked in double precision.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "projkit/exact.h"
+#include "projkit/utm.h"
+#include "text/char_class.h"
+#include "text/number_scan.h"
+
+namespace py = pybind11;
+
+namespace projkit::python {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Below this many points a thread costs more than it saves.
+constexpr std::size_t kPointsPerThreadMin = 1024;
+constexpr std::size_t kThreadsMax = 256;
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// The first bad point of a chunk: its index (npos when none) and why.
+struct BadPoint {
+    std::size_t index = static_cast<std::size_t>(-1);
+    std::string reason;
+};
+
+// A point's failure: the reason, or nullptr for none.
+using Reason = const char*;
+
+// Runs body(begin, end, bad) over [0, count) in `threads` chunks, the first on the calling
+// thread, and returns the bad point with the lowest index. The body records its chunk's first
+// bad point and decides itself whether to go on after it.
+template <class Body>
+BadPoint RunChunks(std::size_t count, int threads, Body body) {
+    const std::size_t chunks =
+        std::max<std::size_t>(1, std::min({static_cast<std::size_t>(std::max(threads, 1)),
+                                           count / kPointsPerThreadMin + 1, kThreadsMax}));
+    std::vector<BadPoint> bad(chunks);
+    const auto run = [&](std::size_t chunk) {
+        const std::size_t begin = count * chunk / chunks;
+        const std::size_t end = count * (chunk + 1) / chunks;
+        try {
+            body(begin, end, bad[chunk]);
+        } catch (const std::exception& e) {
+            bad[chunk].index = begin;
+            bad[chunk].reason = std::string("internal error: ") + e.what();
+        }
+    };
+    {
+        py::gil_scoped_release release;
+        std::vector<std::thread> workers;
+        workers.reserve(chunks - 1);
+        std::size_t started = 1;
+        try {
+            for (; started < chunks; ++started) {
+                workers.emplace_back(run, started);
+            }
+        } catch (const std::system_error&) {
+            // No more threads to be had: the calling thread does the rest.
+        }
+        run(0);
+        for (std::size_t chunk = started; chunk < chunks; ++chunk) {
+            run(chunk);
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+    BadPoint first;
+    for (BadPoint& b : bad) {
+        if (b.index < first.index) {
+            first = std::move(b);
+        }
+    }
+    return first;
+}
+
+void RaiseIfBad(const BadPoint& bad, bool nanErrors) {
+    if (bad.index != static_cast<std::size_t>(-1) && !nanErrors) {
+        throw py::value_error("point " + std::to_string(bad.index) + ": " + bad.reason);
+    }
+}
+
+// Records a bad point (the first of a chunk) and tells whether the chunk goes on.
+bool NoteBad(BadPoint& bad, std::size_t index, std::string_view reason, bool nanErrors) {
+    if (bad.index == static_cast<std::size_t>(-1)) {
+        bad.index = index;
+        bad.reason = reason;
+    }
+    return nanErrors;
+}
+
+// An angle as the default mode takes it: rounded to single precision. Magnitudes beyond the
+// float range become infinite, which every range check refuses.
+float ToFloat(double value) {
+    if (std::fabs(value) > static_cast<double>(FLT_MAX)) {
+        return std::signbit(value) ? -std::numeric_limits<float>::infinity()
+                                   : std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
+
+// The zone texts of an array of numpy strings ('U', four bytes a character): a view of one
+// element, as ASCII; a character beyond ASCII makes the text unreadable (kept as "\x01").
+class TextColumn {
+  public:
+    explicit TextColumn(const py::array& array)
+        : data_(static_cast<const char32_t*>(array.data())),
+          width_(static_cast<std::size_t>(array.itemsize()) / 4) {}
+
+    std::string_view At(std::size_t index, char* buffer) const {
+        const char32_t* text = data_ + index * width_;
+        std::size_t size = 0;
+        while (size < width_ && text[size] != 0) {
+            buffer[size] = text[size] < 0x80 ? static_cast<char>(text[size]) : '\x01';
+            ++size;
+        }
+        return {buffer, size};
+    }
+    std::size_t width() const { return width_; }
+
+  private:
+    const char32_t* data_;
+    std::size_t width_;
+};
+
+// Writes text into element index of a numpy 'U' array of `width` characters, NUL-padded.
+void PutText(char32_t* data, std::size_t width, std::size_t index, std::string_view text) {
+    char32_t* out = data + index * width;
+    std::size_t k = 0;
+    for (; k < text.size() && k < width; ++k) {
+        out[k] = static_cast<unsigned char>(text[k]);
+    }
+    for (; k < width; ++k) {
+        out[k] = 0;
+    }
+}
+
+py::array NewTextArray(std::size_t count, std::size_t width) {
+    const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(count)};
+    return py::array(py::dtype("<U" + std::to_string(width)), shape);
+}
+
+// The count of points of two flat arrays that must pair up.
+std::size_t SameSize(const DoubleArray& first, const DoubleArray& second) {
+    if (first.size() != second.size()) {
+        throw py::value_error("the two arrays must be of one size");
+    }
+    return static_cast<std::size_t>(first.size());
+}
+
+Reason AngleNaN(double latitude, double longitude) {
+    if (std::isnan(latitude)) {
+        return "latitude is NaN";
+    }
+    if (std::isnan(longitude)) {
+        return "longitude is NaN";
+    }
+    return nullptr;
+}
+
+// The checks of a forward point in a fixed zone (single or double precision).
+template <class T>
+Reason FixedZoneRange(T latitude, T longitude) {
+    if (!(latitude >= T(-90) && latitude <= T(90))) {
+        return "latitude outside -90..90";
+    }
+    if (!(longitude >= T(-180) && longitude <= T(180))) {
+        return "longitude outside -180..180";
+    }
+    return nullptr;
+}
+
+// The checks of a forward point in its own zone (the zone finder's range).
+template <class T>
+Reason ZoneFinderRange(T latitude, T longitude) {
+    if (!IsValidLatitude(latitude)) {
+        return "latitude outside -80..84, where UTM zones end";
+    }
+    if (!IsValidLongitude(longitude)) {
+        return "longitude outside -180..180";
+    }
+    return nullptr;
+}
+
+Reason GridNaN(double easting, double northing) {
+    if (!std::isfinite(easting)) {
+        return std::isnan(easting) ? "UTM X is NaN" : "UTM X is too large";
+    }
+    if (!std::isfinite(northing)) {
+        return std::isnan(northing) ? "UTM Y is NaN" : "UTM Y is too large";
+    }
+    return nullptr;
+}
+
+constexpr const char* kNoFiniteGrid = "no finite UTM X/Y for this point in the zone";
+constexpr const char* kNoFiniteAngles = "no finite latitude/longitude for this UTM X/Y";
+
+// Zone texts per point or one for all; every text is checked before any point is converted.
+// With emptyIsBad an empty text in an array is a bad point rather than a bad argument: it is
+// what the forward direction gives a bad point with errors="nan", so such a result goes back.
+struct Zones {
+    std::optional<std::string> fixed;
+    std::optional<TextColumn> column;
+};
+
+Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool emptyIsBad) {
+    Zones zones;
+    const auto check = [&](std::string_view text, std::size_t index, bool single) {
+        int number = 0;
+        bool north = false;
+        const bool ok =
+            standard ? exact::ReadZoneHemisphere(text, number, north) : IsValidZoneText(text);
+        if (!ok) {
+            const std::string what = standard ? "not a zone and hemisphere such as 18n, 01s or n: '"
+                                              : "not a zone such as 18S: '";
+            throw py::value_error((single ? "" : "point " + std::to_string(index) + ": ") + what +
+                                  std::string(text) + "'");
+        }
+    };
+    if (py::isinstance<py::str>(zone)) {
+        zones.fixed = zone.cast<std::string>();
+        check(*zones.fixed, 0, true);
+        return zones;
+    }
+    const py::array array = zone.cast<py::array>();
+    if (array.dtype().kind() != 'U' || static_cast<std::size_t>(array.size()) != count) {
+        throw py::value_error("zone: one text, or an array of texts of the points' shape");
+    }
+    zones.column.emplace(array);
+    std::vector<char> buffer(zones.column->width() + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text = zones.column->At(i, buffer.data());
+        if (!(emptyIsBad && text.empty())) {
+            check(text, i, false);
+        }
+    }
+    return zones;
+}
+
+// Forward: (easting, northing, zones or None).
+py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::object& zone,
+                  int spheroid, bool exactMode, bool standard, bool nanErrors, int threads) {
+    const std::size_t count = SameSize(latitudes, longitudes);
+    const double* lat = latitudes.data();
+    const double* lon = longitudes.data();
+    DoubleArray eastings(static_cast<py::ssize_t>(count));
+    DoubleArray northings(static_cast<py::ssize_t>(count));
+    double* east = eastings.mutable_data();
+    double* north = northings.mutable_data();
+    const bool ownZone = zone.is_none();
+    std::string fixedZone = ownZone ? std::string() : zone.cast<std::string>();
+    if (!ownZone && !IsValidZoneText(fixedZone)) {
+        throw py::value_error("not a zone such as 18S: '" + fixedZone + "'");
+    }
+    constexpr std::size_t kZoneWidth = 3;
+    py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
+    char32_t* zoneOut = ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr;
+    const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
+    // One projection for a fixed zone, shared by the threads.
+    std::optional<UtmProjection> fixedUtm;
+    std::optional<exact::UtmProjection> fixedExact;
+    if (!ownZone) {
+        exactMode ? (void)fixedExact.emplace(spheroidIndex, fixedZone)
+                  : (void)fixedUtm.emplace(spheroidIndex, fixedZone);
+    }
+
+    BadPoint bad =
+        RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            const auto fail = [&](std::size_t i, std::string_view reason) {
+                east[i] = kNaN;
+                north[i] = kNaN;
+                if (zoneOut != nullptr) {
+                    PutText(zoneOut, kZoneWidth, i, "");
+                }
+                return NoteBad(chunkBad, i, reason, nanErrors);
+            };
+            if (!exactMode) {
+                std::optional<UtmProjection> own;  // the zone of the latest point
+                const UtmProjection* utm = ownZone ? nullptr : &*fixedUtm;
+                for (std::size_t i = begin; i < end; ++i) {
+                    const float la = ToFloat(lat[i]);
+                    const float lo = ToFloat(lon[i]);
+                    Reason reason = AngleNaN(lat[i], lon[i]);
+                    if (reason == nullptr) {
+                        reason = ownZone ? ZoneFinderRange(la, lo) : FixedZoneRange(la, lo);
+                    }
+                    if (reason == nullptr && ownZone) {
+                        ZoneText text{};
+                        FindUtmZone(text.text, la, lo);
+                        if (utm == nullptr || utm->zone() != text.view()) {
+                            utm = &own.emplace(spheroidIndex, text.view());
+                        }
+                    }
+                    GridMetres grid{};
+                    if (reason == nullptr) {
+                        grid = utm->Forward(la, lo);
+                        if (!std::isfinite(grid.eastingMetres) ||
+                            !std::isfinite(grid.northingMetres)) {
+                            reason = kNoFiniteGrid;
+                        }
+                    }
+                    if (reason != nullptr) {
+                        if (!fail(i, reason)) {
+                            return;
+                        }
+                        continue;
+                    }
+                    east[i] = grid.eastingMetres;
+                    north[i] = grid.northingMetres;
+                    if (zoneOut != nullptr) {
+                        PutText(zoneOut, kZoneWidth, i, utm->zone());
+                    }
+                }
+                return;
+            }
+            if (standard) {
+                std::string error;
+                for (std::size_t i = begin; i < end; ++i) {
+                    Reason reason = AngleNaN(lat[i], lon[i]);
+                    if (reason == nullptr) {
+                        reason = FixedZoneRange(lat[i], lon[i]);
+                    }
+                    exact::StandardGridPoint point{};
+                    if (reason == nullptr &&
+                        !exact::StandardForward(lat[i], lon[i], point, &error)) {
+                        reason = error.c_str();
+                    }
+                    if (reason != nullptr) {
+                        if (!fail(i, reason)) {
+                            return;
+                        }
+                        continue;
+                    }
+                    east[i] = point.grid.eastingMetres;
+                    north[i] = point.grid.northingMetres;
+                    char text[4];
+                    PutText(zoneOut, kZoneWidth, i,
+                            {text, static_cast<std::size_t>(
+                                       exact::WriteZoneHemisphere(text, point.zone, point.north) -
+                                       text)});
+                }
+                return;
+            }
+            std::optional<exact::UtmProjection> own;
+            const exact::UtmProjection* utm = ownZone ? nullptr : &*fixedExact;
+            ZoneText current{};
+            for (std::size_t i = begin; i < end; ++i) {
+                Reason reason = AngleNaN(lat[i], lon[i]);
+                if (reason == nullptr) {
+                    reason =
+                        ownZone ? ZoneFinderRange(lat[i], lon[i]) : FixedZoneRange(lat[i], lon[i]);
+                }
+                if (reason == nullptr && ownZone) {
+                    ZoneText text{};
+                    FindUtmZone(text.text, lat[i], lon[i]);
+                    if (utm == nullptr || current.view() != text.view()) {
+                        utm = &own.emplace(spheroidIndex, text.view());
+                        current = text;
+                    }
+                }
+                exact::GridPoint grid{};
+                if (reason == nullptr) {
+                    const exact::Outcome outcome = utm->Forward(lat[i], lon[i], grid);
+                    if (outcome != exact::Outcome::kOk) {
+                        reason = outcome == exact::Outcome::kNoFiniteResult
+                                     ? kNoFiniteGrid
+                                     : exact::Describe(outcome);
+                    }
+                }
+                if (reason != nullptr) {
+                    if (!fail(i, reason)) {
+                        return;
+                    }
+                    continue;
+                }
+                east[i] = grid.eastingMetres;
+                north[i] = grid.northingMetres;
+                if (zoneOut != nullptr) {
+                    PutText(zoneOut, kZoneWidth, i, current.view());
+                }
+            }
+        });
+    RaiseIfBad(bad, nanErrors);
+    return py::make_tuple(eastings, northings, ownZone ? py::object(zoneTexts) : py::none());
+}
+
+// Inverse: (latitude, longitude).
+py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object& zone, int spheroid,
+                  bool exactMode, bool standard, bool nanErrors, int threads) {
+    const std::size_t count = SameSize(eastings, northings);
+    const double* east = eastings.data();
+    const double* north = northings.data();
+    const Zones zones = ReadZones(zone, count, standard, nanErrors);
+    DoubleArray latitudes(static_cast<py::ssize_t>(count));
+    DoubleArray longitudes(static_cast<py::ssize_t>(count));
+    double* lat = latitudes.mutable_data();
+    double* lon = longitudes.mutable_data();
+    const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
+    const std::size_t width = zones.column ? zones.column->width() : 0;
+    // One projection for a fixed zone, shared by the threads.
+    std::optional<UtmProjection> fixedUtm;
+    std::optional<exact::UtmProjection> fixedExact;
+    if (zones.fixed && !standard) {
+        exactMode ? (void)fixedExact.emplace(spheroidIndex, *zones.fixed)
+                  : (void)fixedUtm.emplace(spheroidIndex, *zones.fixed);
+    }
+
+    BadPoint bad =
+        RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            std::vector<char> buffer(width + 1);
+            const auto zoneAt = [&](std::size_t i) -> std::string_view {
+                return zones.fixed ? std::string_view(*zones.fixed)
+                                   : zones.column->At(i, buffer.data());
+            };
+            std::optional<UtmProjection> own;  // the zone of the latest point
+            const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
+            std::optional<exact::UtmProjection> ownExact;
+            const exact::UtmProjection* exactUtm = fixedExact ? &*fixedExact : nullptr;
+            std::string exactZone = zones.fixed ? *zones.fixed : std::string();
+            std::string error;
+            for (std::size_t i = begin; i < end; ++i) {
+                const std::string_view text = zoneAt(i);
+                Reason reason = text.empty() ? "no zone" : GridNaN(east[i], north[i]);
+                double la = kNaN;
+                double lo = kNaN;
+                if (reason == nullptr) {
+                    if (!exactMode) {
+                        if (utm == nullptr || utm->zone() != text) {
+                            utm = &own.emplace(spheroidIndex, text);
+                        }
+                        const LatLongDegrees point = utm->Inverse(east[i], north[i]);
+                        la = point.latitudeDegrees;
+                        lo = point.longitudeDegrees;
+                        if (!std::isfinite(la) || !std::isfinite(lo)) {
+                            reason = kNoFiniteAngles;
+                        }
+                    } else if (standard) {
+                        int number = 0;
+                        bool northern = false;
+                        exact::ReadZoneHemisphere(text, number, northern);
+                        exact::LatLongDegrees point{};
+                        if (exact::StandardInverse(number, northern, east[i], north[i], point,
+                                                   &error)) {
+                            la = point.latitudeDegrees;
+                            lo = point.longitudeDegrees;
+                        } else {
+                            reason = error.c_str();
+                        }
+                    } else {
+                        if (exactUtm == nullptr || exactZone != text) {
+                            exactUtm = &ownExact.emplace(spheroidIndex, text);
+                            exactZone.assign(text);
+                        }
+                        exact::LatLongDegrees point{};
+                        const exact::Outcome outcome = exactUtm->Inverse(east[i], north[i], point);
+                        if (outcome == exact::Outcome::kOk) {
+                            la = point.latitudeDegrees;
+                            lo = point.longitudeDegrees;
+                        } else {
+                            reason = outcome == exact::Outcome::kNoFiniteResult
+                                         ? kNoFiniteAngles
+                                         : exact::Describe(outcome);
+                        }
+                    }
+                }
+                if (reason != nullptr) {
+                    lat[i] = kNaN;
+                    lon[i] = kNaN;
+                    if (!NoteBad(chunkBad, i, reason, nanErrors)) {
+                        return;
+                    }
+                    continue;
+                }
+                lat[i] = la;
+                lon[i] = lo;
+            }
+        });
+    RaiseIfBad(bad, nanErrors);
+    return py::make_tuple(latitudes, longitudes);
+}
+
+// The zone finder: an array of zone texts ("" for a bad point with nanErrors).
+py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanErrors, int threads) {
+    const std::size_t count = SameSize(latitudes, longitudes);
+    const double* lat = latitudes.data();
+    const double* lon = longitudes.data();
+    constexpr std::size_t kZoneWidth = 3;
+    py::array zoneTexts = NewTextArray(count, kZoneWidth);
+    auto* out = static_cast<char32_t*>(zoneTexts.mutable_data());
+    BadPoint bad =
+        RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const float la = ToFloat(lat[i]);
+                const float lo = ToFloat(lon[i]);
+                Reason reason = AngleNaN(lat[i], lon[i]);
+                if (reason == nullptr) {
+                    reason = ZoneFinderRange(la, lo);
+                }
+                if (reason != nullptr) {
+                    PutText(out, kZoneWidth, i, "");
+                    if (!NoteBad(chunkBad, i, reason, nanErrors)) {
+                        return;
+                    }
+                    continue;
+                }
+                ZoneText text{};
+                FindUtmZone(text.text, la, lo);
+                PutText(out, kZoneWidth, i, text.view());
+            }
+        });
+    RaiseIfBad(bad, nanErrors);
+    return zoneTexts;
+}
+
+// MGRS references of `digits` digits a coordinate ("" for a bad point with nanErrors).
+py::array ToMgrs(DoubleArray latitudes, DoubleArray longitudes, int digits, bool nanErrors,
+                 int threads) {
+    const std::size_t count = SameSize(latitudes, longitudes);
+    const double* lat = latitudes.data();
+    const double* lon = longitudes.data();
+    // Grid zone (up to 3), square (2) and the two coordinates.
+    const std::size_t width = 5 + 2 * static_cast<std::size_t>(digits);
+    py::array references = NewTextArray(count, width);
+    auto* out = static_cast<char32_t*>(references.mutable_data());
+    BadPoint bad =
+        RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            std::string reference;
+            std::string error;
+            for (std::size_t i = begin; i < end; ++i) {
+                Reason reason = AngleNaN(lat[i], lon[i]);
+                if (reason == nullptr) {
+                    reason = FixedZoneRange(lat[i], lon[i]);
+                }
+                if (reason == nullptr &&
+                    !exact::MgrsForward(lat[i], lon[i], digits, reference, &error)) {
+                    reason = error.c_str();
+                }
+                if (reason != nullptr) {
+                    PutText(out, width, i, "");
+                    if (!NoteBad(chunkBad, i, reason, nanErrors)) {
+                        return;
+                    }
+                    continue;
+                }
+                PutText(out, width, i, reference);
+            }
+        });
+    RaiseIfBad(bad, nanErrors);
+    return references;
+}
+
+// MGRS references to the centres of their squares.
+py::tuple FromMgrs(const py::array& references, bool nanErrors, int threads) {
+    const std::size_t count = static_cast<std::size_t>(references.size());
+    if (references.dtype().kind() != 'U') {
+        throw py::value_error("MGRS references must be texts");
+    }
+    const TextColumn column(references);
+    DoubleArray latitudes(static_cast<py::ssize_t>(count));
+    DoubleArray longitudes(static_cast<py::ssize_t>(count));
+    double* lat = latitudes.mutable_data();
+    double* lon = longitudes.mutable_data();
+    BadPoint bad =
+        RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            std::vector<char> buffer(column.width() + 1);
+            std::string error;
+            for (std::size_t i = begin; i < end; ++i) {
+                exact::LatLongDegrees point{};
+                if (!exact::MgrsInverse(column.At(i, buffer.data()), point, &error)) {
+                    lat[i] = kNaN;
+                    lon[i] = kNaN;
+                    if (!NoteBad(chunkBad, i, error, nanErrors)) {
+                        return;
+                    }
+                    continue;
+                }
+                lat[i] = point.latitudeDegrees;
+                lon[i] = point.longitudeDegrees;
+            }
+        });
+    RaiseIfBad(bad, nanErrors);
+    return py::make_tuple(latitudes, longitudes);
+}
+
+// Blanks, tabs and the other white space at both ends of a text.
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Whether the text is wholly one number as the core reads numbers.
+bool IsWholeNumber(std::string_view text) {
+    float value = 0.0f;
+    return !text.empty() && ScanFloat(text, value) == text.size();
+}
+
+// An angle text as projkit-cli reads it: decimal, wholly a number; deg,min,sec, one to three
+// comma-separated parts, each wholly a number. The value is the core's ParseAngle.
+double ParseAngleText(const std::string& text, bool dms) {
+    const std::string_view trimmed = Trim(text);
+    bool ok = true;
+    if (dms) {
+        std::size_t start = 0;
+        int parts = 0;
+        for (;;) {
+            const std::size_t comma = trimmed.find(',', start);
+            ok = ok && ++parts <= 3 &&
+                 IsWholeNumber(Trim(trimmed.substr(
+                     start, comma == std::string_view::npos ? comma : comma - start)));
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+    } else {
+        ok = IsWholeNumber(trimmed);
+    }
+    float angle = 0.0f;
+    if (!ok || !ParseAngle(dms ? kAngleDms : kAngleDecimal, trimmed, angle)) {
+        throw py::value_error(std::string(dms ? "not a deg,min,sec angle such as 34,12,33.55: '"
+                                              : "not a decimal angle such as 34.2093: '") +
+                              text + "'");
+    }
+    return angle;
+}
+
+std::string FormatAngleText(double angle, bool dms) {
+    return FormatCoordinate(dms ? kAngleDms : kAngleDecimal, ToFloat(angle));
+}
+
+int SpheroidIndexOf(const py::object& spheroid) {
+    if (py::isinstance<py::str>(spheroid)) {
+        const std::string text = spheroid.cast<std::string>();
+        if (const std::optional<SpheroidIndex> index = SpheroidFromName(text)) {
+            return *index;
+        }
+        throw py::value_error("unknown spheroid '" + text +
+                              "' (give 0..7 or a name from projkit.SPHEROIDS)");
+    }
+    if (py::isinstance<py::int_>(spheroid) && !py::isinstance<py::bool_>(spheroid)) {
+        const long index = spheroid.cast<long>();
+        if (index >= 0 && index < kSpheroidCount) {
+            return static_cast<int>(index);
+        }
+    }
+    throw py::value_error("unknown spheroid " + py::repr(spheroid).cast<std::string>() +
+                          " (give 0..7 or a name from projkit.SPHEROIDS)");
+}
+
+}  // namespace
+
+}  // namespace projkit::python
+
+PYBIND11_MODULE(_projkit, m) {
+    using namespace projkit::python;
+    m.doc() = "projkit's kernels on flat arrays; use the package projkit, not this module.";
+    m.def("forward", &Forward);
+    m.def("inverse", &Inverse);
+    m.def("find_zone", &FindZones);
+    m.def("to_mgrs", &ToMgrs);
+    m.def("from_mgrs", &FromMgrs);
+    m.def("parse_angle", &ParseAngleText);
+    m.def("format_angle", &FormatAngleText);
+    m.def("spheroid_index", &SpheroidIndexOf);
+    py::list names;
+    for (const char* name : projkit::kSpheroidNames) {
+        names.append(name);
+    }
+    m.attr("SPHEROIDS") = py::tuple(names);
+    m.attr("MAX_THREADS") = std::max(1u, std::thread::hardware_concurrency());
+}

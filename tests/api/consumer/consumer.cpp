@@ -1,0 +1,34 @@
+// Uses both faces of an installed projkit and prints what they give, one value a line.
+#include <projkit/engine/zone_finder.h>
+#include <projkit/exact.h>
+#include <projkit/utm.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+int main() {
+    const projkit::UtmProjection utm(*projkit::SpheroidFromName("wgs 84"), "18S");
+    const projkit::GridMetres grid = utm.Forward(34.0f, -75.0f);
+    std::printf("%.8f %.8f\n", grid.eastingMetres, grid.northingMetres);
+    const projkit::LatLongDegrees back = utm.Inverse(grid.eastingMetres, grid.northingMetres);
+    std::printf("%g %g\n", back.latitudeDegrees, back.longitudeDegrees);
+    std::printf("%s\n", projkit::FindZone(40.0f, -74.0f)->text);
+
+    const projkit::exact::UtmProjection exact(projkit::kWgs84, "18S");
+    projkit::exact::GridPoint point{};
+    if (exact.Forward(34.0, -75.0, point) != projkit::exact::Outcome::kOk) {
+        return 1;
+    }
+    std::printf("%.8f %.8f\n", point.eastingMetres, point.northingMetres);
+    std::string mgrs;
+    if (!projkit::exact::MgrsForward(40.0, -74.0, 5, mgrs)) {
+        return 1;
+    }
+    std::printf("%s\n", mgrs.c_str());
+    try {
+        const projkit::UtmProjection refused(projkit::kWgs84, "S");
+    } catch (const std::invalid_argument&) {
+        std::printf("refused\n");
+    }
+    return 0;
+}

@@ -1,0 +1,94 @@
+"""projkit.pandas and projkit.dask: new columns on frames, and a million points on a local Dask
+cluster of two worker processes, every row against projkit-cli."""
+
+import io
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import projkit
+import projkit.dask
+import projkit.pandas
+
+
+@pytest.fixture
+def frame():
+    return pd.DataFrame({"name": ["new york", "cape town", "pole"],
+                         "lat": [40.0, -33.9, 89.0], "lon": [-74.0, 18.4, 0.0]},
+                        index=[10, 20, 30])
+
+
+def test_add_utm_adds_columns_to_a_copy(frame):
+    out = projkit.pandas.add_utm(frame, errors="nan")
+    assert out.columns.tolist() == ["name", "lat", "lon", "zone", "easting", "northing"]
+    assert out.index.tolist() == [10, 20, 30]
+    assert out["zone"].tolist() == ["18T", "34H", ""]  # beyond 84N there is no UTM zone
+    zone, easting, northing = projkit.to_utm(40.0, -74.0)
+    assert out.loc[10, "easting"] == easting and out.loc[10, "northing"] == northing
+    assert np.isnan(out.loc[30, "easting"])
+    assert "zone" not in frame.columns
+
+
+def test_add_utm_in_a_fixed_zone_with_other_names(frame):
+    points = frame.rename(columns={"lat": "y", "lon": "x"})
+    out = projkit.pandas.add_utm(points.iloc[:1], lat="y", lon="x", zone="18T", exact=True,
+                                 columns={"easting": "e", "northing": "n"})
+    assert out.columns.tolist() == ["name", "y", "x", "e", "n"]
+    assert out["e"].iloc[0] == projkit.to_utm(40.0, -74.0, zone="18T", exact=True)[0]
+
+
+def test_add_latlon_from_a_zone_column_and_from_one_zone(frame):
+    grid = projkit.pandas.add_utm(frame.iloc[:2])
+    back = projkit.pandas.add_latlon(grid.drop(columns=["lat", "lon"]))
+    np.testing.assert_allclose(back[["lat", "lon"]], frame.iloc[:2][["lat", "lon"]], atol=1e-5)
+    one = projkit.pandas.add_latlon(grid.iloc[:1].drop(columns="zone"), zone="18T",
+                                    columns={"lat": "la", "lon": "lo"})
+    assert one["la"].iloc[0] == 40.0 and one["lo"].iloc[0] == -74.0
+
+
+def test_add_utm_names_the_bad_row(frame):
+    with pytest.raises(ValueError, match="point 2: latitude outside -80..84"):
+        projkit.pandas.add_utm(frame)
+
+
+def test_dask_meta_is_what_the_partitions_give(frame):
+    import dask.dataframe as dd
+    ddf = dd.from_pandas(frame.iloc[:2], npartitions=2)
+    lazy = projkit.dask.add_utm(ddf)
+    computed = lazy.compute(scheduler="synchronous")
+    assert lazy.columns.tolist() == computed.columns.tolist()
+    assert lazy.dtypes.to_dict() == computed.dtypes.to_dict()
+    back = projkit.dask.add_latlon(lazy.drop(columns=["lat", "lon"])).compute(
+        scheduler="synchronous")
+    np.testing.assert_allclose(back[["lat", "lon"]], frame.iloc[:2][["lat", "lon"]], atol=1e-5)
+
+
+# Debian's tornado warns about its own event loop set-up inside distributed.
+@pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+def test_a_million_points_on_a_local_cluster_equal_projkit_cli(cli, tmp_path):
+    import dask.dataframe as dd
+    from distributed import Client, LocalCluster
+
+    count = 1_000_000
+    rng = np.random.default_rng(18)
+    points = pd.DataFrame({"lat": rng.uniform(-80, 84, count).astype(np.float32),
+                           "lon": rng.uniform(-180, 180, count).astype(np.float32)})
+    path = tmp_path / "points.csv"
+    points.to_csv(path, index=False, float_format="%.9g")
+
+    text = path.read_text()
+    out = cli(["-p", "17"], text=text[text.index("\n") + 1:])
+    expected = pd.read_csv(io.StringIO(out), sep=" ", header=None,
+                           names=["zone", "easting", "northing"], float_precision="round_trip")
+
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                      dashboard_address=":0") as cluster, Client(cluster):
+        ddf = dd.read_csv(path, blocksize=4_000_000, float_precision="round_trip")
+        assert ddf.npartitions >= 4
+        result = projkit.dask.add_utm(ddf).compute()
+
+    assert len(result) == count
+    assert result["zone"].tolist() == expected["zone"].tolist()
+    np.testing.assert_array_equal(result["easting"].to_numpy(), expected["easting"].to_numpy())
+    np.testing.assert_array_equal(result["northing"].to_numpy(), expected["northing"].to_numpy())

@@ -1,0 +1,437 @@
+"""The Python module against the engine's examples and, bit for bit, against projkit-cli."""
+
+import numpy as np
+import pytest
+
+import projkit
+
+MILLIMETRE = 0.0005
+
+
+# The engine's own examples (tests/core/projection_test.cpp), to the millimetre.
+@pytest.mark.parametrize("zone, spheroid, lat, lon, easting, northing", [
+    pytest.param("18S", 6, 34, -75, 500000.0, 3762156.103, id="wgs84_central_meridian"),
+    pytest.param("18S", "WGS 84", 34, -74, 592349.603, 3762606.785, id="wgs84_one_degree_east"),
+    pytest.param("18S", "clarke 1866", 34, -74, 592351.683, 3762412.249, id="clarke1866"),
+    pytest.param("18S", 0, 34, -74, 592098.224, 3777455.674, id="sphere"),
+    pytest.param("18G", 6, -34, -74, 592349.603, 6237393.215, id="southern_band"),
+    pytest.param("18S", 6, -34, -74, 592349.603, 3762606.785, id="band_not_sign_gives_hemisphere"),
+    pytest.param("18S", 0, -34, -74, 592098.224, -3777455.674, id="sphere_keeps_sign"),
+    pytest.param("18S", 7, 34, -72, 776336.710, 3781053.882, id="i_dont_care_runs_the_series"),
+    pytest.param("18S", 6, 34.123456789, -74.987654321, 501138.323, 3775844.761,
+                 id="single_precision_angles"),
+])
+def test_forward_examples(zone, spheroid, lat, lon, easting, northing):
+    e, n = projkit.to_utm(lat, lon, zone=zone, spheroid=spheroid)
+    assert e == pytest.approx(easting, abs=MILLIMETRE)
+    assert n == pytest.approx(northing, abs=MILLIMETRE)
+
+
+@pytest.mark.parametrize("zone, spheroid, easting, northing, lat, lon", [
+    pytest.param("18T", 6, 585360.4, 4428236.1, 40.0, -74.0, id="northern"),
+    pytest.param("18G", 6, 585360.4, 5571763.9, -40.0, -74.0, id="southern"),
+    pytest.param("1N", 6, 100000, 0, 0.0, -180.592331, id="longitude_not_wrapped"),
+    pytest.param("1N", 0, 600000, 10500000, 85.3921051, -188.276947,
+                 id="sphere_one_argument_arctangent"),
+])
+def test_inverse_examples(zone, spheroid, easting, northing, lat, lon):
+    la, lo = projkit.to_latlon(easting, northing, zone, spheroid=spheroid)
+    assert np.float32(la) == pytest.approx(lat, rel=1e-7, abs=1e-6)
+    assert np.float32(lo) == pytest.approx(lon, rel=1e-7)
+    # single-precision angles, as the engine gives them
+    assert np.float32(la) == la and np.float32(lo) == lo
+
+
+@pytest.mark.parametrize("lat, lon, zone", [
+    (40.0, -74.0, "18T"), (-33.9, 18.4, "34H"), (0.0, 0.0, "31N"), (-0.5, -0.5, "30M"),
+    (-8.5, -6.5, "29L"), (10.0, -175.0, "1P"), (-80.0, -180.0, "1C"), (0.0, 179.99, "60N"),
+    (84.0, 180.0, "61X"), (72.0, 10.0, "32X"), (60.0, 5.0, "32V"), (56.0, 3.0, "32V"),
+    (60.0, 2.9, "31V"), (64.0, 4.0, "31W"), (55.9, 4.0, "31U"),
+])
+def test_find_zone_examples(lat, lon, zone):
+    assert projkit.find_zone(lat, lon) == zone
+
+
+@pytest.mark.parametrize("angle, dms_text, decimal_text", [
+    (34.20000076293945, "34,12,0.0", "34.2"),
+    (-34.20000076293945, "-34,-12,-0.0", "-34.2"),
+    (-75.5, "-75,-30,0.0", "-75.5"),
+    (34.209320068359375, "34,12,33.6", "34.2093"),
+    (34.19999694824219, "34,11,60.0", "34.2"),
+    (0.5, "0,30,-0.0", "0.5"),
+    (-0.5, "0,-30,0.0", "-0.5"),
+])
+def test_format_angle_examples(angle, dms_text, decimal_text):
+    assert projkit.format_angle(angle, dms=True) == dms_text
+    assert projkit.format_angle(angle) == decimal_text
+
+
+@pytest.mark.parametrize("text, dms, angle", [
+    ("34,12,33.55", True, 34.209320068359375),
+    ("-34,-12,-33.55", True, -34.209320068359375),
+    ("-34,12,30", True, -33.791664123535156),
+    ("34, 12, 33.55", True, 34.209320068359375),
+    ("0,-30,0", True, -0.5),
+    ("34,12", True, 34.2),  # a missing part counts as 0
+    ("34.0", False, 34.0),
+    (" -75.5 ", False, -75.5),
+    ("1e1", False, 10.0),
+])
+def test_parse_angle_examples(text, dms, angle):
+    assert projkit.parse_angle(text, dms=dms) == np.float32(angle)
+
+
+@pytest.mark.parametrize("text, dms", [
+    ("34x", False), ("", False), ("inf", False), ("34,12", False), ("0x10", False),
+    ("34,12,33.55,99", True), (",12", True), ("34,a", True), ("", True),
+])
+def test_parse_angle_refuses_what_projkit_cli_refuses(text, dms):
+    with pytest.raises(ValueError, match="angle"):
+        projkit.parse_angle(text, dms=dms)
+
+
+def test_spheroids_are_the_list():
+    assert projkit.SPHEROIDS[6] == "WGS 84" and len(projkit.SPHEROIDS) == 8
+
+
+# Bit identity with projkit-cli on generated points. -p 17 writes every bit of a result.
+
+@pytest.fixture(scope="module")
+def points():
+    rng = np.random.default_rng(15)
+    count = 3000
+    lat = rng.uniform(-80, 84, count)
+    lon = rng.uniform(-180, 180, count)
+    return lat, lon
+
+
+def fixed17(*values):
+    """Values as projkit-cli -p 17 writes them: every bit of a result of magnitude from 1, and
+    the same text for the same double below that."""
+    return " ".join(f"{v + 0.0:.17f}" for v in values)
+
+
+def lines_of(*columns):
+    return [" ".join(row) for row in zip(*columns)]
+
+
+def texts(values):
+    return [repr(float(v)) for v in values]
+
+
+def test_forward_own_zone_bits_equal_projkit_cli(cli, points):
+    lat, lon = points
+    out = cli(["-p", "17"], lines_of(texts(lat), texts(lon)))
+    zone, easting, northing = projkit.to_utm(lat, lon)
+    assert [line.split()[0] for line in out] == list(zone)
+    np.testing.assert_array_equal(easting, [float(line.split()[1]) for line in out])
+    np.testing.assert_array_equal(northing, [float(line.split()[2]) for line in out])
+
+
+@pytest.mark.parametrize("spheroid", range(8))
+def test_forward_fixed_zone_bits_equal_projkit_cli(cli, points, spheroid):
+    lat, lon = points
+    lon = -75 + (lon / 180) * 8  # around zone 18's central meridian
+    out = cli(["-e", str(spheroid), "-z", "18G", "-p", "17"], lines_of(texts(lat), texts(lon)))
+    easting, northing = projkit.to_utm(lat, lon, zone="18G", spheroid=spheroid)
+    np.testing.assert_array_equal(easting, [float(line.split()[0]) for line in out])
+    np.testing.assert_array_equal(northing, [float(line.split()[1]) for line in out])
+
+
+def test_forward_from_deg_min_sec_texts_equal_projkit_cli(cli, points):
+    lat, lon = points
+    lat_texts = projkit.format_angle(lat, dms=True)
+    lon_texts = projkit.format_angle(lon, dms=True)
+    out = cli(["-d", "-p", "17"], lines_of(lat_texts, lon_texts))
+    zone, easting, northing = projkit.to_utm(projkit.parse_angle(lat_texts, dms=True),
+                                             projkit.parse_angle(lon_texts, dms=True))
+    assert [line.split()[0] for line in out] == list(zone)
+    np.testing.assert_array_equal(easting, [float(line.split()[1]) for line in out])
+
+
+@pytest.fixture(scope="module")
+def grid_points():
+    rng = np.random.default_rng(16)
+    count = 3000
+    easting = rng.uniform(160000, 840000, count)
+    northing = rng.uniform(0, 9300000, count)
+    zones = rng.choice(["18T", "33N", "1C", "60X", "31G"], count)
+    return easting, northing, zones
+
+
+def test_inverse_bits_and_both_angle_texts_equal_projkit_cli(cli, grid_points):
+    easting, northing, zones = grid_points
+    lines = lines_of(zones, texts(easting), texts(northing))
+    lat, lon = projkit.to_latlon(easting, northing, zones)
+    fixed = cli(["-i", "-p", "17"], lines)
+    np.testing.assert_array_equal(lat, [np.float32(line.split()[0]) for line in fixed])
+    np.testing.assert_array_equal(lon, [np.float32(line.split()[1]) for line in fixed])
+    assert cli(["-i"], lines) == lines_of(projkit.format_angle(lat), projkit.format_angle(lon))
+    assert cli(["-i", "-d"], lines) == lines_of(projkit.format_angle(lat, dms=True),
+                                                projkit.format_angle(lon, dms=True))
+
+
+def test_find_zone_equals_projkit_cli(cli, points):
+    lat, lon = points
+    out = cli(["--find-zone"], lines_of(texts(lat), texts(lon)))
+    assert list(projkit.find_zone(lat, lon)) == out
+
+
+# The exact mode: GeographicLib's values as projkit-cli's tests have them
+# (tests/cli/exact_test.cpp), then bit for bit against projkit-cli --exact.
+
+@pytest.mark.parametrize("call, decimals, expected", [
+    pytest.param(lambda: projkit.to_utm(33.3, 44.4, exact=True, standard_zones=True), 2,
+                 "38n 444140.54 3684706.36", id="manual_baghdad_standard_zone"),
+    pytest.param(lambda: projkit.to_utm(33.3, 44.4, zone="38S", exact=True), 2,
+                 "444140.54 3684706.36", id="manual_baghdad_zone_text"),
+    pytest.param(lambda: projkit.to_utm(-1, 3, exact=True, standard_zones=True), 0,
+                 "31s 500000 9889470", id="manual_south_of_equator_standard"),
+    pytest.param(lambda: projkit.to_utm(-1, 3, zone="31N", exact=True), 0,
+                 "500000 -110530", id="manual_south_of_equator_northern_zone"),
+    pytest.param(lambda: projkit.to_utm(90, 0, exact=True, standard_zones=True), 0,
+                 "n 2000000 2000000", id="north_pole_is_ups_origin"),
+    pytest.param(lambda: projkit.to_utm(-85, 10, exact=True, standard_zones=True), 1,
+                 "s 2096454.2 2547018.7", id="ups_south_beyond_80"),
+    pytest.param(lambda: projkit.to_utm(60, 5, exact=True, standard_zones=True), 1,
+                 "32n 276979.9 6658157.2", id="norway_exception"),
+    pytest.param(lambda: projkit.to_utm(72, 10, exact=True, standard_zones=True), 1,
+                 "33n 327724.9 7996086.9", id="svalbard_exception"),
+    pytest.param(lambda: projkit.to_utm(72, 10, exact=True), 1,
+                 "32X 534489.0 7989218.8", id="own_zone_keeps_32x"),
+    pytest.param(lambda: projkit.to_utm(34.123456789, -74.987654321, zone="18S", exact=True),
+                 3, "501138.445 3775844.828", id="angles_in_double_precision"),
+    pytest.param(lambda: projkit.to_utm(40.4, -3.7, zone="30T", spheroid=4, exact=True), 6,
+                 "440595.387219 4472467.209910", id="international_madrid"),
+    pytest.param(lambda: projkit.to_utm(34, -74, zone="18S", spheroid=2, exact=True), 6,
+                 "592351.683117 3762412.219182", id="clarke1866_by_axes"),
+    pytest.param(lambda: projkit.to_utm(34, -74, zone="18S", spheroid=0, exact=True), 6,
+                 "592098.224105 3777455.677942", id="sphere_row_0"),
+    pytest.param(lambda: projkit.to_utm(34, -74, zone="18S", spheroid=7, exact=True), 6,
+                 "592098.224105 3777455.677942", id="sphere_row_7"),
+    pytest.param(lambda: projkit.to_latlon(100000, 0, "1N", exact=True), 6,
+                 "0.000000 179.407673", id="inverse_wraps_longitude"),
+    pytest.param(lambda: projkit.to_latlon(444140.54, 3684706.36, "38n", exact=True,
+                                           standard_zones=True), 2,
+                 "33.30 44.40", id="manual_baghdad_inverse"),
+    pytest.param(lambda: projkit.from_mgrs("38SMB4488"), 8, "33.33423508 44.40362785",
+                 id="mgrs_square_centre"),
+])
+def test_exact_established_values(call, decimals, expected):
+    got = call()
+    assert " ".join(v if isinstance(v, str) else f"{v:.{decimals}f}" for v in got) == expected
+
+
+@pytest.mark.parametrize("lat, lon, precision, reference", [
+    (40, -74, 5, "18TWK8536028236"),
+    (-79.9, 6.1, 5, "32CMS4324728161"),
+    (40, -74, 8, "18TWK8536046128236064"),
+])
+def test_to_mgrs_established(lat, lon, precision, reference):
+    assert projkit.to_mgrs(lat, lon, precision=precision) == reference
+
+
+def test_exact_bits_equal_projkit_cli(cli, points):
+    lat, lon = points
+    lines = lines_of(texts(lat), texts(lon))
+    zone, easting, northing = projkit.to_utm(lat, lon, exact=True)
+    out = cli(["--exact", "-p", "17"], lines)
+    assert [line.split()[0] for line in out] == list(zone)
+    np.testing.assert_array_equal(easting, [float(line.split()[1]) for line in out])
+    np.testing.assert_array_equal(northing, [float(line.split()[2]) for line in out])
+
+    zone, easting, northing = projkit.to_utm(lat, lon, exact=True, standard_zones=True)
+    out = cli(["--exact", "--standard-zones", "-p", "17"], lines)
+    assert [line.split()[0] for line in out] == list(zone)
+    np.testing.assert_array_equal(easting, [float(line.split()[1]) for line in out])
+
+    back_lat, back_lon = projkit.to_latlon(easting, northing, zone, exact=True,
+                                           standard_zones=True)
+    out = cli(["--exact", "--standard-zones", "-i", "-p", "17"],
+              lines_of(zone, texts(easting), texts(northing)))
+    assert out == [fixed17(a, b) for a, b in zip(back_lat, back_lon)]
+
+    references = projkit.to_mgrs(lat, lon)
+    assert cli(["--exact", "--mgrs"], lines) == list(references)
+    mgrs_lat, mgrs_lon = projkit.from_mgrs(references)
+    out = cli(["--exact", "--mgrs", "-i", "-p", "17"], list(references))
+    assert out == [fixed17(a, b) for a, b in zip(mgrs_lat, mgrs_lon)]
+
+
+def test_exact_inverse_bits_equal_projkit_cli(cli, grid_points):
+    easting, northing, zones = grid_points
+    lat, lon = projkit.to_latlon(easting, northing, zones, exact=True, errors="nan")
+    out = cli(["--exact", "-i", "-p", "17"], lines_of(zones, texts(easting), texts(northing)))
+    assert 0 < np.isnan(lat).sum() < len(lat) / 10  # some beyond 35 degrees
+    expected = ["ERROR" if np.isnan(a) else fixed17(a, b) for a, b in zip(lat, lon)]
+    assert [line[:5] if line.startswith("ERROR") else line for line in out] == expected
+
+
+# Shapes, dtypes and scalars.
+
+def test_scalars_give_python_scalars():
+    zone, easting, northing = projkit.to_utm(40, -74)
+    assert type(zone) is str and type(easting) is float and type(northing) is float
+    assert type(projkit.to_latlon(585360.4, 4428236.1, "18T")[0]) is float
+    assert type(projkit.find_zone(40, -74)) is str
+    assert type(projkit.format_angle(40)) is str
+
+
+@pytest.mark.parametrize("dtype", [np.float64, np.float32, np.int32, np.int64, np.uint8])
+def test_any_real_dtype_gives_the_float64_results(dtype):
+    lat = np.array([[40, 34], [10, 0]], dtype=dtype)
+    easting, northing = projkit.to_utm(lat, np.array(5, dtype=dtype), zone="31N")
+    assert easting.shape == (2, 2) and easting.dtype == np.float64
+    expected = projkit.to_utm(lat.astype(np.float64), 5.0, zone="31N")
+    np.testing.assert_array_equal(easting, expected[0])
+    np.testing.assert_array_equal(northing, expected[1])
+
+
+def test_arrays_broadcast_and_keep_their_shape():
+    lat = np.linspace(-10, 10, 12).reshape(3, 4)
+    zone, easting, northing = projkit.to_utm(lat, [[-74.0], [-73.0], [-72.0]])
+    assert zone.shape == easting.shape == northing.shape == (3, 4)
+    assert zone.dtype.kind == "U"
+    la, lo = projkit.to_latlon(easting, northing, zone)
+    assert la.shape == (3, 4)
+    np.testing.assert_allclose(la, lat, atol=1e-4)
+
+
+def test_empty_arrays():
+    zone, easting, northing = projkit.to_utm(np.empty(0), np.empty(0))
+    assert zone.shape == easting.shape == (0,)
+    assert projkit.to_latlon([], [], "18T")[0].shape == (0,)
+
+
+def test_non_contiguous_input():
+    lat = np.arange(40.0, 50.0)[::3]
+    easting, _ = projkit.to_utm(lat, -74.0, zone="18T")
+    np.testing.assert_array_equal(easting, projkit.to_utm(lat.copy(), -74.0, zone="18T")[0])
+
+
+# Bad points: ValueError naming the first, or NaN with errors="nan".
+
+@pytest.mark.parametrize("call, message", [
+    pytest.param(lambda e: projkit.to_utm([1, 2, 95], 5, zone="31N", errors=e),
+                 "point 2: latitude outside -90..90", id="latitude"),
+    pytest.param(lambda e: projkit.to_utm([1, 2], [5, 181], zone="31N", errors=e),
+                 "point 1: longitude outside -180..180", id="longitude"),
+    pytest.param(lambda e: projkit.to_utm([1, 85], 5, errors=e),
+                 "point 1: latitude outside -80..84", id="own_zone_latitude"),
+    pytest.param(lambda e: projkit.to_utm([1, np.nan], 5, errors=e),
+                 "point 1: latitude is NaN", id="nan_latitude"),
+    pytest.param(lambda e: projkit.to_utm(0, [5, 93], zone="31N", spheroid=0, errors=e),
+                 "point 1: no finite UTM X/Y", id="sphere_ninety_degrees"),
+    pytest.param(lambda e: projkit.to_utm(0, [5, 40], zone="31N", exact=True, errors=e),
+                 "point 1: more than 35 degrees", id="exact_beyond_35_degrees"),
+    pytest.param(lambda e: projkit.to_latlon([5e5, np.inf], 0, "31N", errors=e),
+                 "point 1: UTM X is too large", id="infinite_easting"),
+    pytest.param(lambda e: projkit.to_latlon(5e5, [0, np.nan], "31N", errors=e),
+                 "point 1: UTM Y is NaN", id="nan_northing"),
+    pytest.param(lambda e: projkit.to_latlon([5e5, 1e300], 0, "31N", errors=e),
+                 "point 1: no finite latitude/longitude", id="no_finite_angles"),
+    pytest.param(lambda e: projkit.to_latlon([5e5, 5e9], 0, "31n", exact=True,
+                                             standard_zones=True, errors=e),
+                 "point 1: Easting", id="standard_zone_range"),
+    pytest.param(lambda e: projkit.from_mgrs(["38SMB4488", "18T"], errors=e),
+                 "point 1: an MGRS grid zone alone", id="mgrs_grid_zone_alone"),
+    pytest.param(lambda e: projkit.from_mgrs(["38SMB4488", "hello"], errors=e),
+                 "point 1: ", id="mgrs_malformed"),
+    pytest.param(lambda e: projkit.to_mgrs([40, 91], -74, errors=e),
+                 "point 1: latitude outside -90..90", id="mgrs_latitude"),
+    pytest.param(lambda e: projkit.find_zone([40, -81], -74, errors=e),
+                 "point 1: latitude outside -80..84", id="find_zone_latitude"),
+])
+def test_bad_points(call, message):
+    with pytest.raises(ValueError, match=message):
+        call("raise")
+    result = call("nan")
+    values = result if isinstance(result, tuple) else (result,)
+    for value in values:
+        good, bad = value[0], value[-1]
+        if value.dtype.kind == "U":
+            assert good != "" and bad == ""
+        else:
+            assert np.isfinite(good) and np.isnan(bad)
+
+
+def test_first_bad_point_is_named_whatever_the_threads():
+    lat = np.full(400_000, 40.0)
+    lat[[123_456, 300_000]] = 95.0
+    for threads in (1, 2, 5):
+        with pytest.raises(ValueError, match="^point 123456: latitude outside"):
+            projkit.to_utm(lat, -74.0, zone="18T", threads=threads)
+
+
+@pytest.mark.parametrize("call, message", [
+    pytest.param(lambda: projkit.to_utm(40, -74, zone="18 S", errors="nan"), "not a zone",
+                 id="zone_text_even_with_nan"),
+    pytest.param(lambda: projkit.to_latlon([1, 2], [3, 4], ["18T", "T"], errors="nan"),
+                 "point 1: not a zone", id="zone_array"),
+    pytest.param(lambda: projkit.to_latlon(1, 2, "18N", exact=True, standard_zones=True),
+                 "not a zone and hemisphere", id="upper_case_hemisphere"),
+    pytest.param(lambda: projkit.to_utm(40, -74, spheroid="GRS 80"), "unknown spheroid",
+                 id="spheroid_name"),
+    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=8), "unknown spheroid",
+                 id="spheroid_index"),
+    pytest.param(lambda: projkit.to_utm(40, -74, standard_zones=True), "needs exact",
+                 id="standard_zones_without_exact"),
+    pytest.param(lambda: projkit.to_utm(40, -74, exact=True, standard_zones=True, spheroid=2),
+                 "WGS 84 only", id="standard_zones_on_clarke"),
+    pytest.param(lambda: projkit.to_utm(40, -74, zone="18T", exact=True, standard_zones=True),
+                 "give no zone", id="standard_zones_with_zone"),
+    pytest.param(lambda: projkit.to_utm(40, -74, errors="ignore"), "errors must be",
+                 id="errors_value"),
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=0), "threads", id="threads_value"),
+    pytest.param(lambda: projkit.to_mgrs(40, -74, precision=12), "precision", id="mgrs_digits"),
+    pytest.param(lambda: projkit.to_utm([40, 41], [1, 2, 3]), "broadcast", id="shapes"),
+])
+def test_bad_arguments(call, message):
+    with pytest.raises(ValueError, match=message):
+        call()
+
+
+def test_text_for_numbers_is_a_type_error():
+    with pytest.raises(TypeError, match="lat must be real numbers"):
+        projkit.to_utm(["40"], [-74])
+
+
+def test_bad_points_of_to_utm_go_back_as_bad_points():
+    zone, easting, northing = projkit.to_utm([40.0, 95.0], -74.0, errors="nan")
+    lat, lon = projkit.to_latlon(easting, northing, zone, errors="nan")
+    assert lat[0] == 40.0 and np.isnan(lat[1]) and np.isnan(lon[1])
+    with pytest.raises(ValueError, match="point 1: not a zone"):
+        projkit.to_latlon(easting, northing, zone)
+
+
+# Threads: the same bits as one thread.
+
+@pytest.mark.parametrize("exact", [False, True])
+def test_threads_give_the_bits_of_one_thread(exact):
+    rng = np.random.default_rng(17)
+    lat = rng.uniform(-85, 85, 250_000)
+    lon = rng.uniform(-180, 180, 250_000)
+    one = projkit.to_utm(lat, lon, exact=exact, errors="nan", threads=1)
+    for threads in (2, 3, None):
+        many = projkit.to_utm(lat, lon, exact=exact, errors="nan", threads=threads)
+        np.testing.assert_array_equal(many[0], one[0])
+        assert many[1].tobytes() == one[1].tobytes() and many[2].tobytes() == one[2].tobytes()
+    zones = one[0]
+    back_one = projkit.to_latlon(one[1], one[2], zones, exact=exact, errors="nan", threads=1)
+    back_two = projkit.to_latlon(one[1], one[2], zones, exact=exact, errors="nan", threads=2)
+    assert back_one[0].tobytes() == back_two[0].tobytes()
+    assert back_one[1].tobytes() == back_two[1].tobytes()
+    # one zone for all: one projection shared by the threads
+    fixed_one = projkit.to_utm(lat, lon, zone="31N", exact=exact, errors="nan", threads=1)
+    fixed_two = projkit.to_utm(lat, lon, zone="31N", exact=exact, errors="nan", threads=2)
+    assert fixed_one[0].tobytes() == fixed_two[0].tobytes()
+    assert fixed_one[1].tobytes() == fixed_two[1].tobytes()
+    back_one = projkit.to_latlon(*fixed_one, "31N", exact=exact, errors="nan", threads=1)
+    back_two = projkit.to_latlon(*fixed_one, "31N", exact=exact, errors="nan", threads=2)
+    assert back_one[0].tobytes() == back_two[0].tobytes()
+
+
+def test_docstrings_explain_the_functions():
+    for function in (projkit.to_utm, projkit.to_latlon, projkit.find_zone, projkit.to_mgrs,
+                     projkit.from_mgrs, projkit.parse_angle, projkit.format_angle):
+        assert len(function.__doc__) > 100
