@@ -30,10 +30,12 @@
     longText: "-75.0",
   };
   let lastZoneUsed = ""; // the zone of the last set-up, saved when the zone field holds none
+  let refusedField = null; // the field of this command's prompt, selected again at its end
 
   // ---- prompts: an alert region, the refused field focused with its text selected ----
   function clearMessages(region) {
     region.replaceChildren();
+    refusedField = null;
   }
 
   function say(region, text) {
@@ -44,9 +46,18 @@
 
   function refuse(region, field, text) {
     say(region, text);
+    if (refusedField === null) refusedField = field;
     field.focus();
     field.select();
     return false;
+  }
+
+  // A command that goes on after a prompt rewrites the fields; the refused one stays selected.
+  function selectRefused() {
+    if (refusedField !== null) {
+      refusedField.focus();
+      refusedField.select();
+    }
   }
 
   function checkedIndex(name) {
@@ -137,6 +148,7 @@
       m.longText = core.formatAngle(m.angleFormat, longitude);
     }
     exchangeOut();
+    selectRefused();
     saveSettings();
   }
 
@@ -193,6 +205,7 @@
     if (!core.validLatitude(find.lat)) return say(region, PROMPT_LATITUDE);
     find.zoneText = core.findZone(find.lat, find.long);
     findExchangeOut();
+    selectRefused();
   }
 
   function onFindOk(event) {
@@ -269,6 +282,16 @@
     $("converter").addEventListener("submit", (event) => {
       event.preventDefault();
       onConvert();
+      // How long the answer took: to the fields, and to the next painted frame.
+      const handled = performance.now();
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          window.projkitTimings = {
+            convertMs: handled - event.timeStamp,
+            paintedMs: performance.now() - event.timeStamp,
+          };
+        }),
+      );
     });
     $("find-zone").addEventListener("click", onFindUtmZone);
     $("find-button").addEventListener("click", onFind);

@@ -1,0 +1,298 @@
+"use strict";
+// The page in a real browser: Debian's chromium, headless, driven by playwright-core against the
+// built page (PROJKIT_WEB, default build-web/) served on 127.0.0.1. Controls are found by their
+// labels, as a screen reader finds them, and used by keyboard where the window is.
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { chromium } = require("playwright-core");
+const { serve } = require("../../scripts/serve-web");
+
+const root = path.join(__dirname, "..", "..");
+const webDir = process.env.PROJKIT_WEB || path.join(root, "build-web");
+const cli = process.env.PROJKIT_CLI || path.join(root, "build", "projkit-cli");
+const screenshot = process.env.PROJKIT_SCREENSHOT || path.join(webDir, "page.png");
+
+const NUMBER = "Please enter a number.";
+const DMS_PROMPT = "Please enter the angle as deg,min,sec, for example 34,12,33.55.";
+const ZONE_PROMPT = "Please enter a UTM zone such as 18S: a zone number and a latitude band letter.";
+
+let server;
+let context;
+let profile;
+
+test.before(async () => {
+  server = await serve(webDir);
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "projkit-chromium-"));
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.PROJKIT_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--no-first-run",
+    ],
+    viewport: { width: 800, height: 640 },
+  });
+});
+
+test.after(async () => {
+  await context?.close();
+  server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+// The page at its first start: the settings are cleared from another page of the same origin,
+// since the converter saves its own when it is left.
+async function firstStart(page) {
+  await page.goto(server.url + "no-such-page");
+  await page.evaluate(() => localStorage.clear());
+  await page.goto(server.url);
+  await page.waitForSelector("body[data-ready]");
+}
+
+async function freshPage() {
+  const page = await context.newPage();
+  await firstStart(page);
+  return page;
+}
+
+const field = (scope, name) => scope.getByRole("textbox", { name, exact: true });
+const radio = (page, name) => page.getByRole("radio", { name, exact: true });
+const alertText = async (page) => (await page.locator("#message").innerText()).trim();
+
+async function type(page, name, text) {
+  await field(page, name).fill(text);
+}
+
+async function convertByEnter(page, fromField = "Lat:") {
+  await field(page, fromField).press("Enter");
+}
+
+// Whether the focused element is the named field with all its text selected.
+async function refusedFieldIs(page, name) {
+  const f = field(page, name);
+  return f.evaluate(
+    (el) => document.activeElement === el && el.selectionStart === 0 && el.selectionEnd === el.value.length,
+  );
+}
+
+function cliLine(args) {
+  return execFileSync(cli, args).toString("utf8").trim();
+}
+
+test("first start shows the window's defaults, and every control is named by its label", async () => {
+  const page = await freshPage();
+  assert.strictEqual(await page.getByRole("combobox", { name: "Spheroid:" }).inputValue(), "Clarke 1866");
+  assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "18S");
+  assert.ok(await radio(page, "LL to UTM").isChecked());
+  assert.ok(await radio(page, "decimal").isChecked());
+  assert.strictEqual(await field(page, "Lat:").inputValue(), "34.0");
+  assert.strictEqual(await field(page, "Long:").inputValue(), "-75.0");
+  assert.strictEqual(await field(page, "UTM X:").inputValue(), "0");
+  assert.strictEqual(await field(page, "UTM Y:").inputValue(), "0");
+  const options = await page.locator("#spheroid option").allInnerTexts();
+  assert.deepStrictEqual(options, [
+    "Just use sphere", "Ariy 1830", "Clarke 1866", "Clarke 1880",
+    "International 1924", "WGS 72", "WGS 84", "I don't care",
+  ]);
+  // Every input and the list has a <label for> whose text is its accessible name.
+  const unlabelled = await page.evaluate(() =>
+    [...document.querySelectorAll("input, select")]
+      .filter((el) => el.labels.length === 0 || !el.labels[0].textContent.trim())
+      .map((el) => el.id),
+  );
+  assert.deepStrictEqual(unlabelled, []);
+  const link = page.getByRole("link", { name: "https://projkit.example.org/" });
+  assert.strictEqual(await link.getAttribute("href"), "https://projkit.example.org/");
+  assert.strictEqual(await link.getAttribute("target"), null);
+  await page.close();
+});
+
+test("the window's example: WGS 84, 18S, Lat 40, Long -74 gives projkit-cli's UTM X and Y", async () => {
+  const page = await freshPage();
+  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+  await type(page, "UTM Zone:", "18S");
+  await type(page, "Lat:", "40");
+  await type(page, "Long:", "-74");
+  await convertByEnter(page, "Long:");
+  const x = await field(page, "UTM X:").inputValue();
+  const y = await field(page, "UTM Y:").inputValue();
+  const timings = await page.waitForFunction(() => window.projkitTimings).then((h) => h.jsonValue());
+  console.log(
+    `first Convert: fields written ${timings.convertMs.toFixed(1)} ms after the key, ` +
+      `next frame painted after ${timings.paintedMs.toFixed(1)} ms`,
+  );
+  assert.strictEqual(`${x} ${y}`, cliLine(["-e", "6", "-z", "18S", "40", "-74"]));
+  assert.strictEqual(`${x} ${y}`, "585360.461415461 4428236.22726604");
+  assert.strictEqual(await alertText(page), "");
+  await page.screenshot({ path: screenshot, fullPage: true });
+  await page.close();
+});
+
+test("both angle formats in both directions", async () => {
+  const page = await freshPage();
+  const list = page.getByRole("combobox", { name: "Spheroid:" });
+  // deg,min,sec to UTM on Clarke 1866: "33,60,0" is 34 degrees.
+  await radio(page, "deg,min,sec").check();
+  await type(page, "Lat:", "33,60,0");
+  await type(page, "Long:", "-73,-60,0");
+  await convertByEnter(page);
+  assert.strictEqual(
+    `${await field(page, "UTM X:").inputValue()} ${await field(page, "UTM Y:").inputValue()}`,
+    cliLine(["-e", "2", "-z", "18S", "-d", "33,60,0", "-73,-60,0"]),
+  );
+  // UTM to deg,min,sec on WGS 84: every part keeps the sign, the longitude is not wrapped.
+  await list.selectOption("WGS 84");
+  await radio(page, "UTM to LL").check();
+  await type(page, "UTM Zone:", "1N");
+  await type(page, "UTM X:", "100000");
+  await type(page, "UTM Y:", "0");
+  await page.getByRole("button", { name: "Convert" }).press("Enter");
+  assert.strictEqual(await field(page, "Lat:").inputValue(), "0,0,0.0");
+  assert.strictEqual(await field(page, "Long:").inputValue(), "-180,-35,-32.4");
+  // UTM to decimal.
+  await radio(page, "decimal").check();
+  await type(page, "UTM Zone:", "18T");
+  await type(page, "UTM X:", "585360.4");
+  await type(page, "UTM Y:", "4428236.1");
+  await convertByEnter(page, "UTM Y:");
+  assert.strictEqual(await field(page, "Lat:").inputValue(), "40");
+  assert.strictEqual(await field(page, "Long:").inputValue(), "-74");
+  assert.strictEqual(
+    `${await field(page, "Lat:").inputValue()} ${await field(page, "Long:").inputValue()}`,
+    cliLine(["-e", "6", "-i", "-z", "18T", "585360.4", "4428236.1"]),
+  );
+  // decimal to UTM; changing the format rewrote no text.
+  await radio(page, "LL to UTM").check();
+  await convertByEnter(page);
+  assert.strictEqual(
+    `${await field(page, "UTM X:").inputValue()} ${await field(page, "UTM Y:").inputValue()}`,
+    cliLine(["-e", "6", "-z", "18T", "40", "-74"]),
+  );
+  assert.strictEqual(await alertText(page), "");
+  await page.close();
+});
+
+test("each prompt: its text in the alert region, the refused field focused and selected", async () => {
+  const cases = [
+    { name: "empty UTM X", setup: [["UTM X:", ""]], prompt: NUMBER, refused: "UTM X:" },
+    { name: "unit after UTM Y", setup: [["UTM Y:", "500000m"]], prompt: NUMBER, refused: "UTM Y:" },
+    { name: "minus zero UTM X", setup: [["UTM X:", "-0"]], prompt: NUMBER, refused: "UTM X:" },
+    { name: "decimal Lat", setup: [["Lat:", "abc"]], prompt: NUMBER, refused: "Lat:" },
+    { name: "decimal Long", setup: [["Long:", "east"]], prompt: NUMBER, refused: "Long:" },
+    { name: "deg,min,sec Lat", dms: true, setup: [["Lat:", ",12,30"]], prompt: DMS_PROMPT, refused: "Lat:" },
+    { name: "zone with a blank", setup: [["UTM Zone:", "18 S"]], prompt: ZONE_PROMPT, refused: "UTM Zone:" },
+    { name: "empty zone", setup: [["UTM Zone:", ""]], prompt: ZONE_PROMPT, refused: "UTM Zone:" },
+  ];
+  const page = await freshPage();
+  for (const c of cases) {
+    await firstStart(page);
+    if (c.dms) await radio(page, "deg,min,sec").check();
+    for (const [name, text] of c.setup) await type(page, name, text);
+    await page.getByRole("button", { name: "Convert" }).click();
+    assert.strictEqual(await page.getByRole("alert").first().innerText(), c.prompt, c.name);
+    assert.ok(await refusedFieldIs(page, c.refused), `${c.name}: ${c.refused} focused and selected`);
+  }
+  await page.close();
+});
+
+test("a refused UTM X: the command goes on with the previous values and shows them again", async () => {
+  const page = await freshPage();
+  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+  await radio(page, "UTM to LL").check();
+  await type(page, "UTM Zone:", "18T");
+  await type(page, "UTM X:", "585360.4");
+  await type(page, "UTM Y:", "4428236.1");
+  await convertByEnter(page, "UTM X:");
+  await type(page, "UTM X:", "");
+  await type(page, "UTM Y:", "1");
+  await type(page, "Lat:", "typed");
+  await convertByEnter(page, "UTM Y:");
+  assert.strictEqual(await alertText(page), NUMBER);
+  assert.ok(await refusedFieldIs(page, "UTM X:"));
+  assert.strictEqual(await field(page, "UTM X:").inputValue(), "585360.4");
+  assert.strictEqual(await field(page, "UTM Y:").inputValue(), "4428236.1");
+  assert.strictEqual(await field(page, "Lat:").inputValue(), "40");
+  assert.strictEqual(await field(page, "Long:").inputValue(), "-74");
+  await page.close();
+});
+
+test("Find UTM Zone: a dialog that finds the zone, refuses what the window refuses, and OK or Cancel", async () => {
+  const page = await freshPage();
+  await type(page, "Lat:", "40");
+  await type(page, "Long:", "-74");
+  await page.getByRole("button", { name: "Find UTM Zone ..." }).press("Enter");
+  const dialog = page.getByRole("dialog", { name: "Find UTM" });
+  await dialog.waitFor();
+  assert.ok(await dialog.getByRole("button", { name: "OK" }).evaluate((el) => document.activeElement === el));
+  assert.strictEqual(await field(dialog, "Lat:").inputValue(), "40");
+  assert.strictEqual(await field(dialog, "Long:").inputValue(), "-74");
+  assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), "");
+  await dialog.getByRole("button", { name: "Find" }).press("Enter");
+  assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), cliLine(["--find-zone", "40", "-74"]));
+  // Out of the zones' latitudes, then out of the field's range: the window's messages in turn.
+  const message = dialog.getByRole("alert");
+  await field(dialog, "Lat:").fill("85");
+  await dialog.getByRole("button", { name: "Find" }).click();
+  assert.strictEqual(await message.innerText(), "Latitude must be between -80 and 84");
+  assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), "18T");
+  await field(dialog, "Lat:").fill("200");
+  await dialog.getByRole("button", { name: "Find" }).click();
+  assert.deepStrictEqual((await message.innerText()).split("\n").filter(Boolean), [
+    "Please enter a number between -180 and 180.",
+    "Latitude must be between -80 and 84",
+  ]);
+  assert.ok(await refusedFieldIs(dialog, "Lat:"));
+  await field(dialog, "Lat:").fill("40");
+  await field(dialog, "Long:").fill("200");
+  await dialog.getByRole("button", { name: "Find" }).click();
+  assert.deepStrictEqual((await message.innerText()).split("\n").filter(Boolean), [
+    "Please enter a number between -180 and 180.",
+    "Longitude must be between -180 and 180.",
+  ]);
+  // OK validates: the dialog stays open on the refused field.
+  await field(dialog, "Long:").press("Enter");
+  assert.ok(await dialog.isVisible());
+  assert.ok(await refusedFieldIs(dialog, "Long:"));
+  // Cancel (Esc) leaves the zone as it was.
+  await page.keyboard.press("Escape");
+  assert.ok(!(await dialog.isVisible()));
+  assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "18S");
+  // Find and OK: the zone comes into the window.
+  await page.getByRole("button", { name: "Find UTM Zone ..." }).click();
+  await dialog.getByRole("button", { name: "Find" }).click();
+  await field(dialog, "UTM Zone:").press("Enter");
+  assert.ok(!(await dialog.isVisible()));
+  assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "18T");
+  await page.close();
+});
+
+test("the settings survive a reload", async () => {
+  const page = await freshPage();
+  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+  await type(page, "UTM Zone:", "33T");
+  await radio(page, "deg,min,sec").check();
+  await radio(page, "UTM to LL").check();
+  await page.reload();
+  await page.waitForSelector("body[data-ready]");
+  assert.strictEqual(await page.getByRole("combobox", { name: "Spheroid:" }).inputValue(), "WGS 84");
+  assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "33T");
+  assert.ok(await radio(page, "deg,min,sec").isChecked());
+  assert.ok(await radio(page, "UTM to LL").isChecked());
+  await page.close();
+});
+
+test("usable at a phone's width: nothing wider than the screen", async () => {
+  const page = await freshPage();
+  await page.setViewportSize({ width: 360, height: 740 });
+  const width = await page.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(width <= 360, `page is ${width} px wide`);
+  await page.close();
+});
