@@ -5,9 +5,9 @@
 // arguments and in pk_values. Nothing is kept between calls apart from the projection record of
 // the last pk_setup, which pk_to_grid and pk_to_angles use, as the window's record is set up by
 // its Convert.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 

@@ -4,12 +4,9 @@
 // labels, as a screen reader finds them, and used by keyboard where the window is.
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { chromium } = require("playwright-core");
-const { serve } = require("../../scripts/serve-web");
+const browser = require("./browser");
 
 const root = path.join(__dirname, "..", "..");
 const webDir = process.env.PROJKIT_WEB || path.join(root, "build-web");
@@ -20,45 +17,22 @@ const NUMBER = "Please enter a number.";
 const DMS_PROMPT = "Please enter the angle as deg,min,sec, for example 34,12,33.55.";
 const ZONE_PROMPT = "Please enter a UTM zone such as 18S: a zone number and a latitude band letter.";
 
-let server;
-let context;
-let profile;
+let session;
 
 test.before(async () => {
-  server = await serve(webDir);
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), "projkit-chromium-"));
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.PROJKIT_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--no-first-run",
-    ],
-    viewport: { width: 800, height: 640 },
-  });
+  session = await browser.openBrowser(webDir);
 });
 
 test.after(async () => {
-  await context?.close();
-  server?.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  await session?.close();
 });
 
-// The page at its first start: the settings are cleared from another page of the same origin,
-// since the converter saves its own when it is left.
 async function firstStart(page) {
-  await page.goto(server.url + "no-such-page");
-  await page.evaluate(() => localStorage.clear());
-  await page.goto(server.url);
-  await page.waitForSelector("body[data-ready]");
+  await browser.firstStart(page, session.url);
 }
 
 async function freshPage() {
-  const page = await context.newPage();
+  const page = await session.context.newPage();
   await firstStart(page);
   return page;
 }
