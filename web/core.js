@@ -99,6 +99,40 @@
     findZone(latitude, longitude) {
       return this.take(this.e.pk_find_zone(latitude, longitude));
     }
+
+    // ---- a CSV file, as projkit-cli --csv converts it ----
+    // options: direction (0 forward, 1 inverse), dms, spheroid, zone ("" for each point's own).
+    csvStart(options) {
+      const zone = this.put(options.zone);
+      return { ok: this.e.pk_csv_start(options.direction, options.dms ? 1 : 0, options.spheroid, zone) === 1 };
+    }
+
+    // Converts the next piece of the file; the answers so far are appended to parts (as
+    // Uint8Arrays). False once the run has stopped.
+    csvFeed(bytes, parts) {
+      const at = this.e.pk_csv_input(bytes.length);
+      this.bytes().set(bytes, at);
+      const going = this.e.pk_csv_feed(bytes.length) === 1;
+      this.takeCsvOutput(parts);
+      return going;
+    }
+
+    // Ends the run: the last answers into parts; the counts, and the reason of a usage error.
+    csvFinish(parts) {
+      const usageLength = this.e.pk_csv_finish();
+      const usageError = this.take(usageLength);
+      this.takeCsvOutput(parts);
+      return { rows: this.e.pk_csv_rows(), failedRows: this.e.pk_csv_failed_rows(), usageError };
+    }
+
+    takeCsvOutput(parts) {
+      const size = this.e.pk_csv_output_size();
+      if (size > 0) {
+        const at = this.e.pk_csv_output();
+        parts.push(this.bytes().slice(at, at + size));
+        this.e.pk_csv_output_clear();
+      }
+    }
   }
 
   // source: the module's bytes, or a compiled WebAssembly.Module.

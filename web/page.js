@@ -264,6 +264,104 @@
     }
   }
 
+  // ---- a CSV file, converted in a worker ----
+  let worker = null;
+  let download = null; // the object URL of the last converted file
+
+  function csvOptions() {
+    const ownZone = $("csv-own-zone").checked;
+    // The buttons as they are now, each format or direction that is not set reading as the
+    // window reads it: anything but "LL to UTM" is UTM to LL, anything but deg,min,sec decimal.
+    return {
+      direction: checkedIndex("direction") === 0 ? 0 : 1,
+      dms: checkedIndex("angle-format") === DMS,
+      spheroid: spheroidIndex(),
+      zone: ownZone ? "" : $("zone").value,
+    };
+  }
+
+  function endRun() {
+    if (worker !== null) worker.terminate();
+    worker = null;
+    $("csv-cancel").disabled = true;
+  }
+
+  function convertFile(file) {
+    const region = $("csv-message");
+    clearMessages(region);
+    $("csv-status").textContent = "";
+    endRun();
+    if (download !== null) URL.revokeObjectURL(download);
+    download = null;
+    $("csv-download").hidden = true;
+    const options = csvOptions();
+    if (options.zone !== "" && !core.zoneOk(options.zone)) {
+      refuse(region, $("zone"), PROMPT_ZONE);
+      return;
+    }
+    const progress = $("csv-progress");
+    progress.max = Math.max(file.size, 1);
+    progress.value = 0;
+    $("csv-status").textContent = `Converting ${file.name} ...`;
+    worker = new Worker("worker.js");
+    $("csv-cancel").disabled = false;
+    worker.onmessage = (event) => {
+      const m = event.data;
+      if (m.type === "progress") {
+        progress.value = m.read;
+        return;
+      }
+      endRun();
+      if (m.type === "failed" || m.usageError) {
+        $("csv-status").textContent = "";
+        say(region, m.type === "failed" ? `The file could not be converted: ${m.message}` : m.usageError);
+        return;
+      }
+      progress.value = progress.max;
+      download = URL.createObjectURL(m.blob);
+      const name = file.name.replace(/(\.csv)?$/i, "-projkit.csv");
+      const link = $("csv-download");
+      link.href = download;
+      link.download = name;
+      link.textContent = `Download ${name}`;
+      link.hidden = false;
+      const failed = m.failedRows > 0 ? `, ${m.failedRows} of them with an error` : "";
+      $("csv-status").textContent = `Converted ${m.rows} rows${failed} in ${(m.milliseconds / 1000).toFixed(2)} s.`;
+      window.projkitFileTimings = { milliseconds: m.milliseconds, rows: m.rows };
+    };
+    worker.onerror = (event) => {
+      endRun();
+      say(region, `The file could not be converted: ${event.message}`);
+    };
+    worker.postMessage({ file, options });
+  }
+
+  function onCancelFile() {
+    endRun();
+    $("csv-progress").value = 0;
+    $("csv-status").textContent = "Cancelled.";
+  }
+
+  function setUpFileConversion() {
+    const input = $("csv-file");
+    input.addEventListener("change", () => {
+      if (input.files.length > 0) convertFile(input.files[0]);
+    });
+    const zone = $("drop-zone");
+    zone.addEventListener("dragover", (event) => {
+      event.preventDefault();
+      zone.classList.add("over");
+    });
+    zone.addEventListener("dragleave", () => zone.classList.remove("over"));
+    zone.addEventListener("drop", (event) => {
+      event.preventDefault();
+      zone.classList.remove("over");
+      if (event.dataTransfer.files.length > 0) convertFile(event.dataTransfer.files[0]);
+    });
+    $("csv-cancel").addEventListener("click", onCancelFile);
+    input.disabled = false;
+  }
+
   // ---- start ----
   async function start() {
     const response = await fetch("projkit.wasm");
@@ -301,6 +399,7 @@
     $("converter").addEventListener("change", saveSettings);
     window.addEventListener("pagehide", saveSettings);
     for (const id of ["spheroid", "find-zone", "convert"]) $(id).disabled = false;
+    if (core.e.pk_csv_start) setUpFileConversion();
     document.body.dataset.ready = "true";
   }
 
