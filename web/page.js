@@ -266,6 +266,8 @@
 
   // ---- a CSV file, converted in a worker ----
   let worker = null;
+  let workerUrl = null; // the worker's script (core.js and worker.js), fetched with the page
+  let coreModule = null; // the compiled projkit.wasm, handed to each worker
   let download = null; // the object URL of the last converted file
 
   function csvOptions() {
@@ -303,7 +305,7 @@
     progress.max = Math.max(file.size, 1);
     progress.value = 0;
     $("csv-status").textContent = `Converting ${file.name} ...`;
-    worker = new Worker("worker.js");
+    worker = new Worker(workerUrl);
     $("csv-cancel").disabled = false;
     worker.onmessage = (event) => {
       const m = event.data;
@@ -333,7 +335,7 @@
       endRun();
       say(region, `The file could not be converted: ${event.message}`);
     };
-    worker.postMessage({ file, options });
+    worker.postMessage({ module: coreModule, file, options });
   }
 
   function onCancelFile() {
@@ -342,7 +344,11 @@
     $("csv-status").textContent = "Cancelled.";
   }
 
-  function setUpFileConversion() {
+  async function setUpFileConversion() {
+    const texts = await Promise.all(
+      ["core.js", "worker.js"].map((name) => fetch(name).then((response) => response.text())),
+    );
+    workerUrl = URL.createObjectURL(new Blob([texts.join("\n")], { type: "text/javascript" }));
     const input = $("csv-file");
     input.addEventListener("change", () => {
       if (input.files.length > 0) convertFile(input.files[0]);
@@ -365,7 +371,8 @@
   // ---- start ----
   async function start() {
     const response = await fetch("projkit.wasm");
-    core = await ProjkitCore.loadCore(await response.arrayBuffer());
+    coreModule = await WebAssembly.compile(await response.arrayBuffer());
+    core = await ProjkitCore.loadCore(coreModule);
     window.projkitCore = core; // for the page's own worker and tests
 
     const settings = loadSettings();
@@ -399,7 +406,7 @@
     $("converter").addEventListener("change", saveSettings);
     window.addEventListener("pagehide", saveSettings);
     for (const id of ["spheroid", "find-zone", "convert"]) $(id).disabled = false;
-    if (core.e.pk_csv_start) setUpFileConversion();
+    if (core.e.pk_csv_start) await setUpFileConversion();
     document.body.dataset.ready = "true";
   }
 

@@ -2,24 +2,14 @@
 // Converts a CSV file in the page's worker, with the same code as projkit-cli --csv (the core's
 // batch conversion in projkit.wasm): the file is read in pieces from the user's disk, converted
 // and handed back to the page as a Blob. Nothing is sent anywhere. The page ends the worker to
-// cancel.
-importScripts("core.js");
+// cancel. The page starts it from its own copy of core.js and this file, and hands it the
+// compiled module, so that a file converts offline once the page is loaded.
+if (typeof ProjkitCore === "undefined") importScripts("core.js");
 
 const PIECE = 1 << 20; // bytes read from the file at a time
 
-let corePromise = null;
-
-function core() {
-  if (corePromise === null) {
-    corePromise = fetch("projkit.wasm")
-      .then((response) => response.arrayBuffer())
-      .then((bytes) => ProjkitCore.loadCore(bytes));
-  }
-  return corePromise;
-}
-
-async function convert(file, options) {
-  const c = await core();
+async function convert(module, file, options) {
+  const c = await ProjkitCore.loadCore(module);
   const started = performance.now();
   const run = c.csvStart(options);
   const parts = [];
@@ -43,8 +33,8 @@ async function convert(file, options) {
 }
 
 self.onmessage = (event) => {
-  const { file, options } = event.data;
-  convert(file, options).catch((error) => {
+  const { module, file, options } = event.data;
+  convert(module, file, options).catch((error) => {
     self.postMessage({ type: "failed", message: String(error) });
   });
 };
