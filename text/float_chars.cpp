@@ -28,31 +28,67 @@ std::from_chars_result ReadFloating(const char* first, const char* last, double&
 
 namespace {
 
-bool HasNonZeroDigit(const char* first, const char* last) {
-    for (const char* p = first; p != last && *p != 'e' && *p != 'E'; ++p) {
-        if (*p >= '1' && *p <= '9') {
-            return true;
-        }
-    }
-    return false;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
+// The end of the longest decimal number at first: '-', digits with an optional '.', an optional
+// exponent; first itself when there is none. Whether a digit other than 0 comes before the
+// exponent goes to nonZero.
+const char* NumberEnd(const char* first, const char* last, bool& nonZero) {
+    const char* p = first;
+    if (p != last && *p == '-') {
+        ++p;
+    }
+    bool digits = false;
+    nonZero = false;
+    for (; p != last && IsDigit(*p); ++p) {
+        digits = true;
+        nonZero = nonZero || *p != '0';
+    }
+    if (p != last && *p == '.') {
+        ++p;
+        for (; p != last && IsDigit(*p); ++p) {
+            digits = true;
+            nonZero = nonZero || *p != '0';
+        }
+    }
+    if (!digits) {
+        return first;
+    }
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q != last && (*q == '+' || *q == '-')) {
+            ++q;
+        }
+        if (q != last && IsDigit(*q)) {
+            while (q != last && IsDigit(*q)) {
+                ++q;
+            }
+            p = q;
+        }
+    }
+    return p;
+}
+
+// As std::from_chars: the longest decimal number at first, correctly rounded. Unlike it, "inf"
+// and "nan" are no number here; the callers refuse them all the same.
 template <typename T>
 std::from_chars_result Read(const char* first, const char* last, T& value,
                             T (*convert)(const char*, char**)) {
-    // strto* needs a terminated text; the number is short except in made-up input.
-    const std::string text(first, last);
-    char* end = nullptr;
-    const T result = convert(text.c_str(), &end);
-    const char* ptr = first + (end - text.c_str());
-    if (end == text.c_str()) {
+    bool nonZero = false;
+    const char* end = NumberEnd(first, last, nonZero);
+    if (end == first) {
         return {first, std::errc::invalid_argument};
     }
-    if (std::isinf(result) || (result == 0 && HasNonZeroDigit(first, ptr))) {
-        return {ptr, std::errc::result_out_of_range};
+    // strto* needs a terminated text; the number is short except in made-up input.
+    const std::string text(first, end);
+    const T result = convert(text.c_str(), nullptr);
+    if (std::isinf(result) || (result == 0 && nonZero)) {
+        return {end, std::errc::result_out_of_range};
     }
     value = result;
-    return {ptr, std::errc()};
+    return {end, std::errc()};
 }
 
 }  // namespace

@@ -16,11 +16,12 @@ namespace projkit {
 // text; [first, last) must have room for it.
 char* WriteFloating(char* first, char* last, double value, std::chars_format format, int precision);
 
-// Reads [first, last), which must be wholly a decimal number without a leading '+' (an optional
-// '-', digits with an optional '.', an optional exponent), as std::from_chars with
-// std::chars_format::general reads it: the correctly rounded value, or
-// std::errc::result_out_of_range when the magnitude is beyond the type's range or the value
-// rounds to zero although a digit is not zero.
+// Reads the longest decimal number at first (an optional '-', digits with an optional '.', an
+// optional exponent; no '+', no blanks) as std::from_chars with std::chars_format::general reads
+// it: the correctly rounded value, or std::errc::result_out_of_range when the magnitude is
+// beyond the type's range or the value rounds to zero although a digit is not zero;
+// std::errc::invalid_argument when there is no number. The one difference: the fallback takes
+// no "inf" or "nan", which std::from_chars takes.
 std::from_chars_result ReadFloating(const char* first, const char* last, float& value);
 std::from_chars_result ReadFloating(const char* first, const char* last, double& value);
 
