@@ -1,4 +1,4 @@
-#include "cli/number_text.h"
+#include "batch/number_text.h"
 
 #include <bit>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 #include "text/number_scan.h"
 
-namespace projkit::cli {
+namespace projkit::batch {
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
@@ -115,4 +115,4 @@ char* WriteFixed(char* first, char* last, double value, int decimals) {
                       decimals);
 }
 
-}  // namespace projkit::cli
+}  // namespace projkit::batch
