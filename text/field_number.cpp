@@ -1,17 +1,10 @@
 #include "text/field_number.h"
 
+#include "text/char_class.h"
 #include "text/float_chars.h"
 #include "text/number_scan.h"
 
 namespace projkit {
-
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-}  // namespace
 
 bool ParseFieldNumber(std::string_view text, double& value) {
     const std::string_view field = text.substr(0, kFieldNumberChars);

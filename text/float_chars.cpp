@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "text/char_class.h"
 #endif
 
 namespace projkit {
@@ -27,10 +29,6 @@ std::from_chars_result ReadFloating(const char* first, const char* last, double&
 #else
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The end of the longest decimal number at first: '-', digits with an optional '.', an optional
 // exponent; first itself when there is none. Whether a digit other than 0 comes before the

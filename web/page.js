@@ -352,6 +352,7 @@
     const input = $("csv-file");
     input.addEventListener("change", () => {
       if (input.files.length > 0) convertFile(input.files[0]);
+      input.value = ""; // so that choosing the same file again converts it again
     });
     const zone = $("drop-zone");
     zone.addEventListener("dragover", (event) => {

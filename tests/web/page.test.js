@@ -5,7 +5,7 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const path = require("path");
-const { execFileSync } = require("child_process");
+const { execFileSync, spawnSync } = require("child_process");
 const browser = require("./browser");
 
 const root = path.join(__dirname, "..", "..");
@@ -268,5 +268,96 @@ test("usable at a phone's width: nothing wider than the screen", async () => {
   await page.setViewportSize({ width: 360, height: 740 });
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(width <= 360, `page is ${width} px wide`);
+  await page.close();
+});
+
+// ---- a CSV file converted in the page ----
+
+const fs = require("fs");
+const os = require("os");
+
+// Quoted fields with the delimiter and doubled quotes inside, CRLF line ends, a byte-order
+// mark, an angle that is no number and a row without a newline at the end.
+const SMALL_CSV =
+  "\ufeffid,name,lat,lon,notes\r\n" +
+  '1,"Harbour, north",40,-74,"said ""here"""\r\n' +
+  "2,Station,34.2093,-75.5,\r\n" +
+  "3,bad,north,-74,\r\n" +
+  '4,"deg,min,sec","34,12,33.55","-75,-30,0",x\r\n' +
+  "5,last,-33.9,151.2,end";
+
+const tempDirs = [];
+test.after(() => {
+  for (const dir of tempDirs) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+function tempFile(name, text) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "projkit-web-"));
+  tempDirs.push(dir);
+  const file = path.join(dir, name);
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+// projkit-cli --csv's output; exit status 1 only says that some row failed.
+function cliCsv(args, file) {
+  const run = spawnSync(cli, ["--csv", ...args], { input: fs.readFileSync(file), maxBuffer: 1 << 28 });
+  assert.ok(run.status === 0 || run.status === 1, run.stderr.toString());
+  return run.stdout;
+}
+
+async function convertInPage(page, file) {
+  await page.getByLabel("CSV file:").setInputFiles(file);
+  const link = page.getByRole("link", { name: /^Download / });
+  await link.waitFor();
+  const [download] = await Promise.all([page.waitForEvent("download"), link.click()]);
+  return fs.readFileSync(await download.path());
+}
+
+test("a CSV file converted in the page is projkit-cli --csv's output, byte for byte", async () => {
+  const file = tempFile("points.csv", SMALL_CSV);
+  const page = await freshPage();
+  const cases = [
+    { name: "forward, WGS 84, zone 18S, decimal", spheroid: "WGS 84", zone: "18S", args: ["-e", "6", "-z", "18S"] },
+    { name: "forward, Clarke 1866, each point's own zone, deg,min,sec", spheroid: "Clarke 1866",
+      ownZone: true, dms: true, args: ["-e", "2", "-d"] },
+  ];
+  for (const c of cases) {
+    await page.getByRole("combobox", { name: "Spheroid:" }).selectOption(c.spheroid);
+    if (c.zone) await type(page, "UTM Zone:", c.zone);
+    await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(Boolean(c.ownZone));
+    await radio(page, c.dms ? "deg,min,sec" : "decimal").check();
+    const got = await convertInPage(page, file);
+    assert.ok(got.equals(cliCsv(c.args, file)), c.name);
+    assert.match(await page.getByRole("status").innerText(), /^Converted 5 rows, [12] of them with an error/);
+  }
+  // UTM to LL with the file's zone column.
+  const utm = tempFile("utm.csv", "zone,easting,northing\n18T,585360.4,4428236.1\n33U,500000,5500000\n");
+  await radio(page, "UTM to LL").check();
+  await radio(page, "decimal").check();
+  const got = await convertInPage(page, utm);
+  assert.ok(got.equals(cliCsv(["-e", "2", "-i"], utm)));
+  // A header without the point's columns: the library's reason, and no download.
+  const noColumns = tempFile("none.csv", "a,b\n1,2\n");
+  await radio(page, "LL to UTM").check();
+  await page.getByLabel("CSV file:").setInputFiles(noColumns);
+  await page.locator("#csv-message p").waitFor();
+  assert.match(await page.locator("#csv-message").innerText(), /latitude/);
+  assert.ok(await page.getByRole("link", { name: /^Download / }).isHidden());
+  await page.close();
+});
+
+test("Cancel stops a file's conversion and offers nothing", async () => {
+  const lines = ["lat,lon"];
+  for (let i = 0; i < 1_000_000; ++i) lines.push(`${(i % 160) - 79.5},${(i % 360) - 179.5}`);
+  const file = tempFile("large.csv", lines.join("\n") + "\n");
+  const page = await freshPage();
+  await page.getByRole("checkbox", { name: /^Each point's own zone/ }).check();
+  await page.getByLabel("CSV file:").setInputFiles(file);
+  await page.waitForFunction(() => document.getElementById("csv-progress").value > 0);
+  await page.getByRole("button", { name: "Cancel" }).click();
+  assert.strictEqual(await page.getByRole("status").innerText(), "Cancelled.");
+  assert.ok(await page.getByRole("link", { name: /^Download / }).isHidden());
+  assert.ok(await page.getByRole("button", { name: "Cancel" }).isDisabled());
   await page.close();
 });
