@@ -101,10 +101,13 @@
     }
 
     // ---- a CSV file, as projkit-cli --csv converts it ----
-    // options: direction (0 forward, 1 inverse), dms, spheroid, zone ("" for each point's own).
+    // options: direction (0 forward, 1 inverse), dms, spheroid, zone ("" for each point's own),
+    // precision (-1 for the window's texts, else digits after the point, as projkit-cli -p).
     csvStart(options) {
       const zone = this.put(options.zone);
-      return { ok: this.e.pk_csv_start(options.direction, options.dms ? 1 : 0, options.spheroid, zone) === 1 };
+      const precision = options.precision ?? -1;
+      const ok = this.e.pk_csv_start(options.direction, options.dms ? 1 : 0, options.spheroid, zone, precision);
+      return { ok: ok === 1 };
     }
 
     // Converts the next piece of the file; the answers so far are appended to parts (as

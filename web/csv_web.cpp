@@ -49,9 +49,10 @@ int PutText(std::string_view text) {
 }  // namespace
 
 // Starts a conversion: direction 0 latitude/longitude to UTM, 1 UTM to latitude/longitude;
-// angles as deg,min,sec when dms is 1; the zone text in pk_io, empty for each point's own.
+// angles as deg,min,sec when dms is 1; the zone text in pk_io, empty for each point's own;
+// precision -1 for the window's texts, else digits after the point (projkit-cli -p).
 // Returns 0 when the options cannot go together (pk_csv_finish then gives the reason).
-PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength) {
+PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength, int precision) {
     g_run = std::make_unique<Run>();
     batch::Options options;
     options.csv = true;
@@ -59,6 +60,7 @@ PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength)
     options.dms = dms == 1;
     options.spheroid = static_cast<projkit::SpheroidIndex>(spheroid);
     options.zone.assign(pk_io(), static_cast<std::size_t>(std::max(zoneLength, 0)));
+    options.precision = precision;
     options.jobs = 1;
     g_run->usageError = batch::CheckOptions(options);
     if (!g_run->usageError.empty()) {

@@ -279,6 +279,7 @@
       dms: checkedIndex("angle-format") === DMS,
       spheroid: spheroidIndex(),
       zone: ownZone ? "" : $("zone").value,
+      precision: Number($("csv-decimals").value),
     };
   }
 

@@ -37,6 +37,8 @@ function sameMetres(page, tool) {
 }
 let lastDigitOff = 0;
 let gridTexts = 0;
+let csvOff = 0;
+let csvTexts = 0;
 
 // A small deterministic generator, so that a failure comes back on the next run.
 function generator(seed) {
@@ -134,8 +136,80 @@ for (const [name, angleFormat] of [
   });
 }
 
+// ---- a CSV file through projkit-cli's batch conversion in the module ----
+
+// A file as people have them: other columns around the point's, quoted fields with commas and
+// doubled quotes, CRLF line ends, failing rows.
+function csvFile(random, rows, angleFormat) {
+  const lines = ["id,name,lat,elevation,lon,notes"];
+  for (let i = 0; i < rows; ++i) {
+    const lat = i % 97 === 5 ? "north" : angleText(random, angleFormat, between(random, -79.99, 83.99));
+    const lon = angleText(random, angleFormat, between(random, -179.99, 179.99));
+    const quote = (text) => (text.includes(",") ? `"${text}"` : text);
+    lines.push(`${i},"pt ${i}, ""x""",${quote(lat)},${(random() * 3000).toFixed(1)},${quote(lon)},n`);
+  }
+  return Buffer.from(lines.join("\r\n") + "\r\n");
+}
+
+// Feeds the file in pieces of an odd size, so that rows and quoted fields are cut anywhere.
+function convertInModule(bytes, options, piece = 4093) {
+  const parts = [];
+  core.csvStart(options);
+  for (let at = 0; at < bytes.length; at += piece) core.csvFeed(bytes.subarray(at, at + piece), parts);
+  core.csvFinish(parts);
+  return Buffer.concat(parts.map((p) => Buffer.from(p)));
+}
+
+function cliCsv(args, bytes) {
+  const { spawnSync } = require("child_process");
+  const run = spawnSync(cli, ["--csv", ...args], { input: bytes, maxBuffer: 1 << 28 });
+  assert.ok(run.status === 0 || run.status === 1, run.stderr.toString());
+  return run.stdout;
+}
+
+test("CSV files with fixed decimals: byte for byte projkit-cli --csv -p", () => {
+  const random = generator(3000);
+  for (const [angleFormat, spheroid] of [
+    [DECIMAL, 6],
+    [DMS, 2],
+  ]) {
+    const bytes = csvFile(random, 3000, angleFormat);
+    const dms = angleFormat === DMS;
+    const page = convertInModule(bytes, { direction: 0, dms, spheroid, zone: "", precision: 3 });
+    const tool = cliCsv(["-e", String(spheroid), "-p", "3", ...(dms ? ["-d"] : [])], bytes);
+    assert.ok(page.equals(tool), `forward, spheroid ${spheroid}, ${dms ? "deg,min,sec" : "decimal"}`);
+    // and back: the forward output's easting, northing and zone columns read by the inverse
+    const back = convertInModule(tool, { direction: 1, dms, spheroid, zone: "", precision: 6 });
+    assert.ok(back.equals(cliCsv(["-e", String(spheroid), "-i", "-p", "6", ...(dms ? ["-d"] : [])], tool)));
+  }
+});
+
+test("CSV files with the window's texts: projkit-cli --csv but for the 15th digit", () => {
+  const random = generator(4000);
+  const bytes = csvFile(random, 3000, DECIMAL);
+  const page = convertInModule(bytes, { direction: 0, dms: false, spheroid: 6, zone: "", precision: -1 })
+    .toString("utf8")
+    .split("\n");
+  const tool = cliCsv(["-e", "6"], bytes).toString("utf8").split("\n");
+  assert.strictEqual(page.length, tool.length);
+  for (let i = 0; i < page.length; ++i) {
+    if (page[i] === tool[i]) continue;
+    // ...,zone,easting,northing,error: all but the two numbers the same
+    const p = page[i].split(",");
+    const t = tool[i].split(",");
+    const where = `row ${i}: page "${page[i]}", projkit-cli "${tool[i]}"`;
+    assert.strictEqual(p.length, t.length, where);
+    const n = p.length;
+    assert.deepStrictEqual([...p.slice(0, n - 3), p[n - 1]], [...t.slice(0, n - 3), t[n - 1]], where);
+    assert.ok(sameMetres(p[n - 3], t[n - 3]) && sameMetres(p[n - 2], t[n - 2]), where);
+    csvOff += (p[n - 3] !== t[n - 3]) + (p[n - 2] !== t[n - 2]);
+  }
+  csvTexts = 2 * 3000;
+});
+
 test.after(() => {
-  console.log(`UTM X/Y texts with the 15th digit one off: ${lastDigitOff} of ${gridTexts}`);
+  console.log(`UTM X/Y texts with the 15th digit one off: ${lastDigitOff} of ${gridTexts} points' texts, ` +
+    `${csvOff} of ${csvTexts} in the CSV file`);
 });
 
 // The texts where the native standard library's conversions and the WebAssembly build's
