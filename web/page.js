@@ -290,6 +290,7 @@
   }
 
   function convertFile(file) {
+    const started = performance.now();
     const region = $("csv-message");
     clearMessages(region);
     $("csv-status").textContent = "";
@@ -330,7 +331,8 @@
       link.hidden = false;
       const failed = m.failedRows > 0 ? `, ${m.failedRows} of them with an error` : "";
       $("csv-status").textContent = `Converted ${m.rows} rows${failed} in ${(m.milliseconds / 1000).toFixed(2)} s.`;
-      window.projkitFileTimings = { milliseconds: m.milliseconds, rows: m.rows };
+      // From the choice of the file to the download offered, worker start included.
+      window.projkitFileTimings = { milliseconds: performance.now() - started, rows: m.rows, bytes: m.blob.size };
     };
     worker.onerror = (event) => {
       endRun();

@@ -2,6 +2,10 @@
 // their snprintf/strtod fallback, must give the same values, ends and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -77,6 +81,73 @@ TEST(FloatChars, WritesAsPrintfDoes) {
         const char* end =
             WriteFloating(buffer, buffer + sizeof buffer, c.value, c.format, c.precision);
         EXPECT_EQ(std::string(static_cast<const char*>(buffer), end), c.text) << c.text;
+    }
+}
+
+// The WebAssembly build writes and reads the usual numbers with integer arithmetic of its own
+// and leaves the rest to the C library: both must give the C library's texts and values.
+class Random {
+  public:
+    std::uint64_t Next() {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state_ >> 11;
+    }
+    double Unit() { return static_cast<double>(Next()) / 9007199254740992.0; }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+
+  private:
+    std::uint64_t state_ = 20261216;
+};
+
+TEST(FloatChars, RandomValuesAsPrintfWritesThem) {
+    Random random;
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, random.Unit() * 24.0 - 7.0);
+        const double value = (random.Below(2) != 0 ? -1.0 : 1.0) * magnitude;
+        const bool fixed = random.Below(2) != 0;
+        const int precision = fixed ? random.Below(22) : 1 + random.Below(17);
+        char expected[400];
+        std::snprintf(expected, sizeof expected, fixed ? "%.*f" : "%.*g", precision, value);
+        char buffer[400];
+        const char* end =
+            WriteFloating(buffer, buffer + sizeof buffer, value,
+                          fixed ? std::chars_format::fixed : std::chars_format::general, precision);
+        ASSERT_EQ(std::string(static_cast<const char*>(buffer), end), expected)
+            << (fixed ? "%.*f" : "%.*g") << " precision " << precision;
+    }
+}
+
+TEST(FloatChars, RandomTextsAsStrtodReadsThem) {
+    Random random;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = random.Below(2) != 0 ? "-" : "";
+        const int digits = 1 + random.Below(18);
+        const int point = random.Below(digits + 1);
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + random.Below(10));
+        }
+        if (random.Below(3) == 0) {
+            text += 'e' + std::to_string(random.Below(41) - 20);  // within the float range
+        }
+        double wide = 0.0;
+        ASSERT_EQ(ReadFloating(text.data(), text.data() + text.size(), wide).ec, std::errc())
+            << text;
+        ASSERT_EQ(wide, std::strtod(text.c_str(), nullptr)) << text;
+        float single = 0.0f;
+        ASSERT_EQ(ReadFloating(text.data(), text.data() + text.size(), single).ec, std::errc())
+            << text;
+        ASSERT_EQ(single, std::strtof(text.c_str(), nullptr)) << text;
+    }
+    // Halfway between two floats: the tie goes to the even one, never twice rounded.
+    const char* const ties[] = {"16777217", "16777219", "16777217.0000001",
+                                "0.500000029802322387695"};
+    for (const char* text : ties) {
+        float single = 0.0f;
+        ReadFloating(text, text + std::strlen(text), single);
+        EXPECT_EQ(single, std::strtof(text, nullptr)) << text;
     }
 }
 
