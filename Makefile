@@ -69,6 +69,7 @@ run: build
 
 bench: build web
 	@scripts/bench $(BUILD_DIR)
+	@scripts/bench-cli $(BUILD_DIR)
 	@scripts/bench-web $(BUILD_DIR) $(WEB_DIR)
 
 # projkit-cli's default mode against its exact mode, and the exact mode against GeographicLib's

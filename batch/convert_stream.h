@@ -21,7 +21,7 @@
 // nothing written). Empty lines are copied through; rows end with '\n' on output.
 //
 // This is the default mode (the window's numbers) and needs neither Qt nor GeographicLib; the
-// exact mode's conversion is ConvertExactStream in cli/exact_stream.h (projkit_batch_exact).
+// exact mode's conversion is ConvertAnyStream in cli/exact_stream.h (projkit_batch_exact).
 #pragma once
 
 #include <cstdint>
@@ -61,7 +61,7 @@ struct Result {
     std::uint64_t rows = 0;
     std::uint64_t failedRows = 0;
     std::uint64_t bytesRead = 0;
-    bool cancelled = false;
+    bool cancelled = false;  // the progress callback stopped the run
     std::string usageError;  // with kExitUsage: the reason, one line, without a program name
     int readError = 0;       // errno of a failed read, else 0
     int writeError = 0;      // errno of a failed write, else 0

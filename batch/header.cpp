@@ -157,6 +157,15 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
             result.point.clear();
             return result;
         }
+        for (std::size_t earlier = 0; earlier < result.point.size(); ++earlier) {
+            if (result.point[earlier] == found) {
+                result.error = "the " + std::string(labels[earlier]) + " and the " +
+                               std::string(labels[k]) + " cannot both be column " +
+                               std::to_string(found + 1) + " (\"" + result.names[found] + "\")";
+                result.point.clear();
+                return result;
+            }
+        }
         result.point.push_back(found);
     }
     result.ok = true;

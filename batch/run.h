@@ -109,17 +109,16 @@ void WriteCsvFailure(Worker<Converter>& w, const RowLayout& layout, std::string_
     WriteCsvField(out, w.reason.view(), layout.delimiter);
 }
 
-// One CSV row (without its line end) and its '\n'; false when it failed. An empty line stays
-// an empty line.
+// One CSV row (its bytes without the line end, and its fields as read into w.fields) and its
+// '\n'; false when it failed. An empty line stays an empty line.
 template <class Converter>
 bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_view record,
-                   Output& out) {
+                   csv::RecordStatus status, Output& out) {
     if (record.empty()) {
         out.Append('\n');
         return true;
     }
     const char delimiter = layout.delimiter;
-    const csv::RecordStatus status = csv::SplitRecord(record, delimiter, w.fields, w.scratch);
     bool ok = false;
     if (status != csv::RecordStatus::kOk) {
         // Written again from its fields as read, so that the output stays readable CSV.
@@ -146,17 +145,29 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
         if (w.converter.Convert(point, w.result, w.error, record)) {
             ok = true;
             // The result's fields are separated by single blanks; none holds one.
-            std::string_view rest = w.result.view();
-            for (;;) {
-                const std::size_t blank = rest.find(' ');
-                out.Append(delimiter);
-                WriteCsvField(out, rest.substr(0, blank), delimiter);
-                if (blank == std::string_view::npos) {
-                    break;
+            const std::string_view result = w.result.view();
+            if (!csv::NeedsQuotes(result, delimiter)) {
+                // Numbers and zones: the blanks become delimiters, and nothing is quoted.
+                char* p = out.Reserve(result.size() + 2);
+                *p++ = delimiter;
+                for (const char c : result) {
+                    *p++ = c == ' ' ? delimiter : c;
                 }
-                rest.remove_prefix(blank + 1);
+                *p++ = delimiter;  // the empty error column
+                out.Commit(p);
+            } else {
+                std::string_view rest = result;
+                for (;;) {
+                    const std::size_t blank = rest.find(' ');
+                    out.Append(delimiter);
+                    WriteCsvField(out, rest.substr(0, blank), delimiter);
+                    if (blank == std::string_view::npos) {
+                        break;
+                    }
+                    rest.remove_prefix(blank + 1);
+                }
+                out.Append(delimiter);  // the empty error column
             }
-            out.Append(delimiter);  // the empty error column
         } else {
             WriteCsvFailure(w, layout, w.error.what, w.error.text, out);
         }
@@ -165,36 +176,41 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
     return ok;
 }
 
-// Converts the records of a chunk that starts at a record's start and ends at a record's end
-// (the last record may lack its '\n', at the end of the input). onRows(counts) is called after
+// Converts the whole records at the start of text, which starts at a record's start; at the end
+// of the input (atEnd) also the last one without its line end. onRows(counts) is called after
 // every kProgressRows rows; when it returns false the conversion stops there. Returns the count
 // of bytes whose rows were converted.
 template <class Converter, class OnRows>
-std::size_t ConvertChunk(Worker<Converter>& w, const RowLayout& layout, std::string_view chunk,
-                         Output& out, RowCounts& counts, OnRows&& onRows) {
-    const char* const data = chunk.data();
-    const std::size_t size = chunk.size();
-    const bool quotes = layout.csv && std::memchr(data, '"', size) != nullptr;
-    csv::RecordScanner scanner(layout.delimiter);
+std::size_t ConvertRecords(Worker<Converter>& w, const RowLayout& layout, std::string_view text,
+                           bool atEnd, Output& out, RowCounts& counts, OnRows&& onRows) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
     std::size_t begin = 0;
     std::uint64_t sinceCall = 0;
     while (begin < size) {
-        std::size_t end = size;
-        if (quotes) {
-            const std::size_t found = scanner.FindEnd(chunk.substr(begin));
-            if (found != std::string_view::npos) {
-                end = begin + found;
+        std::size_t end = std::string_view::npos;
+        csv::RecordStatus status = csv::RecordStatus::kOk;
+        if (layout.csv) {
+            status =
+                csv::ParseRecord(text.substr(begin), layout.delimiter, w.fields, w.scratch, end);
+            if (end != std::string_view::npos) {
+                end += begin;
             }
-            scanner.Reset();
         } else if (const void* nl = std::memchr(data + begin, '\n', size - begin)) {
             end = static_cast<std::size_t>(static_cast<const char*>(nl) - data);
+        }
+        if (end == std::string_view::npos) {
+            if (!atEnd) {
+                break;  // the rest of this record is still to come
+            }
+            end = size;
         }
         std::size_t stop = end;
         if (stop > begin && data[stop - 1] == '\r') {
             --stop;
         }
         const std::string_view record(data + begin, stop - begin);
-        const bool ok = layout.csv ? ConvertCsvRow(w, layout, record, out)
+        const bool ok = layout.csv ? ConvertCsvRow(w, layout, record, status, out)
                                    : ConvertPlainLine(w, layout, record, out);
         ++counts.rows;
         counts.failed += ok ? 0 : 1;
@@ -202,11 +218,11 @@ std::size_t ConvertChunk(Worker<Converter>& w, const RowLayout& layout, std::str
         if (++sinceCall == kProgressRows) {
             sinceCall = 0;
             if (!onRows(counts)) {
-                return std::min(begin, size);
+                break;
             }
         }
     }
-    return size;
+    return std::min(begin, size);
 }
 
 // Worker threads converting chunks; the answers are taken back in the order of submission.
@@ -291,8 +307,8 @@ class ChunkPool {
                 job = pending_.front();
                 pending_.pop_front();
             }
-            ConvertChunk(worker, layout_, job->input, job->output, job->counts,
-                         [](RowCounts&) { return true; });
+            ConvertRecords(worker, layout_, job->input, true, job->output, job->counts,
+                           [](RowCounts&) { return true; });
             {
                 const std::lock_guard lock(mutex_);
                 job->done = true;
@@ -330,7 +346,7 @@ class Runner {
           layout_(options),
           sink_(sink),
           progress_(std::move(progress)),
-          limits_(limits),
+          limits_{limits.recordMax, std::max<std::size_t>(limits.chunk, 1)},
           threads_(ThreadsFor(options.jobs)),
           worker_(options),
           scanner_(options.delimiter),
@@ -417,13 +433,26 @@ class Runner {
                 }
                 continue;
             }
-            ScanNew();
             if (!headerDone_) {
                 if (!TakeHeader(atEnd)) {
                     return;
                 }
                 continue;
             }
+            if (threads_ <= 1) {
+                // On this thread: whole records straight from the buffer, with no scan first.
+                const std::size_t done = ConvertHere(atEnd);
+                if (done > 0) {
+                    Consume(done);
+                    continue;
+                }
+                if (size_ == capacity_) {
+                    StartLong();
+                    continue;
+                }
+                return;
+            }
+            ScanNew();
             std::size_t whole = lastEnd_ == std::string_view::npos ? 0 : lastEnd_ + 1;
             if (atEnd) {
                 whole = size_;
@@ -514,20 +543,24 @@ class Runner {
         return false;
     }
 
-    void Dispatch(std::string_view chunk) {
-        if (threads_ <= 1) {
-            RowCounts counts;
-            ConvertChunk(worker_, layout_, chunk, out_, counts, [&](RowCounts& c) {
-                AddRows(c.rows, c.failed);
-                c = {};
-                return progress_ ? ReportProgress() : true;
-            });
-            AddRows(counts.rows, counts.failed);
-            if (out_.size() >= kFlushSize) {
-                FlushOut();
-            }
-            return;
+    std::size_t ConvertHere(bool atEnd) {
+        RowCounts counts;
+        const std::size_t done =
+            ConvertRecords(worker_, layout_, std::string_view(buffer_.get(), size_), atEnd, out_,
+                           counts, [&](RowCounts& c) {
+                               AddRows(c.rows, c.failed);
+                               c = {};
+                               return progress_ ? ReportProgress() : true;
+                           });
+        AddRows(counts.rows, counts.failed);
+        if (out_.size() >= kFlushSize) {
+            FlushOut();
         }
+        return done;
+    }
+
+    // Hands whole records to the worker threads.
+    void Dispatch(std::string_view chunk) {
         if (!pool_) {
             pool_ = std::make_unique<ChunkPool<Converter>>(threads_, options_, layout_);
         }
@@ -608,6 +641,11 @@ class Runner {
     // A line or row longer than the buffer: its beginning is all the buffer holds.
     void StartLong() {
         Drain();
+        if (layout_.csv) {
+            // Where the scan stands at the end of the buffer: inside quotes or not.
+            scanner_.Reset();
+            scanner_.FindEnd(std::string_view(buffer_.get(), size_));
+        }
         std::size_t stop = size_;
         if (buffer_[stop - 1] == '\r') {
             --stop;  // may be the start of the line's "\r\n", decided when more comes

@@ -391,8 +391,15 @@ std::string HelpText() {
             left += " ";
             left += spec.valueName;
         }
+        // Two blanks at least between an option and its text (the manual page is made from
+        // this text and tells them apart so); a longer option has its text on the next line.
         constexpr std::size_t kHelpColumn = 23;
-        left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+        if (left.size() + 2 > kHelpColumn) {
+            left += "\n";
+            left += std::string(kHelpColumn, ' ');
+        } else {
+            left.resize(kHelpColumn, ' ');
+        }
         text += left;
         for (const char c : std::string_view(spec.help)) {
             text += c;

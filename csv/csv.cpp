@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace projkit::csv {
 
 std::size_t RecordScanner::FindEnd(std::string_view text) {
@@ -29,27 +33,35 @@ std::size_t RecordScanner::FindEnd(std::string_view text) {
                 }
                 break;
             case State::kFieldStart:
-                if (data[i] == '"') {
-                    state_ = State::kQuoted;
-                    ++i;
-                    break;
-                }
-                state_ = State::kUnquoted;
-                [[fallthrough]];
-            case State::kUnquoted:
-                for (; i < size; ++i) {
-                    const char c = data[i];
-                    if (c == '\n') {
+            case State::kUnquoted: {
+                // The line end, unless a quote before it opens a quoted field.
+                const void* newline = std::memchr(data + i, '\n', size - i);
+                const std::size_t limit =
+                    newline == nullptr
+                        ? size
+                        : static_cast<std::size_t>(static_cast<const char*>(newline) - data);
+                const void* quote = std::memchr(data + i, '"', limit - i);
+                if (quote == nullptr) {
+                    if (newline != nullptr) {
                         state_ = State::kFieldStart;
-                        return i;
+                        return limit;
                     }
-                    if (c == delimiter_) {
+                    const char last = data[size - 1];
+                    if (size - 1 >= i && last == delimiter_) {
                         state_ = State::kFieldStart;
-                        ++i;
-                        break;
+                    } else if (size > i) {
+                        state_ = State::kUnquoted;
                     }
+                    return std::string_view::npos;
                 }
+                const std::size_t at =
+                    static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+                const bool fieldStart =
+                    at == i ? state_ == State::kFieldStart : data[at - 1] == delimiter_;
+                state_ = fieldStart ? State::kQuoted : State::kUnquoted;
+                i = at + 1;
                 break;
+            }
         }
     }
     return std::string_view::npos;
@@ -166,6 +178,155 @@ RecordStatus SplitRecord(std::string_view record, char delimiter,
             fields.emplace_back();  // a delimiter at the end: an empty last field
             return status;
         }
+    }
+}
+
+namespace {
+
+// What a byte means to a record outside quotes; everything else is a plain character.
+enum ByteClass : unsigned char { kPlain, kDelimiter, kNewline, kReturn, kQuote };
+
+struct ByteClasses {
+    explicit ByteClasses(char d) : delimiter(d) {
+        for (unsigned char& c : classes) {
+            c = kPlain;
+        }
+        classes[static_cast<unsigned char>('\n')] = kNewline;
+        classes[static_cast<unsigned char>('\r')] = kReturn;
+        classes[static_cast<unsigned char>('"')] = kQuote;
+        classes[static_cast<unsigned char>(d)] = kDelimiter;
+    }
+    char delimiter;
+    unsigned char classes[256];
+};
+
+const unsigned char* ClassesFor(char delimiter) {
+    thread_local ByteClasses table(',');
+    if (table.delimiter != delimiter) {
+        table = ByteClasses(delimiter);
+    }
+    return table.classes;
+}
+
+// The first byte at or after i that is not a plain character, or size. Sixteen bytes at a time
+// where the processor has SSE2 (every x86-64), a byte at a time otherwise.
+inline std::size_t NextSpecial(const char* data, std::size_t i, std::size_t size, char delimiter,
+                               const unsigned char* classes) {
+#if defined(__SSE2__)
+    const __m128i delimiters = _mm_set1_epi8(delimiter);
+    const __m128i newlines = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i quotes = _mm_set1_epi8('"');
+    while (i + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiters), _mm_cmpeq_epi8(bytes, newlines)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, returns), _mm_cmpeq_epi8(bytes, quotes)));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+        i += 16;
+    }
+#else
+    (void)delimiter;
+#endif
+    while (i < size && classes[static_cast<unsigned char>(data[i])] == kPlain) {
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+RecordStatus ParseRecord(std::string_view text, char delimiter,
+                         std::vector<std::string_view>& fields, std::string& scratch,
+                         std::size_t& end) {
+    fields.clear();
+    const unsigned char* const classes = ClassesFor(delimiter);
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    auto classOf = [&](std::size_t i) { return classes[static_cast<unsigned char>(data[i])]; };
+    // A '\r' ends the record when the '\n' follows it, or when it is the last character.
+    auto lineEndAt = [&](std::size_t i) {
+        return data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] == '\n'));
+    };
+    RecordStatus status = RecordStatus::kOk;
+    bool scratchReady = false;
+    std::size_t i = 0;
+    for (;;) {
+        if (i < size && data[i] == '"') {
+            if (!scratchReady) {
+                // No view into scratch exists yet; after this no reallocation moves them.
+                scratch.clear();
+                scratch.reserve(size);
+                scratchReady = true;
+            }
+            const std::size_t start = scratch.size();
+            ++i;
+            bool closed = false;
+            while (i < size) {
+                const void* quote = std::memchr(data + i, '"', size - i);
+                const std::size_t at =
+                    quote == nullptr
+                        ? size
+                        : static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+                scratch.append(data + i, at - i);
+                i = at + 1;
+                if (quote == nullptr) {
+                    i = size;
+                } else if (i < size && data[i] == '"') {
+                    scratch.push_back('"');
+                    ++i;
+                } else {
+                    closed = true;
+                    break;
+                }
+            }
+            if (!closed) {
+                // A '\r' that ends the input ends the line, even inside an open quote.
+                if (data[size - 1] == '\r' && scratch.size() > start) {
+                    scratch.pop_back();
+                }
+                fields.emplace_back(scratch.data() + start, scratch.size() - start);
+                end = std::string_view::npos;
+                return RecordStatus::kUnterminatedQuote;
+            }
+            // Text after the closing quote stays with the field, as read.
+            while (i < size && data[i] != delimiter && !lineEndAt(i)) {
+                status = RecordStatus::kStrayQuote;
+                scratch.push_back(data[i++]);
+            }
+            fields.emplace_back(scratch.data() + start, scratch.size() - start);
+        } else {
+            const std::size_t start = i;
+            for (;;) {
+                i = NextSpecial(data, i, size, delimiter, classes);
+                if (i == size) {
+                    break;
+                }
+                const unsigned char c = classOf(i);
+                if (c == kQuote) {
+                    status = RecordStatus::kStrayQuote;
+                } else if (c != kReturn || lineEndAt(i)) {
+                    break;  // the delimiter or the line end
+                }
+                ++i;
+            }
+            fields.push_back(text.substr(start, i - start));
+        }
+        if (i < size && data[i] == '\r') {
+            ++i;  // the '\r' of a line end
+        }
+        if (i >= size) {
+            end = std::string_view::npos;
+            return status;
+        }
+        if (data[i] == '\n') {
+            end = i;
+            return status;
+        }
+        ++i;  // the delimiter
     }
 }
 

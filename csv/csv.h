@@ -61,6 +61,15 @@ const char* RecordStatusText(RecordStatus status);
 RecordStatus SplitRecord(std::string_view record, char delimiter,
                          std::vector<std::string_view>& fields, std::string& scratch);
 
+// Reads the record at the start of text, which may run on beyond it: its fields, as SplitRecord
+// gives them for the record's bytes, and in end the index of the '\n' that ends it, or npos
+// when text ends first (at the end of the input: the last record, without its line end). A
+// '\r' right before the '\n', or last in text, is no part of the record. Scanning and splitting
+// in one pass, for the batch run.
+RecordStatus ParseRecord(std::string_view text, char delimiter,
+                         std::vector<std::string_view>& fields, std::string& scratch,
+                         std::size_t& end);
+
 // Whether a field must be quoted to read back as itself: it holds the delimiter, a quote, a
 // '\r' or a '\n'.
 bool NeedsQuotes(std::string_view field, char delimiter);

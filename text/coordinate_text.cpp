@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "text/char_class.h"
 #include "text/float_chars.h"
 #include "text/number_scan.h"
 
@@ -20,9 +21,9 @@ constexpr float kC3600 = 1.0f / 3600.0f;
 static_assert(static_cast<double>(kC60) == 0.01666666753590107);
 static_assert(static_cast<double>(kC3600) == 0.00027777778450399637);
 
-bool IsBlank(std::string_view text) {
+bool IsAllSpace(std::string_view text) {
     for (char c : text) {
-        if (!IsScanSpace(c)) {
+        if (!IsSpace(c)) {
             return false;
         }
     }
@@ -49,7 +50,7 @@ bool ParseDms(std::string_view text, float& angle) {
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (ScanFloat(field, fields[i]) == 0) {
             // The degrees must be there; a later field may be left out or blank ("34,,30").
-            if (i == 0 || !IsBlank(field)) {
+            if (i == 0 || !IsAllSpace(field)) {
                 return false;
             }
             fields[i] = 0.0f;

@@ -13,7 +13,7 @@ bool ParseFieldNumber(std::string_view text, double& value) {
         ++begin;
     }
     // Only blanks and tabs lead a number here; the scan would also step over line breaks.
-    if (begin < field.size() && IsScanSpace(field[begin])) {
+    if (begin < field.size() && IsSpace(field[begin])) {
         return false;
     }
     double number = 0.0;

@@ -8,13 +8,11 @@
 #include <limits>
 #include <system_error>
 
+#include "text/char_class.h"
+
 namespace projkit {
 
 namespace {
-
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The extent of a decimal number at the start of text, after white space.
 struct NumberExtent {
@@ -36,7 +34,7 @@ constexpr std::int64_t kExponentCap = 100'000'000'000'000'000;
 NumberExtent FindNumber(std::string_view text) {
     NumberExtent n;
     std::size_t i = 0;
-    while (i < text.size() && IsScanSpace(text[i])) {
+    while (i < text.size() && IsSpace(text[i])) {
         ++i;
     }
     n.begin = i;

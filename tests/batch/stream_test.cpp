@@ -225,7 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "two columns for the longitude: \"lon\" (column 1) and \"Longitude\" (column "
                    "3)"},
         HeaderCase{"InverseWithoutZone", Inverse(), "x,y", {}, "no zone column (zone)"},
-        HeaderCase{"NamedMissing", Named({"a", "c"}), "a,b", {}, "no longitude column (c)"}),
+        HeaderCase{"NamedMissing", Named({"a", "c"}), "a,b", {}, "no longitude column (c)"},
+        HeaderCase{"NamedTwiceTheSame",
+                   Named({"a", "A"}),
+                   "a,b",
+                   {},
+                   "the latitude and the longitude cannot both be column 1 (\"a\")"}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
 
 TEST(Header, AddedColumnsByMode) {
