@@ -347,6 +347,23 @@ test("a CSV file converted in the page is projkit-cli --csv's output, byte for b
   await page.close();
 });
 
+test("a file dropped on the page is converted as a chosen one", async () => {
+  const text = "lat,lon\n40,-74\n-33.9,151.2\n";
+  const page = await freshPage();
+  await page.getByRole("checkbox", { name: /^Each point's own zone/ }).check();
+  await page.evaluate((content) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([content], "dropped.csv", { type: "text/csv" }));
+    document.getElementById("drop-zone").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer }));
+  }, text);
+  const link = page.getByRole("link", { name: "Download dropped-projkit.csv" });
+  await link.waitFor();
+  const [download] = await Promise.all([page.waitForEvent("download"), link.click()]);
+  const file = tempFile("dropped.csv", text);
+  assert.ok(fs.readFileSync(await download.path()).equals(cliCsv(["-e", "2"], file)));
+  await page.close();
+});
+
 test("Cancel stops a file's conversion and offers nothing", async () => {
   const lines = ["lat,lon"];
   for (let i = 0; i < 1_000_000; ++i) lines.push(`${(i % 160) - 79.5},${(i % 360) - 179.5}`);
