@@ -257,6 +257,7 @@
   }
 
   function saveSettings() {
+    if (core === null) return; // left before the core was loaded: nothing was changed
     try {
       localStorage.setItem(SETTINGS_KEY, JSON.stringify(settingsNow()));
     } catch (e) {
