@@ -246,7 +246,6 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
     const unsigned char* const classes = ClassesFor(delimiter);
     const char* const data = text.data();
     const std::size_t size = text.size();
-    auto classOf = [&](std::size_t i) { return classes[static_cast<unsigned char>(data[i])]; };
     // A '\r' ends the record when the '\n' follows it, or when it is the last character.
     auto lineEndAt = [&](std::size_t i) {
         return data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] == '\n'));
@@ -305,11 +304,14 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
                 if (i == size) {
                     break;
                 }
-                const unsigned char c = classOf(i);
-                if (c == kQuote) {
+                const char c = data[i];
+                if (c == delimiter || c == '\n') {
+                    break;
+                }
+                if (c == '"') {
                     status = RecordStatus::kStrayQuote;
-                } else if (c != kReturn || lineEndAt(i)) {
-                    break;  // the delimiter or the line end
+                } else if (lineEndAt(i)) {
+                    break;  // the '\r' of a line end
                 }
                 ++i;
             }
