@@ -246,7 +246,6 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
     const unsigned char* const classes = ClassesFor(delimiter);
     const char* const data = text.data();
     const std::size_t size = text.size();
-    auto classOf = [&](std::size_t i) { return classes[static_cast<unsigned char>(data[i])]; };
     // A '\r' ends the record when the '\n' follows it, or when it is the last character.
     auto lineEndAt = [&](std::size_t i) {
         return data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] == '\n'));
@@ -299,17 +298,53 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
             }
             fields.emplace_back(scratch.data() + start, scratch.size() - start);
         } else {
-            const std::size_t start = i;
+            std::size_t start = i;
+#if defined(__SSE2__)
+            // Runs of unquoted fields sixteen bytes at a time: each delimiter before the first
+            // quote or line-end character ends a field.
+            const __m128i delimiters = _mm_set1_epi8(delimiter);
+            const __m128i newlines = _mm_set1_epi8('\n');
+            const __m128i returns = _mm_set1_epi8('\r');
+            const __m128i quotes = _mm_set1_epi8('"');
+            while (i + 16 <= size) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+                auto delimiterBits =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiters)));
+                const auto specialBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, newlines), _mm_cmpeq_epi8(bytes, returns)),
+                    _mm_cmpeq_epi8(bytes, quotes))));
+                const unsigned stop =
+                    specialBits != 0 ? static_cast<unsigned>(__builtin_ctz(specialBits)) : 16u;
+                delimiterBits &= (1u << stop) - 1u;
+                while (delimiterBits != 0) {
+                    const std::size_t at =
+                        i + static_cast<std::size_t>(__builtin_ctz(delimiterBits));
+                    fields.push_back(text.substr(start, at - start));
+                    start = at + 1;
+                    delimiterBits &= delimiterBits - 1;
+                }
+                i += stop;
+                if (specialBits != 0) {
+                    break;
+                }
+            }
+            if (i == start && i < size && data[i] == '"') {
+                continue;  // a quoted field starts here
+            }
+#endif
             for (;;) {
                 i = NextSpecial(data, i, size, delimiter, classes);
                 if (i == size) {
                     break;
                 }
-                const unsigned char c = classOf(i);
-                if (c == kQuote) {
+                const char c = data[i];
+                if (c == delimiter || c == '\n') {
+                    break;
+                }
+                if (c == '"') {
                     status = RecordStatus::kStrayQuote;
-                } else if (c != kReturn || lineEndAt(i)) {
-                    break;  // the delimiter or the line end
+                } else if (lineEndAt(i)) {
+                    break;  // the '\r' of a line end
                 }
                 ++i;
             }
