@@ -1,37 +1,54 @@
-// The floor of projkit-cli's cost: the same large-block reading and writing of the same numbers,
-// two per line, read with from_chars and written with to_chars in fixed notation, with no
-// conversion in between. The command line's overhead over a bare copy of numbers is measured
-// against this.
+// The floor of projkit-cli's cost: the tool's own run (batch/run.h: the same reading of lines,
+// the same splitting into fields, the same whole-field number reading and fast fixed-notation
+// writing, the same output) with a converter that converts nothing: each point's two numbers
+// are read and written back with N decimals. projkit-cli's time over this is the cost of the
+// maths alone.
+//
+// Usage: projkit-io-floor N [--csv]   (reads standard input, writes standard output)
 #include <unistd.h>
 
-#include <charconv>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "cli/line_io.h"
+#include "batch/number_text.h"
+#include "batch/run.h"
+
+namespace {
+
+using namespace projkit::batch;
+
+class FloorConverter {
+  public:
+    explicit FloorConverter(const Options& options) : decimals_(options.precision) {}
+
+    bool Convert(const std::string_view* fields, Output& out, PointError& error, std::string_view) {
+        double a = 0.0;
+        double b = 0.0;
+        if (!ReadWholeDouble(fields[0], a) || !ReadWholeDouble(fields[1], b)) {
+            return error.Set("not a number", fields[0]);
+        }
+        char* p = out.Reserve(1024);
+        p = WriteFixed(p, p + 400, a, decimals_);
+        *p++ = ' ';
+        p = WriteFixed(p, p + 400, b, decimals_);
+        out.Commit(p);
+        return true;
+    }
+
+  private:
+    int decimals_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const int decimals = argc > 1 ? std::atoi(argv[1]) : 3;
-    projkit::cli::LineReader in(STDIN_FILENO);
-    projkit::cli::OutputBuffer out(STDOUT_FILENO);
-    while (in.Next() == projkit::cli::LineReader::Status::kLine) {
-        const std::string_view line = in.text();
-        const char* first = line.data();
-        const char* last = first + line.size();
-        double values[2] = {0.0, 0.0};
-        for (double& value : values) {
-            while (first < last && (*first == ' ' || *first == '\t')) {
-                ++first;
-            }
-            first = std::from_chars(first, last, value).ptr;
-        }
-        char* p = out.Reserve(128);
-        p = std::to_chars(p, p + 60, values[0], std::chars_format::fixed, decimals).ptr;
-        *p++ = ' ';
-        p = std::to_chars(p, p + 60, values[1], std::chars_format::fixed, decimals).ptr;
-        *p++ = '\n';
-        out.Commit(p);
-    }
-    out.Flush();
-    return out.failed() ? 1 : 0;
+    Options options;
+    options.zone = "18N";  // two result fields, as with -z
+    options.precision = argc > 1 ? std::atoi(argv[1]) : 3;
+    options.csv = argc > 2 && std::strcmp(argv[2], "--csv") == 0;
+    FdSource in(STDIN_FILENO);
+    FdSink out(STDOUT_FILENO);
+    Runner<FloorConverter> runner(options, out, {}, Limits{});
+    runner.Pull(in);
+    return runner.Finish().exitStatus;
 }

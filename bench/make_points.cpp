@@ -3,9 +3,13 @@
 //   latlong.txt   "lat long" in zone 18 north (forward; every program reads this one)
 //   grid.txt      "x y" in metres, zone 18 north (inverse, zone given on the command line)
 //   zone-grid.txt "18n x y", the same points with the zone on each line (for GeoConvert)
+//   points.csv    the latlong.txt points as a CSV file with a header and six other columns
+//                 (id, a quoted name with a comma, elevation, notes, date, code)
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
     Output latlong(folder + "/latlong.txt");
     Output grid(folder + "/grid.txt");
     Output zoneGrid(folder + "/zone-grid.txt");
+    Output csv(folder + "/points.csv");
+    const char header[] = "id,name,lat,lon,elevation,notes,date,code\n";
+    csv.Write(header, header + sizeof header - 1);
     unsigned long long state = 42;
     auto next = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -64,6 +71,15 @@ int main(int argc, char** argv) {
         p = Fixed(p, -78.0 + 6.0 * next(), 6);
         *p++ = '\n';
         latlong.Write(line, p);
+        char row[320];
+        const int head = std::snprintf(row, sizeof row, "%ld,\"Station %ld, north\",", i, i);
+        char* r = row + head;
+        std::memcpy(r, line, static_cast<std::size_t>(p - 1 - line));
+        r += p - 1 - line;
+        *std::find(row + head, r, ' ') = ',';
+        const int tail =
+            std::snprintf(r, 64, ",%.1f,checked,2026-12-16,A%ld\n", 100.0 * next(), i % 10);
+        csv.Write(row, r + tail);
         // Eastings and northings inside the zone's grid, millimetres.
         char* q = Fixed(line + 4, 166000.0 + 668000.0 * next(), 3);
         *q++ = ' ';

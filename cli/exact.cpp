@@ -8,12 +8,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "cli/number_text.h"
+#include "batch/number_text.h"
 
 namespace projkit::cli {
 
 namespace {
 
+using batch::ForEachDmsPart;
+using batch::ReadWholeDouble;
+using batch::WriteFixed;
 using GeographicLib::GeographicErr;
 using GeographicLib::MGRS;
 using GeographicLib::UTMUPS;

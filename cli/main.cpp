@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "cli/converter.h"
-#include "cli/line_io.h"
+#include "batch/convert_stream.h"
+#include "batch/default_converter.h"
+#include "batch/line_fields.h"
+#include "cli/exact_converter.h"
+#include "cli/exact_stream.h"
 #include "cli/options.h"
 
 #ifndef PROJKIT_VERSION
@@ -15,48 +18,69 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
+using namespace projkit;
+
+void ReportStreamError(const char* what, int errorNumber) {
+    std::fprintf(stderr, "projkit-cli: %s: %s\n", what, std::strerror(errorNumber));
+}
+
+// The one point given on the command line, with the converter of its mode.
+template <class Converter>
+int ConvertValues(const cli::Options& options) {
+    Converter converter(options.convert);
+    std::string line;  // what an error about the values shows
+    for (const std::string_view value : options.positionals) {
+        line += line.empty() ? "" : " ";
+        line += value;
+    }
+    batch::Output out;
+    batch::PointError error;
+    const bool converted = converter.Convert(options.positionals.data(), out, error, line);
+    if (!converted) {
+        batch::WriteError(out, error.what, error.text);
+    }
+    out.Append('\n');
+    batch::FdSink sink(STDOUT_FILENO);
+    if (!sink.Write(out.view().data(), out.size())) {
+        ReportStreamError("writing standard output", sink.error());
+        return batch::kExitSomeFailed;
+    }
+    return converted ? batch::kExitConverted : batch::kExitSomeFailed;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace projkit::cli;
-    const ParseResult parsed = ParseCommandLine(argc, argv);
+    const cli::ParseResult parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "projkit-cli: %s\n%s", parsed.error.c_str(), UsageText().c_str());
-        return kUsageError;
+        std::fprintf(stderr, "projkit-cli: %s\n%s", parsed.error.c_str(), cli::UsageText().c_str());
+        return batch::kExitUsage;
     }
-    const Options& options = parsed.options;
+    const cli::Options& options = parsed.options;
     if (options.help) {
-        std::fputs(HelpText().c_str(), stdout);
+        std::fputs(cli::HelpText().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (options.version) {
         std::printf("projkit-cli %s\n", PROJKIT_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-
-    Converter converter(options);
     if (!options.positionals.empty()) {
-        OutputBuffer out(STDOUT_FILENO, 4096);
-        std::string line;  // what an error about the values shows
-        for (const std::string_view value : options.positionals) {
-            line += line.empty() ? "" : " ";
-            line += value;
-        }
-        const bool converted = converter.ConvertFields(options.positionals.data(),
-                                                       options.positionals.size(), out, line);
-        out.Append('\n');
-        out.Flush();
-        if (out.failed()) {
-            std::fprintf(stderr, "projkit-cli: writing standard output: %s\n",
-                         std::strerror(out.errorNumber()));
-            return 1;
-        }
-        return converted ? 0 : 1;
+        return options.convert.exact ? ConvertValues<cli::ExactConverter>(options)
+                                     : ConvertValues<batch::DefaultConverter>(options);
     }
-    LineReader in(STDIN_FILENO);
-    OutputBuffer out(STDOUT_FILENO);
-    in.FlushBeforeRead([&out] { out.Flush(); });
-    return Run(in, out, converter);
+    batch::FdSource in(STDIN_FILENO);
+    batch::FdSink out(STDOUT_FILENO);
+    const batch::Result result = cli::ConvertAnyStream(options.convert, in, out);
+    if (result.exitStatus == batch::kExitUsage) {
+        std::fprintf(stderr, "projkit-cli: %s\n", result.usageError.c_str());
+        return batch::kExitUsage;
+    }
+    if (result.readError != 0) {
+        ReportStreamError("reading standard input", result.readError);
+    }
+    if (result.writeError != 0) {
+        ReportStreamError("writing standard output", result.writeError);
+    }
+    return result.exitStatus;
 }

@@ -1,24 +1,19 @@
 #include "cli/options.h"
 
 #include <charconv>
-#include <cstring>
 
-#include "engine/projection.h"
+#include "text/char_class.h"
 
 namespace projkit::cli {
 
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
+        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) {
             return false;
         }
     }
@@ -27,17 +22,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 // A negative number such as "-75" or "-0.5,-30,0" is a value, not a bundle of flags.
 bool LooksLikeValue(std::string_view arg) {
-    return arg.size() >= 2 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
+    return arg.size() >= 2 && arg[0] == '-' && (IsDigit(arg[1]) || arg[1] == '.');
 }
 
-bool ParsePrecision(std::string_view text, int& precision) {
+bool ParseWhole(std::string_view text, int low, int high, int& result) {
     int value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || value < 0 ||
-        value > kMaxPrecision) {
+    if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high) {
         return false;
     }
-    precision = value;
+    result = value;
     return true;
 }
 
@@ -45,47 +39,34 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-// The options of the exact mode that cannot go together, or without it; empty when none.
-std::string ExactModeConflict(const Options& o) {
-    if (!o.exact) {
-        if (o.standardZones) {
-            return "--standard-zones needs --exact";
-        }
-        if (o.mgrs) {
-            return "--mgrs needs --exact";
-        }
-        if (o.convergence) {
-            return "--convergence needs --exact";
-        }
-        return {};
+// The --delimiter value: one character, or the words for the invisible ones.
+bool ParseDelimiter(std::string_view text, char& delimiter) {
+    if (text == "\\t" || EqualsIgnoringCase(text, "tab")) {
+        delimiter = '\t';
+        return true;
     }
-    if (o.mode == Mode::kFindZone) {
-        return "--find-zone cannot be used with --exact";
+    if (text.size() != 1) {
+        return false;
     }
-    if (o.standardZones && !o.zone.empty()) {
-        return "--standard-zones picks each point's zone and takes no --zone";
-    }
-    if (o.mgrs && !o.zone.empty()) {
-        return "an MGRS reference carries its own zone: --mgrs takes no --zone";
-    }
-    // The standard zones and MGRS are defined on WGS 84 alone.
-    if (o.spheroid != kWgs84) {
-        if (o.standardZones) {
-            return "--standard-zones works on WGS 84 only (spheroid 6)";
-        }
-        if (o.mgrs) {
-            return "--mgrs works on WGS 84 only (spheroid 6)";
-        }
-    }
-    if (o.mgrs && o.mode == Mode::kForward && o.precision > kMaxMgrsPrecision) {
-        return "with --mgrs the precision must be 0 (1 m) to " + std::to_string(kMaxMgrsPrecision) +
-               " (1 micrometre)";
-    }
-    if (o.convergence && o.mode == Mode::kInverse) {
-        return "--convergence is written on forward lines only and takes no --inverse";
-    }
-    return {};
+    delimiter = text[0];
+    return true;
 }
+
+std::vector<std::string> SplitNames(std::string_view text) {
+    std::vector<std::string> names;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        names.emplace_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return names;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+constexpr const char* kMain = "";
+constexpr const char* kCsv = "CSV files:";
+constexpr const char* kExact = "Exact mode:";
 
 }  // namespace
 
@@ -103,60 +84,167 @@ bool ParseSpheroid(std::string_view text, SpheroidIndex& spheroid) {
     return false;
 }
 
+const std::vector<OptionSpec>& OptionTable() {
+    using Direction = batch::Direction;
+    static const std::vector<OptionSpec> table = {
+        {"spheroid", 'e', "S",
+         "0..7 or the list text (\"WGS 84\", any case); default 6, WGS 84,\n"
+         "because piped coordinates mostly come from GPS receivers and\n"
+         "web maps (the window keeps its own default)",
+         [](Options& o, std::string_view v) -> std::string {
+             if (!ParseSpheroid(v, o.convert.spheroid)) {
+                 return "unknown spheroid " + Quoted(v) + " (give 0..7 or a name from --help)";
+             }
+             return {};
+         },
+         kMain},
+        {"zone", 'z', "Z",
+         "zone text such as 18S. Forward: omitted = each point's own zone,\n"
+         "printed first on its line. Inverse: omitted = each input line\n"
+         "starts with its zone (ZONE X Y).",
+         [](Options& o, std::string_view v) -> std::string {
+             if (!IsValidZoneText(v)) {
+                 return "not a zone: " + Quoted(v) + " (a zone looks like 18S)";
+             }
+             o.convert.zone = std::string(v);
+             return {};
+         },
+         kMain},
+        {"inverse", 'i', nullptr, "UTM to latitude/longitude (default: latitude/longitude to UTM)",
+         [](Options& o, std::string_view) -> std::string {
+             if (o.convert.direction == Direction::kFindZone) {
+                 return "--find-zone and --inverse cannot be used together";
+             }
+             o.convert.direction = Direction::kInverse;
+             return {};
+         },
+         kMain},
+        {"dms", 'd', nullptr, "angles as deg,min,sec (default: decimal degrees)",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.dms = true;
+             return {};
+         },
+         kMain},
+        {"find-zone", 0, nullptr, "print the zone text of each latitude/longitude",
+         [](Options& o, std::string_view) -> std::string {
+             if (o.convert.direction == Direction::kInverse) {
+                 return "--find-zone and --inverse cannot be used together";
+             }
+             o.convert.direction = Direction::kFindZone;
+             return {};
+         },
+         kMain},
+        {"precision", 'p', "N",
+         "digits after the decimal point: of metres, of decimal degrees,\n"
+         "of the seconds in deg,min,sec (0..17). Without it: UTM X and Y\n"
+         "with up to 15 significant digits, angles as the window writes\n"
+         "them",
+         [](Options& o, std::string_view v) -> std::string {
+             if (!ParseWhole(v, 0, batch::kMaxPrecision, o.convert.precision)) {
+                 return "precision must be a whole number from 0 to " +
+                        std::to_string(batch::kMaxPrecision) + ", not " + Quoted(v);
+             }
+             return {};
+         },
+         kMain},
+        {"jobs", 'j', "N",
+         "convert on N threads (default 1; 0 = every core); the output is\n"
+         "the same, in input order",
+         [](Options& o, std::string_view v) -> std::string {
+             if (!ParseWhole(v, 0, 1024, o.convert.jobs)) {
+                 return "jobs must be a whole number from 0 (every core) to 1024, not " + Quoted(v);
+             }
+             return {};
+         },
+         kMain},
+        {"help", 'h', nullptr, "this text",
+         [](Options& o, std::string_view) -> std::string {
+             o.help = true;
+             return {};
+         },
+         kMain},
+        {"version", 0, nullptr, "the version",
+         [](Options& o, std::string_view) -> std::string {
+             o.version = true;
+             return {};
+         },
+         kMain},
+        {"csv", 0, nullptr,
+         "the input is a CSV file with a header row; every row is written\n"
+         "as it came, with the new columns and an error column appended",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.csv = true;
+             return {};
+         },
+         kCsv},
+        {"delimiter", 0, "C",
+         "the CSV field separator: one character such as ';', or tab\n"
+         "(default ',')",
+         [](Options& o, std::string_view v) -> std::string {
+             if (!ParseDelimiter(v, o.convert.delimiter)) {
+                 return "the delimiter must be one character or tab, not " + Quoted(v);
+             }
+             o.delimiterGiven = true;
+             return {};
+         },
+         kCsv},
+        {"columns", 0, "A,B",
+         "the point's columns by header name: LAT,LON, or X,Y, ZONE,X,Y\n"
+         "with -i (default: found by name, see below)",
+         [](Options& o, std::string_view v) -> std::string {
+             o.convert.columns = SplitNames(v);
+             return {};
+         },
+         kCsv},
+        {"exact", 0, nullptr,
+         "the full transverse Mercator series (GeographicLib's, about 5 nm)\n"
+         "on the spheroid's defining values; angles in double precision.\n"
+         "Zone texts and zones found as above. Without -p: metres and\n"
+         "decimal degrees with 15 significant digits, seconds with 9\n"
+         "decimals",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.exact = true;
+             return {};
+         },
+         kExact},
+        {"standard-zones", 0, nullptr,
+         "with --exact, WGS 84: zones by the standard rules (Norway and\n"
+         "Svalbard, UPS beyond 84N and 80S), written as GeoConvert writes\n"
+         "them (18n X Y, n X Y) and read so with -i",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.standardZones = true;
+             return {};
+         },
+         kExact},
+        {"mgrs", 0, nullptr,
+         "with --exact, WGS 84: MGRS references out, or in with -i.\n"
+         "-p N (0..6) gives 5 + N digits a coordinate; without -p 1 m",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.mgrs = true;
+             return {};
+         },
+         kExact},
+        {"convergence", 0, nullptr,
+         "with --exact, forward: meridian convergence (degrees) and point\n"
+         "scale after each result, with 5 and 7 more decimals than -p",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.convergence = true;
+             return {};
+         },
+         kExact},
+    };
+    return table;
+}
+
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
-    bool findZone = false;
-    bool inverse = false;
+    const std::vector<OptionSpec>& table = OptionTable();
 
-    // Applies an option that takes a value; false (with the error set) if the value is bad.
-    auto applyValue = [&](char option, std::string_view value) {
-        switch (option) {
-            case 'e':
-                if (!ParseSpheroid(value, o.spheroid)) {
-                    result.error =
-                        "unknown spheroid " + Quoted(value) + " (give 0..7 or a name from --help)";
-                    return false;
-                }
-                return true;
-            case 'z':
-                if (!IsValidZoneText(value)) {
-                    result.error = "not a zone: " + Quoted(value) + " (a zone looks like 18S)";
-                    return false;
-                }
-                o.zone = std::string(value);
-                return true;
-            case 'p':
-                if (!ParsePrecision(value, o.precision)) {
-                    result.error = "precision must be a whole number from 0 to " +
-                                   std::to_string(kMaxPrecision) + ", not " + Quoted(value);
-                    return false;
-                }
-                return true;
-            default:
-                return false;
-        }
-    };
-    auto takesValue = [](char option) { return option == 'e' || option == 'z' || option == 'p'; };
-
-    struct LongOption {
-        const char* name;
-        char shortName;
-    };
-    static constexpr LongOption kLongOptions[] = {
-        {"spheroid", 'e'},
-        {"zone", 'z'},
-        {"inverse", 'i'},
-        {"dms", 'd'},
-        {"precision", 'p'},
-        {"help", 'h'},
-        {"version", 'V'},
-        {"find-zone", 'f'},
-        // Long names only: their letters are not taken as short options.
-        {"exact", 'X'},
-        {"standard-zones", 'S'},
-        {"mgrs", 'M'},
-        {"convergence", 'C'},
+    // Applies an option; false (with the error set) when it refuses its value.
+    auto apply = [&](const OptionSpec& spec, std::string_view value) {
+        result.error = spec.set(o, value);
+        return result.error.empty();
     };
 
     bool optionsEnded = false;
@@ -172,130 +260,94 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         }
         if (arg[1] == '-') {
             std::string_view name = arg.substr(2);
-            std::string_view inlineValue;
-            bool hasInlineValue = false;
+            std::string_view value;
+            bool hasValue = false;
             if (const auto eq = name.find('='); eq != std::string_view::npos) {
-                inlineValue = name.substr(eq + 1);
+                value = name.substr(eq + 1);
                 name = name.substr(0, eq);
-                hasInlineValue = true;
+                hasValue = true;
             }
-            char option = 0;
-            for (const LongOption& candidate : kLongOptions) {
-                if (name == candidate.name) {
-                    option = candidate.shortName;
+            const OptionSpec* spec = nullptr;
+            for (const OptionSpec& candidate : table) {
+                if (name == candidate.longName) {
+                    spec = &candidate;
                 }
             }
-            if (option == 0) {
+            if (spec == nullptr) {
                 result.error = "unknown option " + Quoted(arg);
                 return result;
             }
-            if (takesValue(option)) {
-                if (!hasInlineValue) {
-                    if (i + 1 >= argc) {
-                        result.error = "option --" + std::string(name) + " needs a value";
-                        return result;
-                    }
-                    inlineValue = argv[++i];
-                }
-                if (!applyValue(option, inlineValue)) {
+            if (spec->valueName != nullptr && !hasValue) {
+                if (i + 1 >= argc) {
+                    result.error = "option --" + std::string(name) + " needs a value";
                     return result;
                 }
-                continue;
-            }
-            if (hasInlineValue) {
+                value = argv[++i];
+            } else if (spec->valueName == nullptr && hasValue) {
                 result.error = "option --" + std::string(name) + " takes no value";
                 return result;
             }
-            switch (option) {
-                case 'i':
-                    inverse = true;
-                    break;
-                case 'd':
-                    o.dms = true;
-                    break;
-                case 'h':
-                    o.help = true;
-                    break;
-                case 'V':
-                    o.version = true;
-                    break;
-                case 'f':
-                    findZone = true;
-                    break;
-                case 'X':
-                    o.exact = true;
-                    break;
-                case 'S':
-                    o.standardZones = true;
-                    break;
-                case 'M':
-                    o.mgrs = true;
-                    break;
-                case 'C':
-                    o.convergence = true;
-                    break;
-                default:
-                    break;
+            if (!apply(*spec, value)) {
+                return result;
             }
             continue;
         }
         // One or more short options: "-id", "-e6", "-p 3".
         for (std::size_t k = 1; k < arg.size(); ++k) {
-            const char option = arg[k];
-            if (takesValue(option)) {
-                std::string_view value = arg.substr(k + 1);
-                if (value.empty()) {
-                    if (i + 1 >= argc) {
-                        result.error = std::string("option -") + option + " needs a value";
-                        return result;
-                    }
-                    value = argv[++i];
+            const char letter = arg[k];
+            const OptionSpec* spec = nullptr;
+            for (const OptionSpec& candidate : table) {
+                if (candidate.shortName != 0 && candidate.shortName == letter) {
+                    spec = &candidate;
                 }
-                if (!applyValue(option, value)) {
+            }
+            if (spec == nullptr) {
+                result.error = std::string("unknown option -") + letter;
+                return result;
+            }
+            if (spec->valueName == nullptr) {
+                if (!apply(*spec, {})) {
                     return result;
                 }
-                break;
+                continue;
             }
-            switch (option) {
-                case 'i':
-                    inverse = true;
-                    break;
-                case 'd':
-                    o.dms = true;
-                    break;
-                case 'h':
-                    o.help = true;
-                    break;
-                default:
-                    result.error = std::string("unknown option -") + option;
+            std::string_view value = arg.substr(k + 1);
+            if (value.empty()) {
+                if (i + 1 >= argc) {
+                    result.error = std::string("option -") + letter + " needs a value";
                     return result;
+                }
+                value = argv[++i];
             }
+            if (!apply(*spec, value)) {
+                return result;
+            }
+            break;
         }
     }
 
     if (o.help || o.version) {
         return result;
     }
-    if (findZone && inverse) {
-        result.error = "--find-zone and --inverse cannot be used together";
+    if (o.delimiterGiven && !o.convert.csv) {
+        result.error = "--delimiter needs --csv";
         return result;
     }
-    if (findZone && !o.zone.empty()) {
-        result.error = "--find-zone finds the zone itself and takes no --zone";
-        return result;
-    }
-    o.mode = findZone ? Mode::kFindZone : inverse ? Mode::kInverse : Mode::kForward;
-    result.error = ExactModeConflict(o);
+    result.error = batch::CheckOptions(o.convert);
     if (!result.error.empty()) {
         return result;
     }
+    if (o.convert.csv && !o.positionals.empty()) {
+        result.error = "--csv reads a file from standard input and takes no values";
+        return result;
+    }
 
-    const std::size_t pointFields = PointFieldCount(o);
+    const std::size_t pointFields = batch::PointFieldCount(o.convert);
     if (!o.positionals.empty() && o.positionals.size() != pointFields) {
         const std::string got = std::to_string(o.positionals.size());
         if (pointFields == 1) {
             result.error = "expected one MGRS reference, got " + got + " values";
-        } else if (pointFields == 3 && o.standardZones) {
+        } else if (pointFields == 3 && o.convert.standardZones) {
             result.error =
                 "expected ZONE X Y (the zone as 18n, or n for UPS), got " + got + " values";
         } else if (pointFields == 3) {
@@ -303,19 +355,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         } else {
             result.error = "expected two values, got " + got;
         }
-        return result;
     }
     return result;
-}
-
-std::size_t PointFieldCount(const Options& options) {
-    if (options.mode != Mode::kInverse) {
-        return 2;
-    }
-    if (options.mgrs) {
-        return 1;
-    }
-    return options.zone.empty() ? 3 : 2;
 }
 
 std::string UsageText() {
@@ -331,37 +372,44 @@ std::string HelpText() {
         "with the same engine and the same texts as the projkit window.\n"
         "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
         "otherwise it reads standard input, one point a line, and writes one line for each\n"
-        "input line.\n"
-        "\n"
-        "  -e, --spheroid S     0..7 or the list text (\"WGS 84\", any case); default 6, WGS 84,\n"
-        "                       because piped coordinates mostly come from GPS receivers and\n"
-        "                       web maps (the window keeps its own default)\n"
-        "  -z, --zone Z         zone text such as 18S. Forward: omitted = each point's own zone,\n"
-        "                       printed first on its line. Inverse: omitted = each input line\n"
-        "                       starts with its zone (ZONE X Y).\n"
-        "  -i, --inverse        UTM to latitude/longitude (default: latitude/longitude to UTM)\n"
-        "  -d, --dms            angles as deg,min,sec (default: decimal degrees)\n"
-        "      --find-zone      print the zone text of each latitude/longitude\n"
-        "  -p, --precision N    digits after the decimal point: of metres, of decimal degrees,\n"
-        "                       of the seconds in deg,min,sec (0..17). Without it: UTM X and Y\n"
-        "                       with up to 15 significant digits, angles as the window writes\n"
-        "                       them\n"
-        "  -h, --help           this text\n"
-        "      --version        the version\n"
-        "\n"
-        "Exact mode:\n"
-        "      --exact          the full transverse Mercator series (GeographicLib's, about 5 nm)\n"
-        "                       on the spheroid's defining values; angles in double precision.\n"
-        "                       Zone texts and zones found as above. Without -p: metres and\n"
-        "                       decimal degrees with 15 significant digits, seconds with 9\n"
-        "                       decimals\n"
-        "      --standard-zones with --exact, WGS 84: zones by the standard rules (Norway and\n"
-        "                       Svalbard, UPS beyond 84N and 80S), written as GeoConvert writes\n"
-        "                       them (18n X Y, n X Y) and read so with -i\n"
-        "      --mgrs           with --exact, WGS 84: MGRS references out, or in with -i.\n"
-        "                       -p N (0..6) gives 5 + N digits a coordinate; without -p 1 m\n"
-        "      --convergence    with --exact, forward: meridian convergence (degrees) and point\n"
-        "                       scale after each result, with 5 and 7 more decimals than -p\n"
+        "input line.\n";
+    const char* section = nullptr;
+    for (const OptionSpec& spec : OptionTable()) {
+        if (section == nullptr || std::string_view(section) != spec.section) {
+            section = spec.section;
+            text += "\n";
+            if (*section != '\0') {
+                text += section;
+                text += "\n";
+            }
+        }
+        std::string left = "  ";
+        left += spec.shortName != 0 ? std::string("-") + spec.shortName + ", " : "    ";
+        left += "--";
+        left += spec.longName;
+        if (spec.valueName != nullptr) {
+            left += " ";
+            left += spec.valueName;
+        }
+        // Two blanks at least between an option and its text (the manual page is made from
+        // this text and tells them apart so); a longer option has its text on the next line.
+        constexpr std::size_t kHelpColumn = 23;
+        if (left.size() + 2 > kHelpColumn) {
+            left += "\n";
+            left += std::string(kHelpColumn, ' ');
+        } else {
+            left.resize(kHelpColumn, ' ');
+        }
+        text += left;
+        for (const char c : std::string_view(spec.help)) {
+            text += c;
+            if (c == '\n') {
+                text += std::string(kHelpColumn, ' ');
+            }
+        }
+        text += "\n";
+    }
+    text +=
         "\n"
         "Input: latitude then longitude (forward, --find-zone), or X then Y in metres (inverse).\n"
         "Fields are separated by blanks or tabs; in decimal mode a comma also separates, so a\n"
@@ -369,9 +417,18 @@ std::string HelpText() {
         "(\"34,12,33.55\" or \"34, 12, 33.55\"). Blank lines and lines starting with '#' are\n"
         "copied through unchanged.\n"
         "\n"
-        "A line that cannot be converted gives \"ERROR: ...\" on its output line and the run\n"
-        "goes on. Exit status: 0 all lines converted, 1 some line failed (or reading or\n"
-        "writing failed), 2 usage error.\n"
+        "With --csv the first row is a header and the point's columns are found by name, in\n"
+        "any case and with blanks around ignored: latitude lat, latitude; longitude lon, lng,\n"
+        "long, longitude; with -i easting, x, utm_x and northing, y, utm_y, and without -z\n"
+        "zone; with --mgrs -i mgrs. Appended: zone (forward without -z), easting, northing;\n"
+        "latitude, longitude (-i); zone (--find-zone); convergence, scale (--convergence);\n"
+        "mgrs (--mgrs); and last error, empty unless the row failed. Fields are RFC 4180:\n"
+        "quoted where they hold the delimiter, quotes or line breaks; CRLF or LF; a UTF-8\n"
+        "byte-order mark is kept. A header without the columns is a usage error.\n"
+        "\n"
+        "A line that cannot be converted gives \"ERROR: ...\" on its output line (with --csv:\n"
+        "the reason in the error column) and the run goes on. Exit status: 0 all lines\n"
+        "converted, 1 some line failed (or reading or writing failed), 2 usage error.\n"
         "\n"
         "Spheroids:\n";
     for (int i = 0; i < kSpheroidCount; ++i) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "text/char_class.h"
 #include "text/number_scan.h"
 
 namespace projkit {
@@ -87,9 +88,7 @@ void ReadUtmZone(std::string_view zone, float& number, bool& southern) {
         band = zone.back();
         ScanFloat(zone.substr(0, zone.size() - 1), number);
     }
-    if (band >= 'a' && band <= 'z') {
-        band = static_cast<char>(band - 32);
-    }
+    band = ToUpperAscii(band);
     // Any character below 'N' is southern, bytes from 128 up included (they are negative).
     southern = static_cast<signed char>(band) < 'N';
 }

@@ -6,7 +6,8 @@
 // option parsing (a combination it refuses, such as --mgrs on Clarke 1866 or --convergence with
 // -i, is skipped):
 // - byte 0: bits 0-1 the zones: each point's own zone text (0), -z with the zone of byte 2 (1),
-//   --standard-zones (2), --mgrs (3); bit 2 -i; bit 3 -d; bit 4 --convergence; bits 5-7 unused;
+//   --standard-zones (2), --mgrs (3); bit 2 -i; bit 3 -d; bit 4 --convergence; bit 5 -j 2
+//   (in chunks of 64 bytes); bits 6-7 unused;
 // - byte 1: bits 0-3 no -p (0), -p 0 to 13 (1 to 14), -p 17 (15); bits 4-7 -e 0 to 7 (0 to 7),
 //   no -e, so WGS 84 (8 to 15);
 // - byte 2: bits 0-3 the zone of -z, from kZones below; bits 4-7 unused.
@@ -29,7 +30,6 @@
 //     the inverse of --standard-zones -i;
 //   - with --mgrs, the reference reads back with --mgrs -i, and the centre it gives lies within
 //     half the reference's square of the point, measured in metres in the point's zone.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <GeographicLib/Constants.hpp>
@@ -44,10 +44,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/converter.h"
+#include "batch/convert_stream.h"
+#include "batch/number_text.h"
 #include "cli/exact.h"
-#include "cli/line_io.h"
-#include "cli/number_text.h"
+#include "cli/exact_stream.h"
 #include "cli/options.h"
 #include "fuzz/fuzz_check.h"
 
@@ -55,13 +55,14 @@ namespace {
 
 using namespace projkit;
 using namespace projkit::cli;
+using batch::Direction;
+using batch::ReadWholeDouble;
 using GeographicLib::Math;
 using GeographicLib::UTMUPS;
 using projkit::fuzz::IsBlankLine;
 using projkit::fuzz::IsCommentLine;
 using projkit::fuzz::IsPrintable;
 using projkit::fuzz::OutputLines;
-using projkit::fuzz::ReadBackAndClose;
 using projkit::fuzz::Show;
 
 enum class Zones { kOwnZoneText, kFixedZone, kStandard, kMgrs };
@@ -74,7 +75,7 @@ constexpr const char* kZones[16] = {"18T", "18S", "1N",  "1C", "60X", "60M", "31
 
 struct Setup {
     Zones zones = Zones::kOwnZoneText;
-    Options options;
+    batch::Options options;
 };
 
 // The command line of the header bytes as the tool reads it; false when the tool refuses it.
@@ -103,6 +104,9 @@ bool SetupFrom(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, Setup& setup) 
     if ((b0 & 16) != 0) {
         args.emplace_back("--convergence");
     }
+    if ((b0 & 32) != 0) {
+        args.insert(args.end(), {"-j", "2"});
+    }
     const int precision = b1 & 15;
     if (precision != 0) {
         args.insert(args.end(), {"-p", std::to_string(precision == 15 ? 17 : precision - 1)});
@@ -119,9 +123,9 @@ bool SetupFrom(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, Setup& setup) 
     if (!parsed.error.empty()) {
         return false;
     }
-    FUZZ_CHECK(parsed.options.exact && parsed.options.positionals.empty(),
+    FUZZ_CHECK(parsed.options.convert.exact && parsed.options.positionals.empty(),
                "the header's command line was not read as given");
-    setup.options = std::move(parsed.options);
+    setup.options = parsed.options.convert;
     return true;
 }
 
@@ -141,26 +145,20 @@ std::vector<std::string_view> InputLines(std::string_view input) {
     return lines;
 }
 
-std::string RunTool(std::string_view input, const Options& options, int& status) {
-    const int inFd = ::memfd_create("projkit-fuzz-in", MFD_CLOEXEC);
-    const int outFd = ::memfd_create("projkit-fuzz-out", MFD_CLOEXEC);
-    FUZZ_CHECK(inFd >= 0 && outFd >= 0, "memfd_create");
-    FUZZ_CHECK(::write(inFd, input.data(), input.size()) == static_cast<ssize_t>(input.size()) &&
-                   ::lseek(inFd, 0, SEEK_SET) == 0,
-               "writing the input");
+std::string RunTool(std::string_view input, const batch::Options& options, int& status) {
+    batch::StringSource source(input);
+    batch::StringSink sink;
     try {
-        LineReader reader(inFd, std::max<std::size_t>(input.size() + 1, 64));
-        OutputBuffer out(outFd, kMaxExactResultSize);  // the least room an exact result needs
-        Converter converter(options);
-        status = Run(reader, out, converter);
+        // With -j the chunks are small, so that a few lines already go to several threads.
+        const batch::Limits limits{std::max<std::size_t>(input.size() + 1, 64), 64};
+        status = ConvertAnyStream(options, source, sink, {}, limits).exitStatus;
     } catch (const std::exception& e) {
         FUZZ_CHECK(false,
                    std::string("exception left the line loop: ") + e.what() + " on " + Show(input));
     } catch (...) {
         FUZZ_CHECK(false, "exception of no standard type left the line loop on " + Show(input));
     }
-    ::close(inFd);
-    return ReadBackAndClose(outFd);
+    return sink.text;
 }
 
 // An error line shows at most 120 characters of its reason and 60 of its text, each "..." when
@@ -182,8 +180,8 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 std::size_t ResultFields(const Setup& setup) {
-    const Options& o = setup.options;
-    if (o.mode == Mode::kInverse) {
+    const batch::Options& o = setup.options;
+    if (o.direction == Direction::kInverse) {
         return 2;
     }
     std::size_t fields = 0;
@@ -414,7 +412,7 @@ void CheckRun(std::string_view input, const Setup& setup) {
         FUZZ_CHECK(
             out.find("nan") == std::string_view::npos && out.find("inf") == std::string_view::npos,
             "result not finite: " + where);
-        if (setup.options.mode == Mode::kForward) {
+        if (setup.options.direction == Direction::kForward) {
             CheckRoundTrip(setup, in, out, where);
         }
     }

@@ -86,18 +86,6 @@ inline std::string Show(std::string_view text) {
 
 namespace projkit::fuzz {
 
-// Everything written to the file `fd` (a memfd the tool wrote its output to); closes it.
-inline std::string ReadBackAndClose(int fd) {
-    std::string output;
-    char block[4096];
-    FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
-    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) {
-        output.append(block, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return output;
-}
-
 // The lines of projkit-cli's output, each of which must end with a line end, checked to be one
 // for each of inputLines input lines.
 inline std::vector<std::string_view> OutputLines(std::string_view output, std::size_t inputLines,

@@ -1,14 +1,14 @@
-// projkit-cli's line reader and its line-by-line conversion, on any input handed over in chunks.
+// projkit-cli's conversion of lines (the batch run), on any input handed over in pieces.
 //
-// The input's first three bytes choose the set-up: the reader's buffer size (1 to 256), the size
-// of the chunks the input arrives in (1 to 256, each read seeing at most one chunk), and the
-// tool's options (bits 0-1: forward, inverse, --find-zone, or forward on the sphere; bit 2: -d;
-// bit 3: -z 18S; bits 4-7: no -p, or -p 0 to 13, or -p 17). The rest is the input.
+// The input's first three bytes choose the set-up: the run's buffer size (2 to 257), the size
+// of the pieces the input arrives in (1 to 256, each read seeing at most one piece; an odd size
+// converts on two threads, in chunks of that size), and the tool's options (bits 0-1: forward,
+// inverse, --find-zone, or forward on the sphere; bit 2: -d; bit 3: -z 18S; bits 4-7: no -p, or
+// -p 0 to 13, or -p 17). The rest is the input. Lines end at '\n' or at the end of the input, a
+// '\r' just before either end is not part of the line, and a line is long exactly when its
+// characters before the '\n' (a '\r' among them) fill the buffer.
 //
 // Properties:
-// - the reader gives the lines of a plain reference splitter: lines end at '\n' or at the end of
-//   the input, a '\r' just before either end is not part of the line, and a line is marked long
-//   exactly when its characters before the '\n' (a '\r' among them) fill the buffer;
 // - the conversion writes exactly one output line for each input line; a blank or comment line
 //   comes out unchanged, a long one as the tool promises (a comment whole, blanks as an empty
 //   line, anything else as an error; a long line is a comment when its first buffer-full shows
@@ -17,33 +17,25 @@
 //   or as a result of the shape the options give; the exit status is 1 exactly when an ERROR
 //   line was written;
 // - reading a whole field as a number, the quick way and the scan agree on every line.
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/converter.h"
-#include "cli/line_io.h"
-#include "cli/number_text.h"
-#include "cli/options.h"
+#include "batch/convert_stream.h"
+#include "batch/number_text.h"
 #include "fuzz/fuzz_check.h"
 #include "text/number_scan.h"
 
 namespace {
 
 using namespace projkit;
-using namespace projkit::cli;
+using namespace projkit::batch;
 using projkit::fuzz::IsBlankLine;
 using projkit::fuzz::IsCommentLine;
 using projkit::fuzz::IsPrintable;
 using projkit::fuzz::OutputLines;
-using projkit::fuzz::ReadBackAndClose;
 using projkit::fuzz::Show;
 
 struct Line {
@@ -67,74 +59,6 @@ std::vector<Line> ReferenceLines(std::string_view input, std::size_t bufferSize)
     return lines;
 }
 
-// A pipe that hands the input to a reader one chunk at a time: the next chunk goes in only when
-// the reader is about to read and has taken everything before it.
-class ChunkedPipe {
-  public:
-    ChunkedPipe(std::string_view input, std::size_t chunk) : input_(input), chunk_(chunk) {
-        FUZZ_CHECK(::pipe2(fds_, O_CLOEXEC) == 0, "no pipe");
-    }
-    ~ChunkedPipe() {
-        ::close(fds_[0]);
-        CloseWriteEnd();
-    }
-    int readEnd() const { return fds_[0]; }
-
-    void BeforeRead() {
-        int pending = 0;
-        FUZZ_CHECK(::ioctl(fds_[0], FIONREAD, &pending) == 0, "FIONREAD");
-        if (pending > 0) {
-            return;
-        }
-        if (!input_.empty()) {
-            const std::size_t n = std::min(chunk_, input_.size());
-            FUZZ_CHECK(::write(fds_[1], input_.data(), n) == static_cast<ssize_t>(n), "write");
-            input_.remove_prefix(n);
-        }
-        if (input_.empty()) {
-            CloseWriteEnd();
-        }
-    }
-
-  private:
-    void CloseWriteEnd() {
-        if (fds_[1] >= 0) {
-            ::close(fds_[1]);
-            fds_[1] = -1;
-        }
-    }
-
-    std::string_view input_;
-    std::size_t chunk_;
-    int fds_[2] = {-1, -1};
-};
-
-std::vector<Line> ReaderLines(std::string_view input, std::size_t bufferSize, std::size_t chunk) {
-    ChunkedPipe pipe(input, chunk);
-    LineReader reader(pipe.readEnd(), bufferSize);
-    reader.FlushBeforeRead([&pipe] { pipe.BeforeRead(); });
-    std::vector<Line> lines;
-    for (;;) {
-        switch (reader.Next()) {
-            case LineReader::Status::kLine:
-                lines.push_back({std::string(reader.text()), false});
-                break;
-            case LineReader::Status::kLongLine: {
-                Line line{std::string(reader.text()), true};
-                FUZZ_CHECK(
-                    reader.DrainLongLine([&](std::string_view piece) { line.text += piece; }),
-                    "DrainLongLine failed");
-                lines.push_back(line);
-                break;
-            }
-            case LineReader::Status::kEnd:
-                return lines;
-            case LineReader::Status::kError:
-                FUZZ_CHECK(false, "read error");
-        }
-    }
-}
-
 std::size_t CountFields(std::string_view text) {
     std::size_t count = 0;
     bool inField = false;
@@ -153,21 +77,21 @@ Options OptionsFrom(std::uint8_t bits) {
     Options options;
     switch (bits & 3) {
         case 0:
-            options.mode = Mode::kForward;
+            options.direction = Direction::kForward;
             break;
         case 1:
-            options.mode = Mode::kInverse;
+            options.direction = Direction::kInverse;
             break;
         case 2:
-            options.mode = Mode::kFindZone;
+            options.direction = Direction::kFindZone;
             break;
         case 3:
-            options.mode = Mode::kForward;
+            options.direction = Direction::kForward;
             options.spheroid = 0;  // the sphere, whose easting can be infinite
             break;
     }
-    options.dms = (bits & 4) != 0 && options.mode != Mode::kFindZone;
-    if ((bits & 8) != 0 && options.mode != Mode::kFindZone) {
+    options.dms = (bits & 4) != 0 && options.direction != Direction::kFindZone;
+    if ((bits & 8) != 0 && options.direction != Direction::kFindZone) {
         options.zone = "18S";
     }
     const int precision = bits >> 4;
@@ -178,25 +102,20 @@ Options OptionsFrom(std::uint8_t bits) {
 // Fields of a result line: the zone first when each point finds its own, then two numbers; the
 // zone alone for --find-zone.
 std::size_t ResultFields(const Options& options) {
-    if (options.mode == Mode::kFindZone) {
+    if (options.direction == Direction::kFindZone) {
         return 1;
     }
-    return options.mode == Mode::kForward && options.zone.empty() ? 3 : 2;
+    return options.direction == Direction::kForward && options.zone.empty() ? 3 : 2;
 }
 
 std::string RunConverter(std::string_view input, std::size_t bufferSize, std::size_t chunk,
                          const Options& options, int& status) {
-    const int outFd = ::memfd_create("projkit-fuzz-out", MFD_CLOEXEC);
-    FUZZ_CHECK(outFd >= 0, "memfd_create");
-    {
-        ChunkedPipe pipe(input, chunk);
-        LineReader reader(pipe.readEnd(), bufferSize);
-        reader.FlushBeforeRead([&pipe] { pipe.BeforeRead(); });
-        OutputBuffer out(outFd, kMaxResultSize);  // the least room a result needs
-        Converter converter(options);
-        status = Run(reader, out, converter);
-    }
-    return ReadBackAndClose(outFd);
+    StringSource source(input, chunk);
+    StringSink sink;
+    Options threaded = options;
+    threaded.jobs = chunk % 2 == 1 ? 2 : 1;
+    status = ConvertStream(threaded, source, sink, {}, Limits{bufferSize, chunk}).exitStatus;
+    return sink.text;
 }
 
 void CheckConversion(const std::vector<Line>& lines, std::string_view input, std::size_t bufferSize,
@@ -261,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t chunk = 7;
     std::uint8_t optionBits = 0;
     if (size >= 3) {
-        bufferSize = std::size_t{data[0]} + 1;
+        bufferSize = std::size_t{data[0]} + 2;
         chunk = std::size_t{data[1]} + 1;
         optionBits = data[2];
         data += 3;
@@ -270,11 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
     const std::vector<Line> expected = ReferenceLines(input, bufferSize);
-    const std::vector<Line> lines = ReaderLines(input, bufferSize, chunk);
-    FUZZ_CHECK(lines == expected, "lines differ from the reference's, buffer " +
-                                      std::to_string(bufferSize) + ", chunks of " +
-                                      std::to_string(chunk) + ": " + Show(input));
-
     for (const Line& line : expected) {
         CheckWholeNumber(line.text);
     }

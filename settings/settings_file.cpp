@@ -13,13 +13,11 @@
 #include <string>
 #include <system_error>
 
+#include "text/char_class.h"
+
 namespace projkit {
 
 namespace {
-
-constexpr bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // A cursor over the file's text that reads items as scanf's "%s" and "%i" do. The first item
 // that cannot be read stops the cursor, so every later item fails as well.
@@ -95,7 +93,7 @@ class ItemReader {
   private:
     static int DigitValue(char c, int base) {
         int digit = -1;
-        if (c >= '0' && c <= '9') {
+        if (IsDigit(c)) {
             digit = c - '0';
         } else if (c >= 'a' && c <= 'f') {
             digit = c - 'a' + 10;

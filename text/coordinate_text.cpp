@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "text/char_class.h"
+#include "text/float_chars.h"
 #include "text/number_scan.h"
 
 namespace projkit {
@@ -19,9 +21,9 @@ constexpr float kC3600 = 1.0f / 3600.0f;
 static_assert(static_cast<double>(kC60) == 0.01666666753590107);
 static_assert(static_cast<double>(kC3600) == 0.00027777778450399637);
 
-bool IsBlank(std::string_view text) {
+bool IsAllSpace(std::string_view text) {
     for (char c : text) {
-        if (!IsScanSpace(c)) {
+        if (!IsSpace(c)) {
             return false;
         }
     }
@@ -48,7 +50,7 @@ bool ParseDms(std::string_view text, float& angle) {
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (ScanFloat(field, fields[i]) == 0) {
             // The degrees must be there; a later field may be left out or blank ("34,,30").
-            if (i == 0 || !IsBlank(field)) {
+            if (i == 0 || !IsAllSpace(field)) {
                 return false;
             }
             fields[i] = 0.0f;
@@ -94,8 +96,8 @@ char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
     const bool dmsWritable = std::isfinite(angle) && angle > static_cast<float>(INT_MIN) &&
                              angle < static_cast<float>(INT_MAX);
     if (angleFormat != kAngleDms || !dmsWritable) {
-        return std::to_chars(first, last, static_cast<double>(angle), std::chars_format::general, 6)
-            .ptr;
+        return WriteFloating(first, last, static_cast<double>(angle), std::chars_format::general,
+                             6);
     }
     const int degrees = static_cast<int>(angle);                 // toward zero, keeping the sign
     const float fraction = angle - static_cast<float>(degrees);  // exact
@@ -106,7 +108,7 @@ char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
     *p++ = ',';
     p = WriteInt(p, last, minutes);
     *p++ = ',';
-    return std::to_chars(p, last, seconds, std::chars_format::fixed, secondsDecimals).ptr;
+    return WriteFloating(p, last, seconds, std::chars_format::fixed, secondsDecimals);
 }
 
 std::string FormatCoordinate(int angleFormat, float angle) {

@@ -19,9 +19,4 @@ std::size_t ScanFloat(std::string_view text, float& value);
 // The same, correctly rounded to double precision.
 std::size_t ScanDouble(std::string_view text, double& value);
 
-// White space as the C locale's isspace knows it.
-constexpr bool IsScanSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 }  // namespace projkit

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace projkit::cli {
+#include "text/char_class.h"
+
+namespace projkit::batch {
 
 // Whether the whole text is one number as ScanFloat / ScanDouble read it, and its value. Common
 // decimal texts take std::from_chars alone; everything else (a '+', "inf", a value beyond the
@@ -13,12 +15,7 @@ namespace projkit::cli {
 bool ReadWholeFloat(std::string_view text, float& value);
 bool ReadWholeDouble(std::string_view text, double& value);
 
-// The blanks that separate fields of a line.
-constexpr bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The text without the blanks at either end.
+// The text without the blanks (spaces and tabs) at either end.
 std::string_view TrimBlanks(std::string_view text);
 
 // Hands each comma-separated part of a deg,min,sec text, blanks around it trimmed, to
@@ -50,4 +47,4 @@ char* WriteFixed(char* first, char* last, float value, int decimals);
 // 330 + decimals characters.
 char* WriteFixed(char* first, char* last, double value, int decimals);
 
-}  // namespace projkit::cli
+}  // namespace projkit::batch

@@ -1,4 +1,4 @@
-// The command line's fast number paths against their definitions: reading against the core's
+// The batch conversion's fast number paths against their definitions: reading against the core's
 // scan, fixed notation against printf.
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <limits>
 #include <string>
 
-#include "cli/number_text.h"
+#include "batch/number_text.h"
 #include "text/number_scan.h"
 
-namespace projkit::cli {
+namespace projkit::batch {
 namespace {
 
 std::string Fixed(float value, int decimals) {
@@ -118,4 +118,4 @@ TEST(ReadWholeTest, AgreesWithTheCoreScan) {
 }
 
 }  // namespace
-}  // namespace projkit::cli
+}  // namespace projkit::batch

@@ -1,0 +1,66 @@
+// What a batch conversion does: the direction, how angles and numbers are read and written,
+// the spheroid and zone, and whether the input is plain lines or a CSV file. One record for
+// projkit-cli's options, the window's Convert file dialog and the web page, so that all of them
+// convert a file alike.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/projection.h"
+
+namespace projkit::batch {
+
+enum class Direction {
+    kForward,   // latitude/longitude to UTM
+    kInverse,   // UTM to latitude/longitude
+    kFindZone,  // latitude/longitude to zone text
+};
+
+inline constexpr SpheroidIndex kWgs84 = 6;
+
+// Digits after the point that a precision may ask for; more would only print noise of a double.
+inline constexpr int kMaxPrecision = 17;
+// With MGRS forward, precision N gives 5 + N digits of each coordinate: 0 is 1 m, 6 is 1
+// micrometre, the finest an MGRS reference has.
+inline constexpr int kMaxMgrsPrecision = 6;
+
+struct Options {
+    Direction direction = Direction::kForward;
+    bool dms = false;  // angles as deg,min,sec ("34,12,33.55"); else decimal degrees
+    // WGS 84: coordinates in files come mostly from GPS receivers and web maps.
+    SpheroidIndex spheroid = kWgs84;
+    // A zone text such as "18S"; empty: each point's own zone (forward) or a zone with each
+    // point (inverse: the first field of a line, or the zone column of a CSV file).
+    std::string zone;
+    int precision = -1;  // -1: the window's texts; otherwise fixed notation with this many digits
+
+    // CSV input: the first row is a header; the point's columns are found by their names (or
+    // named in columns) and the output is every row with the new columns appended.
+    bool csv = false;
+    char delimiter = ',';
+    // The point's columns by header name, in reading order: latitude and longitude; X and Y;
+    // ZONE, X and Y (inverse without a zone); or the MGRS reference. Empty: found by name.
+    std::vector<std::string> columns;
+
+    // Threads converting at once: 1 converts on the calling thread, 0 uses every core.
+    int jobs = 1;
+
+    // The exact mode (the projkit_batch_exact library only): the full transverse Mercator
+    // series on the spheroid's defining values, angles in double precision.
+    bool exact = false;
+    bool standardZones = false;  // zones by the standard rules, UPS at the poles (WGS 84)
+    bool mgrs = false;           // MGRS references in place of zone, X and Y (WGS 84)
+    bool convergence = false;    // meridian convergence and point scale after each forward result
+};
+
+// Fields of one point: 2 (latitude and longitude, or X and Y with a zone), 3 (ZONE X Y) or 1
+// (an MGRS reference).
+std::size_t PointFieldCount(const Options& options);
+
+// What is wrong with a set of options that cannot go together (such as MGRS without the exact
+// mode, or a delimiter that is a quote); empty when they can. The message is a usage error.
+std::string CheckOptions(const Options& options);
+
+}  // namespace projkit::batch

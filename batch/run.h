@@ -1,0 +1,795 @@
+// The run of a batch conversion, generic over the converter of a mode (a template: no virtual
+// call per point). It reads the input in large pieces, cuts them at record ends, converts the
+// whole records (on the calling thread, or on worker threads with the output put back in input
+// order) and writes the answers, calling the progress callback as it goes.
+//
+// Memory stays bounded whatever the input: one buffer of Limits::recordMax bytes for the input,
+// and with worker threads at most two chunks in flight per thread. A line or row longer than
+// recordMax is not held whole: its beginning decides what happens, and the rest is copied
+// through (a comment, a CSV row) or dropped (a line, which is then an error line).
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "batch/byte_stream.h"
+#include "batch/convert_stream.h"
+#include "batch/header.h"
+#include "batch/line_fields.h"
+#include "batch/number_text.h"
+#include "batch/options.h"
+#include "batch/output.h"
+#include "csv/csv.h"
+
+namespace projkit::batch {
+
+// What the rows of a run look like, the same for every thread.
+struct RowLayout {
+    bool csv = false;
+    char delimiter = ',';
+    bool dmsSplit = false;
+    std::size_t pointFields = 2;
+    const char* fieldCountError = "";
+    // CSV: the point's columns, the count of the header's columns, and of the result's.
+    std::vector<std::size_t> point;
+    std::size_t headerFields = 0;
+    std::size_t resultFields = 0;
+
+    explicit RowLayout(const Options& options)
+        : csv(options.csv),
+          delimiter(options.delimiter),
+          dmsSplit(SplitsDmsAngles(options)),
+          pointFields(PointFieldCount(options)),
+          fieldCountError(FieldCountError(options)),
+          resultFields(AddedColumns(options).size() - 1) {}
+};
+
+struct RowCounts {
+    std::uint64_t rows = 0;
+    std::uint64_t failed = 0;
+};
+
+// One thread's converter and scratch room.
+template <class Converter>
+struct Worker {
+    explicit Worker(const Options& options) : converter(options) {}
+    Converter converter;
+    PointError error;
+    Output result;
+    Output reason;
+    std::vector<std::string_view> fields;
+    std::string scratch;
+};
+
+// One plain line (without its line end) and its '\n'; false when it failed.
+template <class Converter>
+bool ConvertPlainLine(Worker<Converter>& w, const RowLayout& layout, std::string_view line,
+                      Output& out) {
+    bool ok = true;
+    if (IsBlankLine(line) || IsCommentLine(line)) {
+        out.Append(line);
+    } else {
+        std::string_view fields[kMaxFields];
+        const char* error = nullptr;
+        const std::size_t count = SplitLine(line, layout.dmsSplit, fields, error);
+        if (error != nullptr) {
+            WriteError(out, error, line);
+            ok = false;
+        } else if (count != layout.pointFields) {
+            WriteError(out, layout.fieldCountError, line);
+            ok = false;
+        } else if (!w.converter.Convert(fields, out, w.error, line)) {
+            WriteError(out, w.error.what, w.error.text);
+            ok = false;
+        }
+    }
+    out.Append('\n');
+    return ok;
+}
+
+// The empty new columns and the reason of a CSV row that failed.
+template <class Converter>
+void WriteCsvFailure(Worker<Converter>& w, const RowLayout& layout, std::string_view what,
+                     std::string_view text, Output& out) {
+    for (std::size_t i = 0; i <= layout.resultFields; ++i) {
+        out.Append(layout.delimiter);
+    }
+    w.reason.Clear();
+    WriteReason(w.reason, what, text);
+    WriteCsvField(out, w.reason.view(), layout.delimiter);
+}
+
+// One CSV row (its bytes without the line end, and its fields as read into w.fields) and its
+// '\n'; false when it failed. An empty line stays an empty line.
+template <class Converter>
+bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_view record,
+                   csv::RecordStatus status, Output& out) {
+    if (record.empty()) {
+        out.Append('\n');
+        return true;
+    }
+    const char delimiter = layout.delimiter;
+    bool ok = false;
+    if (status != csv::RecordStatus::kOk) {
+        // Written again from its fields as read, so that the output stays readable CSV.
+        for (std::size_t i = 0; i < w.fields.size(); ++i) {
+            if (i > 0) {
+                out.Append(delimiter);
+            }
+            WriteCsvField(out, w.fields[i], delimiter);
+        }
+        WriteCsvFailure(w, layout, csv::RecordStatusText(status), record, out);
+    } else if (w.fields.size() != layout.headerFields) {
+        out.Append(record);
+        WriteCsvFailure(w, layout,
+                        "row has " + std::to_string(w.fields.size()) + " fields, the header " +
+                            std::to_string(layout.headerFields),
+                        record, out);
+    } else {
+        std::string_view point[kMaxFields];
+        for (std::size_t k = 0; k < layout.point.size(); ++k) {
+            point[k] = TrimBlanks(w.fields[layout.point[k]]);
+        }
+        w.result.Clear();
+        out.Append(record);
+        if (w.converter.Convert(point, w.result, w.error, record)) {
+            ok = true;
+            // The result's fields are separated by single blanks; none holds one.
+            const std::string_view result = w.result.view();
+            // Numbers and zones: the blanks become delimiters, and nothing needs quotes.
+            const std::size_t mark = out.size();
+            char* p = out.Reserve(result.size() + 2);
+            *p++ = delimiter;
+            bool quote = false;
+            for (const char c : result) {
+                quote = quote || c == delimiter || c == '"' || c == '\n' || c == '\r';
+                *p++ = c == ' ' ? delimiter : c;
+            }
+            *p++ = delimiter;  // the empty error column
+            out.Commit(p);
+            if (quote) {
+                // A field holds the delimiter (a deg,min,sec angle among commas): field by
+                // field, quoted where needed.
+                out.Truncate(mark);
+                std::string_view rest = result;
+                for (;;) {
+                    const std::size_t blank = rest.find(' ');
+                    out.Append(delimiter);
+                    WriteCsvField(out, rest.substr(0, blank), delimiter);
+                    if (blank == std::string_view::npos) {
+                        break;
+                    }
+                    rest.remove_prefix(blank + 1);
+                }
+                out.Append(delimiter);  // the empty error column
+            }
+        } else {
+            WriteCsvFailure(w, layout, w.error.what, w.error.text, out);
+        }
+    }
+    out.Append('\n');
+    return ok;
+}
+
+// Converts the whole records at the start of text, which starts at a record's start; at the end
+// of the input (atEnd) also the last one without its line end. onRows(counts) is called after
+// every kProgressRows rows; when it returns false the conversion stops there. Returns the count
+// of bytes whose rows were converted.
+template <class Converter, class OnRows>
+std::size_t ConvertRecords(Worker<Converter>& w, const RowLayout& layout, std::string_view text,
+                           bool atEnd, Output& out, RowCounts& counts, OnRows&& onRows) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t begin = 0;
+    std::uint64_t sinceCall = 0;
+    while (begin < size) {
+        std::size_t end = std::string_view::npos;
+        csv::RecordStatus status = csv::RecordStatus::kOk;
+        if (layout.csv) {
+            status =
+                csv::ParseRecord(text.substr(begin), layout.delimiter, w.fields, w.scratch, end);
+            if (end != std::string_view::npos) {
+                end += begin;
+            }
+        } else if (const void* nl = std::memchr(data + begin, '\n', size - begin)) {
+            end = static_cast<std::size_t>(static_cast<const char*>(nl) - data);
+        }
+        if (end == std::string_view::npos) {
+            if (!atEnd) {
+                break;  // the rest of this record is still to come
+            }
+            end = size;
+        }
+        std::size_t stop = end;
+        if (stop > begin && data[stop - 1] == '\r') {
+            --stop;
+        }
+        const std::string_view record(data + begin, stop - begin);
+        const bool ok = layout.csv ? ConvertCsvRow(w, layout, record, status, out)
+                                   : ConvertPlainLine(w, layout, record, out);
+        ++counts.rows;
+        counts.failed += ok ? 0 : 1;
+        begin = end + 1;
+        if (++sinceCall == kProgressRows) {
+            sinceCall = 0;
+            if (!onRows(counts)) {
+                break;
+            }
+        }
+    }
+    return std::min(begin, size);
+}
+
+// Worker threads converting chunks; the answers are taken back in the order of submission.
+template <class Converter>
+class ChunkPool {
+  public:
+    struct Job {
+        std::string input;
+        Output output;
+        RowCounts counts;
+        bool done = false;
+    };
+
+    ChunkPool(int threads, const Options& options, const RowLayout& layout) : layout_(layout) {
+        for (int i = 0; i < threads; ++i) {
+            workers_.push_back(std::make_unique<Worker<Converter>>(options));
+        }
+        for (int i = 0; i < threads; ++i) {
+            threads_.emplace_back([this, i] { Work(*workers_[static_cast<std::size_t>(i)]); });
+        }
+    }
+    ~ChunkPool() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+    ChunkPool(const ChunkPool&) = delete;
+    ChunkPool& operator=(const ChunkPool&) = delete;
+
+    std::unique_ptr<Job> TakeFreeJob() {
+        if (free_.empty()) {
+            return std::make_unique<Job>();
+        }
+        std::unique_ptr<Job> job = std::move(free_.back());
+        free_.pop_back();
+        return job;
+    }
+    void Submit(std::unique_ptr<Job> job) {
+        job->output.Clear();
+        job->counts = {};
+        job->done = false;
+        Job* raw = job.get();
+        inFlight_.push_back(std::move(job));
+        {
+            const std::lock_guard lock(mutex_);
+            pending_.push_back(raw);
+        }
+        wake_.notify_one();
+    }
+    std::size_t inFlight() const { return inFlight_.size(); }
+    bool OldestDone() {
+        const std::lock_guard lock(mutex_);
+        return !inFlight_.empty() && inFlight_.front()->done;
+    }
+    // Waits for the oldest job in flight and hands it back.
+    std::unique_ptr<Job> WaitOldest() {
+        std::unique_lock lock(mutex_);
+        Job* const oldest = inFlight_.front().get();
+        done_.wait(lock, [oldest] { return oldest->done; });
+        lock.unlock();
+        std::unique_ptr<Job> job = std::move(inFlight_.front());
+        inFlight_.pop_front();
+        return job;
+    }
+    void Release(std::unique_ptr<Job> job) { free_.push_back(std::move(job)); }
+
+  private:
+    void Work(Worker<Converter>& worker) {
+        for (;;) {
+            Job* job = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+                if (pending_.empty()) {
+                    return;
+                }
+                job = pending_.front();
+                pending_.pop_front();
+            }
+            ConvertRecords(worker, layout_, job->input, true, job->output, job->counts,
+                           [](RowCounts&) { return true; });
+            {
+                const std::lock_guard lock(mutex_);
+                job->done = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    const RowLayout& layout_;
+    std::vector<std::unique_ptr<Worker<Converter>>> workers_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Job*> pending_;                   // guarded by mutex_
+    bool stop_ = false;                          // guarded by mutex_
+    std::deque<std::unique_ptr<Job>> inFlight_;  // the calling thread's, in input order
+    std::vector<std::unique_ptr<Job>> free_;
+};
+
+// The threads that `jobs` asks for: 0 is every core.
+inline int ThreadsFor(int jobs) {
+    if (jobs > 0) {
+        return jobs;
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+template <class Converter>
+class Runner {
+  public:
+    Runner(const Options& options, ByteSink& sink, ProgressCallback progress, const Limits& limits)
+        : options_(options),
+          layout_(options),
+          sink_(sink),
+          progress_(std::move(progress)),
+          limits_{limits.recordMax, std::max<std::size_t>(limits.chunk, 1)},
+          threads_(ThreadsFor(options.jobs)),
+          worker_(options),
+          scanner_(options.delimiter),
+          buffer_(new char[std::max<std::size_t>(limits.recordMax, 2)]),
+          capacity_(std::max<std::size_t>(limits.recordMax, 2)) {
+        result_.usageError = CheckOptions(options);
+        if (!result_.usageError.empty()) {
+            result_.exitStatus = kExitUsage;
+            stopped_ = true;
+        }
+        headerDone_ = !options.csv;
+    }
+
+    // Reads the whole source.
+    void Pull(ByteSource& source) {
+        const std::size_t readMax = threads_ > 1 ? limits_.chunk : capacity_;
+        while (!stopped_) {
+            if (source.WouldWait()) {
+                // Everything answered so far goes out before the wait: a person typing points
+                // sees each answer.
+                Drain();
+                FlushOut();
+            }
+            const std::size_t room = std::min(capacity_ - size_, readMax);
+            const std::size_t n = source.Read(buffer_.get() + size_, room);
+            if (n == 0) {
+                result_.readError = source.error();
+                // After a failed read the last line may be cut short: only whole lines count.
+                Process(result_.readError == 0);
+                return;
+            }
+            size_ += n;
+            result_.bytesRead += n;
+            Process(false);
+        }
+    }
+
+    // Takes a piece of input pushed by the caller.
+    bool Feed(std::string_view bytes) {
+        const std::size_t readMax = threads_ > 1 ? limits_.chunk : capacity_;
+        while (!bytes.empty() && !stopped_) {
+            const std::size_t n = std::min({capacity_ - size_, readMax, bytes.size()});
+            std::memcpy(buffer_.get() + size_, bytes.data(), n);
+            size_ += n;
+            result_.bytesRead += n;
+            bytes.remove_prefix(n);
+            Process(false);
+        }
+        return !stopped_;
+    }
+
+    Result Finish() {
+        if (!finished_) {
+            finished_ = true;
+            if (!stopped_) {
+                Process(true);
+            }
+            Drain();
+            FlushOut();
+            pool_.reset();
+            result_.rows = counts_.rows;
+            result_.failedRows = counts_.failed;
+            if (result_.exitStatus != kExitUsage &&
+                (counts_.failed > 0 || result_.readError != 0 || result_.writeError != 0)) {
+                result_.exitStatus = kExitSomeFailed;
+            }
+            if (progress_ && result_.exitStatus != kExitUsage && !result_.cancelled) {
+                CallProgress();
+            }
+        }
+        return result_;
+    }
+
+  private:
+    enum class LongKind { kNone, kComment, kBlank, kLine, kCsvRow };
+
+    // Converts what the buffer holds; at the end of the input also the last record without its
+    // line end.
+    void Process(bool atEnd) {
+        while (!stopped_) {
+            if (longKind_ != LongKind::kNone) {
+                if (!DrainLong(atEnd)) {
+                    return;
+                }
+                continue;
+            }
+            if (!headerDone_) {
+                if (!TakeHeader(atEnd)) {
+                    return;
+                }
+                continue;
+            }
+            if (threads_ <= 1) {
+                // On this thread: whole records straight from the buffer, with no scan first.
+                const std::size_t done = ConvertHere(atEnd);
+                if (done > 0) {
+                    Consume(done);
+                    continue;
+                }
+                if (size_ == capacity_) {
+                    StartLong();
+                    continue;
+                }
+                return;
+            }
+            ScanNew();
+            std::size_t whole = lastEnd_ == std::string_view::npos ? 0 : lastEnd_ + 1;
+            if (atEnd) {
+                whole = size_;
+            }
+            if (whole > 0) {
+                Dispatch(std::string_view(buffer_.get(), whole));
+                Consume(whole);
+                continue;
+            }
+            if (size_ == capacity_) {
+                StartLong();
+                continue;
+            }
+            return;
+        }
+    }
+
+    // Finds the last record end among the bytes not yet scanned.
+    void ScanNew() {
+        if (scanned_ >= size_) {
+            return;
+        }
+        const std::string_view fresh(buffer_.get() + scanned_, size_ - scanned_);
+        std::size_t found = std::string_view::npos;
+        if (layout_.csv) {
+            found = scanner_.FindLastEnd(fresh);
+        } else {
+            found = fresh.rfind('\n');
+        }
+        if (found != std::string_view::npos) {
+            lastEnd_ = scanned_ + found;
+        }
+        scanned_ = size_;
+    }
+
+    void Consume(std::size_t n) {
+        std::memmove(buffer_.get(), buffer_.get() + n, size_ - n);
+        size_ -= n;
+        scanned_ = scanned_ > n ? scanned_ - n : 0;
+        lastEnd_ = (lastEnd_ != std::string_view::npos && lastEnd_ >= n) ? lastEnd_ - n
+                                                                         : std::string_view::npos;
+    }
+
+    // The header row of a CSV file: false while more input is needed.
+    bool TakeHeader(bool atEnd) {
+        if (size_ == 0 && atEnd) {
+            headerDone_ = true;  // an empty file: nothing to convert
+            return true;
+        }
+        csv::RecordScanner scanner(layout_.delimiter);
+        std::size_t end = scanner.FindEnd(std::string_view(buffer_.get(), size_));
+        if (end == std::string_view::npos) {
+            if (size_ == capacity_) {
+                return Usage("header row longer than " + std::to_string(capacity_) + " characters");
+            }
+            if (!atEnd) {
+                return false;
+            }
+            end = size_;
+        }
+        std::size_t stop = end;
+        if (stop > 0 && buffer_[stop - 1] == '\r') {
+            --stop;
+        }
+        const std::string_view header(buffer_.get(), stop);
+        const HeaderColumns columns = AnalyseHeader(header, options_);
+        if (!columns.ok) {
+            return Usage(columns.error);
+        }
+        layout_.point = columns.point;
+        layout_.headerFields = columns.names.size();
+        out_.Append(header);
+        for (const std::string& name : columns.added) {
+            out_.Append(layout_.delimiter);
+            WriteCsvField(out_, name, layout_.delimiter);
+        }
+        out_.Append('\n');
+        headerDone_ = true;
+        Consume(std::min(end + 1, size_));
+        return true;
+    }
+
+    bool Usage(std::string message) {
+        result_.usageError = std::move(message);
+        result_.exitStatus = kExitUsage;
+        stopped_ = true;
+        out_.Clear();
+        return false;
+    }
+
+    std::size_t ConvertHere(bool atEnd) {
+        RowCounts counts;
+        const std::size_t done =
+            ConvertRecords(worker_, layout_, std::string_view(buffer_.get(), size_), atEnd, out_,
+                           counts, [&](RowCounts& c) {
+                               AddRows(c.rows, c.failed);
+                               c = {};
+                               return progress_ ? ReportProgress() : true;
+                           });
+        AddRows(counts.rows, counts.failed);
+        if (out_.size() >= kFlushSize) {
+            FlushOut();
+        }
+        return done;
+    }
+
+    // Hands whole records to the worker threads.
+    void Dispatch(std::string_view chunk) {
+        if (!pool_) {
+            pool_ = std::make_unique<ChunkPool<Converter>>(threads_, options_, layout_);
+        }
+        auto job = pool_->TakeFreeJob();
+        job->input.assign(chunk);
+        pool_->Submit(std::move(job));
+        while (!stopped_ && (pool_->inFlight() > static_cast<std::size_t>(2 * threads_) ||
+                             pool_->OldestDone())) {
+            WriteJob(pool_->WaitOldest());
+        }
+    }
+
+    void AddRows(std::uint64_t rows, std::uint64_t failed) {
+        counts_.rows += rows;
+        counts_.failed += failed;
+    }
+
+    void WriteJob(std::unique_ptr<typename ChunkPool<Converter>::Job> job) {
+        FlushOut();
+        if (!stopped_) {
+            if (sink_.Write(job->output.view().data(), job->output.size())) {
+                AddRows(job->counts.rows, job->counts.failed);
+            } else {
+                WriteFailed();
+            }
+        }
+        pool_->Release(std::move(job));
+        if (progress_ && !stopped_) {
+            ReportProgress();
+        }
+    }
+
+    // Writes every job in flight, in order.
+    void Drain() {
+        while (pool_ && pool_->inFlight() > 0) {
+            WriteJob(pool_->WaitOldest());
+        }
+    }
+
+    bool ReportProgress() {
+        FlushOut();
+        if (stopped_) {
+            return false;
+        }
+        if (!CallProgress()) {
+            result_.cancelled = true;
+            stopped_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool CallProgress() {
+        Progress progress;
+        progress.rows = counts_.rows;
+        progress.failedRows = counts_.failed;
+        progress.bytesRead = result_.bytesRead;
+        return progress_(progress);
+    }
+
+    void FlushOut() {
+        if (out_.size() == 0) {
+            return;
+        }
+        if (!stopped_ || result_.cancelled) {
+            if (!sink_.Write(out_.view().data(), out_.size())) {
+                WriteFailed();
+            }
+        }
+        out_.Clear();
+    }
+
+    void WriteFailed() {
+        result_.writeError = sink_.error() != 0 ? sink_.error() : 5;  // EIO when unsaid
+        stopped_ = true;
+    }
+
+    // A line or row longer than the buffer: its beginning is all the buffer holds.
+    void StartLong() {
+        Drain();
+        if (layout_.csv) {
+            // Where the scan stands at the end of the buffer: inside quotes or not.
+            scanner_.Reset();
+            scanner_.FindEnd(std::string_view(buffer_.get(), size_));
+        }
+        std::size_t stop = size_;
+        if (buffer_[stop - 1] == '\r') {
+            --stop;  // may be the start of the line's "\r\n", decided when more comes
+        }
+        const std::string_view head(buffer_.get(), stop);
+        if (layout_.csv) {
+            longKind_ = LongKind::kCsvRow;
+            longShown_.assign(head.substr(0, kShownTextMax + 1));
+            out_.Append(head);
+        } else if (IsCommentLine(head)) {
+            longKind_ = LongKind::kComment;
+            out_.Append(head);
+        } else if (IsBlankLine(head)) {
+            longKind_ = LongKind::kBlank;
+            longShown_.assign(head.substr(0, kShownTextMax + 1));
+        } else {
+            longKind_ = LongKind::kLine;
+            longShown_.assign(head.substr(0, kShownTextMax + 1));
+        }
+        Consume(stop);
+        scanned_ = size_;
+    }
+
+    // Takes the rest of a long line or row: false while more input is needed.
+    bool DrainLong(bool atEnd) {
+        const std::string_view held(buffer_.get(), size_);
+        std::size_t end = std::string_view::npos;
+        if (scanned_ < size_) {
+            const std::string_view fresh = held.substr(scanned_);
+            const std::size_t found = layout_.csv ? scanner_.FindEnd(fresh) : fresh.find('\n');
+            if (found != std::string_view::npos) {
+                end = scanned_ + found;
+            }
+        }
+        if (end == std::string_view::npos && !atEnd) {
+            // All but a '\r' at the very end, which may start the "\r\n".
+            std::size_t piece = size_;
+            if (piece > 0 && held[piece - 1] == '\r') {
+                --piece;
+            }
+            TakeLongPiece(held.substr(0, piece));
+            Consume(piece);
+            scanned_ = size_;
+            return false;
+        }
+        const std::size_t stop = end == std::string_view::npos ? size_ : end;
+        std::size_t piece = stop;
+        if (piece > 0 && held[piece - 1] == '\r') {
+            --piece;
+        }
+        TakeLongPiece(held.substr(0, piece));
+        FinishLong(end == std::string_view::npos);
+        Consume(std::min(stop + 1, size_));
+        scanned_ = 0;
+        if (layout_.csv) {
+            scanner_.Reset();
+        }
+        return true;
+    }
+
+    void TakeLongPiece(std::string_view piece) {
+        switch (longKind_) {
+            case LongKind::kComment:
+            case LongKind::kCsvRow:
+                out_.Append(piece);
+                break;
+            case LongKind::kBlank:
+                if (!IsBlankLine(piece)) {
+                    longKind_ = LongKind::kLine;
+                }
+                break;
+            case LongKind::kLine:
+            case LongKind::kNone:
+                break;
+        }
+        if (out_.size() >= kFlushSize) {
+            FlushOut();
+        }
+    }
+
+    void FinishLong(bool atInputEnd) {
+        bool failed = false;
+        const std::string what = "line longer than " + std::to_string(capacity_) + " characters";
+        switch (longKind_) {
+            case LongKind::kComment:
+            case LongKind::kBlank:
+            case LongKind::kNone:
+                break;
+            case LongKind::kLine:
+                WriteError(out_, what, longShown_);
+                failed = true;
+                break;
+            case LongKind::kCsvRow:
+                if (atInputEnd && scanner_.inQuotes()) {
+                    out_.Append('"');  // closes the quote left open, so that the file stays CSV
+                }
+                worker_.reason.Clear();
+                for (std::size_t i = 0; i <= layout_.resultFields; ++i) {
+                    out_.Append(layout_.delimiter);
+                }
+                WriteReason(worker_.reason,
+                            "row longer than " + std::to_string(capacity_) + " characters",
+                            longShown_);
+                WriteCsvField(out_, worker_.reason.view(), layout_.delimiter);
+                failed = true;
+                break;
+        }
+        out_.Append('\n');
+        longKind_ = LongKind::kNone;
+        AddRows(1, failed ? 1 : 0);
+        if (progress_) {
+            ReportProgress();
+        }
+    }
+
+    static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+
+    const Options options_;
+    RowLayout layout_;
+    ByteSink& sink_;
+    ProgressCallback progress_;
+    Limits limits_;
+    int threads_;
+    Worker<Converter> worker_;
+    std::unique_ptr<ChunkPool<Converter>> pool_;
+    csv::RecordScanner scanner_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+    std::size_t scanned_ = 0;                       // [0, scanned_) is scanned for record ends
+    std::size_t lastEnd_ = std::string_view::npos;  // the last record end found
+    bool headerDone_ = true;
+    bool stopped_ = false;
+    bool finished_ = false;
+    LongKind longKind_ = LongKind::kNone;
+    std::string longShown_;
+    Output out_;
+    RowCounts counts_;
+    Result result_;
+};
+
+}  // namespace projkit::batch

@@ -1,0 +1,247 @@
+// The batch run on its own, on tiny buffers and pieces so that every boundary of the real ones
+// shows up: a line cut by a read, a "\r\n" split across two reads, lines and rows longer than the
+// buffer; the push form against the pull form; progress and cancelling; the header analysis.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/convert_stream.h"
+
+namespace projkit::batch {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::string Convert(const Options& options, std::string_view input, std::size_t piece,
+                    const Limits& limits, Result* result = nullptr) {
+    StringSource source(input, piece);
+    StringSink sink;
+    const Result r = ConvertStream(options, source, sink, {}, limits);
+    if (result != nullptr) {
+        *result = r;
+    }
+    return sink.text;
+}
+
+Options FindZone() {
+    Options options;
+    options.direction = Direction::kFindZone;
+    return options;
+}
+
+struct LineCase {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SmallBufferTest : public ::testing::TestWithParam<LineCase> {};
+
+// A buffer of 8 characters, read one to nine characters at a time, on one thread and on two.
+TEST_P(SmallBufferTest, SameLinesInAnyPieces) {
+    for (const int jobs : {1, 2}) {
+        for (std::size_t piece = 1; piece <= 9; ++piece) {
+            Options options = FindZone();
+            options.jobs = jobs;
+            EXPECT_EQ(Convert(options, GetParam().input, piece, Limits{8, 4}), GetParam().output)
+                << "pieces of " << piece << ", " << jobs << " threads";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SmallBufferTest,
+    ::testing::Values(
+        LineCase{"ShortLines", "60 5\n#a\n\n1 1\n", "32V\n#a\n\n31N\n"},
+        LineCase{"CrLfEnds", "60 5\r\n#b\r\n\r\n", "32V\n#b\n\n"},
+        LineCase{"NoFinalNewline", "#a\n60 5", "#a\n32V\n"},
+        LineCase{"NoFinalNewlineAfterCr", "#a\n60 5\r", "#a\n32V\n"},
+        LineCase{"CrInsideLineKept", "#a\rb\n", "#a\rb\n"},
+        LineCase{"LineFillingBufferExactly", "#234567\n60 5\n", "#234567\n32V\n"},
+        LineCase{"LongComment", "#123456789abcdef\n60 5\n", "#123456789abcdef\n32V\n"},
+        LineCase{"LongCommentCrAtBufferEnd", "#123456\r\n60 5\n", "#123456\n32V\n"},
+        LineCase{"LongCommentCrInsideKept", "#123456\rx\n60 5\n", "#123456\rx\n32V\n"},
+        LineCase{"LongCommentAtEndAfterCr", "#123456789abcdef\r", "#123456789abcdef\n"},
+        LineCase{"LongBlankLine", "                \n60 5\n", "\n32V\n"},
+        LineCase{"LongLine", "60.000000000 5\n60 5\n",
+                 "ERROR: line longer than 8 characters: \"60.00000\"\n32V\n"},
+        LineCase{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+class SmallBufferCsvTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(SmallBufferCsvTest, SameRowsInAnyPieces) {
+    for (const int jobs : {1, 2}) {
+        for (std::size_t piece = 1; piece <= 9; ++piece) {
+            Options options = FindZone();
+            options.csv = true;
+            options.jobs = jobs;
+            EXPECT_EQ(Convert(options, GetParam().input, piece, Limits{16, 8}), GetParam().output)
+                << "pieces of " << piece << ", " << jobs << " threads";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SmallBufferCsvTest,
+    ::testing::Values(
+        LineCase{"QuotedLineBreaks", "lat,lon,n\n60,5,\"a\nb\"\r\n1,1,x\n",
+                 "lat,lon,n,zone,error\n60,5,\"a\nb\",32V,\n1,1,x,31N,\n"},
+        LineCase{"LongRowKeptAsAnErrorRow", "lat,lon,n\n60,5,\"aaaaaa\naaaaaaaa\"\r\n1,1,x\n",
+                 "lat,lon,n,zone,error\n60,5,\"aaaaaa\naaaaaaaa\",,\"row longer than 16 "
+                 "characters: \"\"60,5,\"\"aaaaaa\\x0aaaa\"\"\"\n1,1,x,31N,\n"},
+        LineCase{"LongRowWithQuoteOpenAtEnd", "lat,lon,n\n60,5,\"aaaaaaaaaaaaaaaa",
+                 "lat,lon,n,zone,error\n60,5,\"aaaaaaaaaaaaaaaa\",,\"row longer than 16 "
+                 "characters: \"\"60,5,\"\"aaaaaaaaaa\"\"\"\n"}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST(ConvertStream, HeaderLongerThanTheBufferIsAUsageError) {
+    Options options = FindZone();
+    options.csv = true;
+    Result result;
+    EXPECT_EQ(Convert(options, "latitude,longitude\n", 100, Limits{8, 4}, &result), "");
+    EXPECT_EQ(result.exitStatus, kExitUsage);
+    EXPECT_THAT(result.usageError, HasSubstr("header row longer than 8"));
+}
+
+TEST(StreamConverter, PushedPiecesGiveTheSameOutput) {
+    Options options;
+    options.csv = true;
+    options.precision = 3;
+    const std::string input = "id,lat,lon\n1,34,-75\n2,x,1\n3,\"40\",-74\n";
+    StringSink pushed;
+    StreamConverter converter(options, pushed);
+    for (std::size_t at = 0; at < input.size(); at += 5) {
+        EXPECT_TRUE(converter.Feed(std::string_view(input).substr(at, 5)));
+    }
+    const Result result = converter.Finish();
+    EXPECT_EQ(pushed.text, Convert(options, input, 1000, Limits{}));
+    EXPECT_EQ(result.exitStatus, kExitSomeFailed);
+    EXPECT_EQ(result.rows, 3u);
+    EXPECT_EQ(result.failedRows, 1u);
+}
+
+TEST(ConvertStream, ProgressEveryFewThousandRowsAndCancel) {
+    std::string input;
+    constexpr std::uint64_t kRows = 100000;  // many chunks of the threads' 64 KiB
+    for (std::uint64_t i = 0; i < kRows; ++i) {
+        input += "60.000 5.000\n";
+    }
+    for (const int jobs : {1, 2}) {
+        Options options = FindZone();
+        options.jobs = jobs;
+        std::vector<std::uint64_t> seen;
+        StringSource source(input);
+        StringSink sink;
+        const Result all = ConvertStream(options, source, sink, [&](const Progress& p) {
+            seen.push_back(p.rows);
+            return true;
+        });
+        EXPECT_EQ(all.rows, kRows);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), kRows);
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            EXPECT_LE(seen[i] - seen[i - 1], 8192u) << jobs << " threads";
+        }
+
+        StringSource again(input);
+        StringSink cut;
+        const Result cancelled =
+            ConvertStream(options, again, cut, [](const Progress& p) { return p.rows < 4096; });
+        EXPECT_TRUE(cancelled.cancelled);
+        EXPECT_LT(cancelled.rows, kRows);
+        // What was written ends at a whole row.
+        EXPECT_TRUE(cut.text.empty() || cut.text.back() == '\n');
+    }
+}
+
+struct HeaderCase {
+    const char* name;
+    Options options;
+    std::string header;
+    std::vector<std::size_t> point;  // empty: refused
+    std::string error;               // part of the message when refused
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Options Inverse(std::string zone = {}) {
+    Options options;
+    options.direction = Direction::kInverse;
+    options.zone = std::move(zone);
+    return options;
+}
+
+Options Named(std::vector<std::string> columns) {
+    Options options;
+    options.columns = std::move(columns);
+    return options;
+}
+
+class HeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderTest, FindsThePointsColumns) {
+    const HeaderCase& c = GetParam();
+    const HeaderColumns columns = AnalyseHeader(c.header, c.options);
+    EXPECT_EQ(columns.ok, !c.point.empty());
+    EXPECT_EQ(columns.point, c.point);
+    EXPECT_THAT(columns.error, HasSubstr(c.error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderTest,
+    ::testing::Values(
+        HeaderCase{"LatLon", Options{}, "id,Lat,LON", {1, 2}, ""},
+        HeaderCase{"LongNamesWithBlanksAndBom",
+                   Options{},
+                   "\xEF\xBB\xBF latitude , longitude ",
+                   {0, 1},
+                   ""},
+        HeaderCase{"LngAndLong", Options{}, "lng,x,lat", {2, 0}, ""},
+        HeaderCase{"QuotedNames", Options{}, "\"lat\",\"lon\"", {0, 1}, ""},
+        HeaderCase{"InverseZoneXY", Inverse(), "y,x,zone", {2, 1, 0}, ""},
+        HeaderCase{"InverseUtmNames", Inverse("18T"), "utm_x,utm_y", {0, 1}, ""},
+        HeaderCase{"Named", Named({"b", "a"}), "a,b", {1, 0}, ""},
+        HeaderCase{"NoLongitude",
+                   Options{},
+                   "lat,x",
+                   {},
+                   "no longitude column (lon, lng, long or "
+                   "longitude) in the header; its columns: "
+                   "\"lat\", \"x\""},
+        HeaderCase{"Twice",
+                   Options{},
+                   "lon,lat,Longitude",
+                   {},
+                   "two columns for the longitude: \"lon\" (column 1) and \"Longitude\" (column "
+                   "3)"},
+        HeaderCase{"InverseWithoutZone", Inverse(), "x,y", {}, "no zone column (zone)"},
+        HeaderCase{"NamedMissing", Named({"a", "c"}), "a,b", {}, "no longitude column (c)"},
+        HeaderCase{"NamedTwiceTheSame",
+                   Named({"a", "A"}),
+                   "a,b",
+                   {},
+                   "the latitude and the longitude cannot both be column 1 (\"a\")"}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });
+
+TEST(Header, AddedColumnsByMode) {
+    EXPECT_THAT(AddedColumns(Options{}), ElementsAre("zone", "easting", "northing", "error"));
+    EXPECT_THAT(AddedColumns(Inverse()), ElementsAre("latitude", "longitude", "error"));
+    Options exact;
+    exact.exact = true;
+    exact.mgrs = true;
+    exact.convergence = true;
+    EXPECT_THAT(AddedColumns(exact), ElementsAre("mgrs", "convergence", "scale", "error"));
+}
+
+}  // namespace
+}  // namespace projkit::batch

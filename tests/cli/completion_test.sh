@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The bash completion of projkit-cli, as bash-completion loads it: the options come from the
+# program's --help, and the values of -e, -p, -j and --delimiter from what they accept.
+# Usage: completion_test.sh <completion-file> <projkit-cli>
+set -u
+source /usr/share/bash-completion/bash_completion
+source "$1"
+PATH="$(dirname "$2"):$PATH"
+failures=0
+expect() {
+    local want=$1
+    shift
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    _projkit_cli projkit-cli "${@: -1}" "${@: -2:1}"
+    if [[ "${COMPREPLY[*]}" != "$want" ]]; then
+        echo "completing '$*': got '${COMPREPLY[*]}', expected '$want'" >&2
+        failures=$((failures + 1))
+    fi
+}
+expect "--csv --columns --convergence" projkit-cli --c
+expect "--delimiter" projkit-cli --csv --del
+expect "--jobs" projkit-cli -z 18S --j
+expect "WGS\ 72 WGS\ 84" projkit-cli -e w
+expect "International\ 1924 I\ don\'t\ care" projkit-cli --spheroid i
+expect "1 10 11 12 13 14 15 16 17" projkit-cli -p 1
+expect ", ; tab |" projkit-cli --csv --delimiter ""
+exit $((failures > 0))

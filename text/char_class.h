@@ -1,0 +1,44 @@
+// The character classes every reader of outside text uses: the fields of the window, the
+// settings file, the angle texts, projkit-cli's lines and CSV rows. ASCII only and independent
+// of the process's locale, so that a German or Turkish locale reads the same texts.
+#pragma once
+
+namespace projkit {
+
+// The blanks that separate the fields of a line: space and tab.
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// White space as the C locale's isspace knows it: blanks, line breaks, vertical tab, form feed.
+constexpr bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool IsUpperLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+constexpr bool IsLowerLetter(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+constexpr char ToLowerAscii(char c) {
+    return IsUpperLetter(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+constexpr char ToUpperAscii(char c) {
+    return IsLowerLetter(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A byte that would break a one-line message or a terminal: C0 controls and DEL.
+constexpr bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
+}  // namespace projkit
