@@ -110,6 +110,15 @@ std::size_t FindLastRecordEnd(std::string_view text, char delimiter) {
     }
 }
 
+std::string_view FirstRecord(std::string_view text, char delimiter) {
+    RecordScanner scanner(delimiter);
+    std::string_view record = text.substr(0, scanner.FindEnd(text));
+    if (!record.empty() && record.back() == '\r') {
+        record.remove_suffix(1);
+    }
+    return record;
+}
+
 const char* RecordStatusText(RecordStatus status) {
     switch (status) {
         case RecordStatus::kOk:
