@@ -2,12 +2,14 @@
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 FUZZ_DIR  ?= build-fuzz
+WEB_DIR   ?= build-web
+WEB_PORT  ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
 
 .PHONY: all deps configure build test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
-	accuracy screenshot format clean python
+	accuracy screenshot format clean python web web-serve test-web
 
 all: build
 
@@ -20,7 +22,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: test-release test-sanitize test-fuzz
+test: test-release test-sanitize test-fuzz test-web
 
 test-release: build
 	cd $(BUILD_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS)
@@ -49,13 +51,27 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_DIR)
 
+# The web page: the core in WebAssembly (Debian's emscripten) and the page's files in WEB_DIR.
+web: deps
+	@scripts/build-web $(WEB_DIR)
+
+# Serves WEB_DIR on http://127.0.0.1:WEB_PORT/ for trying the page.
+web-serve: web
+	@scripts/serve-web $(WEB_DIR) $(WEB_PORT)
+
+# The core's tests in WebAssembly under node, the WebAssembly core against projkit-cli, and the
+# page in Debian's chromium (playwright-core from tests/web/package-lock.json).
+test-web: build web
+	@scripts/test-web $(BUILD_DIR) $(WEB_DIR)
+
 run: build
 	@scripts/run $(BUILD_DIR)
 
-bench: build
+bench: build web
 	@scripts/bench $(BUILD_DIR)
 	@scripts/bench-cli $(BUILD_DIR)
 	@scripts/bench-file $(BUILD_DIR)
+	@scripts/bench-web $(BUILD_DIR) $(WEB_DIR)
 	@scripts/bench-startup $(BUILD_DIR)
 	@scripts/bench-python $(BUILD_DIR)
 
@@ -76,4 +92,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)

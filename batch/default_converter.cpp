@@ -9,6 +9,7 @@
 #include "batch/number_text.h"
 #include "engine/zone_finder.h"
 #include "text/coordinate_text.h"
+#include "text/float_chars.h"
 
 namespace projkit::batch {
 
@@ -80,7 +81,7 @@ void DefaultConverter::UseZone(std::string_view zone) {
 
 char* DefaultConverter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
-        return std::to_chars(p, last, metres, std::chars_format::general, 15).ptr;
+        return WriteFloating(p, last, metres, std::chars_format::general, 15);
     }
     return WriteFixed(p, last, metres, precision_);
 }

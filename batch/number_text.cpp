@@ -1,10 +1,11 @@
 #include "batch/number_text.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#include "text/float_chars.h"
 #include "text/number_scan.h"
 
 namespace projkit::batch {
@@ -25,9 +26,9 @@ template <typename T, typename Scan>
 bool ReadWhole(std::string_view text, T& value, Scan scan) {
     const char* const last = text.data() + text.size();
     T quick{};
-    const auto [ptr, ec] = std::from_chars(text.data(), last, quick, std::chars_format::general);
-    // The scan hands the same characters to the same from_chars, so where from_chars takes the
-    // whole text as a finite number, the scan's answer is the same.
+    const auto [ptr, ec] = ReadFloating(text.data(), last, quick);
+    // The scan hands the same characters to the same ReadFloating, so where it takes the whole
+    // text as a finite number, the scan's answer is the same.
     if (ec == std::errc() && ptr == last && std::isfinite(quick)) {
         value = quick;
         return true;
@@ -75,9 +76,8 @@ bool ReadWholeDouble(std::string_view text, double& value) {
 
 char* WriteFixed(char* first, char* last, float value, int decimals) {
     if (decimals < 0 || decimals > kFastDecimalsMax || !(std::fabs(value) < 1e9f)) {
-        return std::to_chars(first, last, static_cast<double>(value), std::chars_format::fixed,
-                             decimals)
-            .ptr;
+        return WriteFloating(first, last, static_cast<double>(value), std::chars_format::fixed,
+                             decimals);
     }
     // value * 10^decimals is exact, so rounding it to an integer (to nearest, ties to even)
     // rounds the exact decimal value as printf does.
@@ -89,13 +89,14 @@ char* WriteFixed(char* first, char* last, float value, int decimals) {
 char* WriteFixed(char* first, char* last, double value, int decimals) {
     // The exact value is mantissa * 2^exponent; times 10^decimals it is an integer of at most
     // 80 bits shifted right, so the rounding below sees every bit of it.
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits = 0;  // std::bit_cast is not in the WebAssembly build's C++ library
+    std::memcpy(&bits, &value, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const int exponent = biased - 1075;
     if (decimals < 0 || decimals > kFastDecimalsMax || biased == 0x7ff || biased == 0 ||
         !(std::fabs(value) < 1e10) || exponent < -100) {
         // Zero, subnormal, tiny, huge or not finite: rare in a batch, and to_chars is exact.
-        return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
+        return WriteFloating(first, last, value, std::chars_format::fixed, decimals);
     }
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);

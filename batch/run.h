@@ -146,16 +146,21 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
             ok = true;
             // The result's fields are separated by single blanks; none holds one.
             const std::string_view result = w.result.view();
-            if (!csv::NeedsQuotes(result, delimiter)) {
-                // Numbers and zones: the blanks become delimiters, and nothing is quoted.
-                char* p = out.Reserve(result.size() + 2);
-                *p++ = delimiter;
-                for (const char c : result) {
-                    *p++ = c == ' ' ? delimiter : c;
-                }
-                *p++ = delimiter;  // the empty error column
-                out.Commit(p);
-            } else {
+            // Numbers and zones: the blanks become delimiters, and nothing needs quotes.
+            const std::size_t mark = out.size();
+            char* p = out.Reserve(result.size() + 2);
+            *p++ = delimiter;
+            bool quote = false;
+            for (const char c : result) {
+                quote = quote || c == delimiter || c == '"' || c == '\n' || c == '\r';
+                *p++ = c == ' ' ? delimiter : c;
+            }
+            *p++ = delimiter;  // the empty error column
+            out.Commit(p);
+            if (quote) {
+                // A field holds the delimiter (a deg,min,sec angle among commas): field by
+                // field, quoted where needed.
+                out.Truncate(mark);
                 std::string_view rest = result;
                 for (;;) {
                     const std::size_t blank = rest.find(' ');

@@ -110,6 +110,15 @@ std::size_t FindLastRecordEnd(std::string_view text, char delimiter) {
     }
 }
 
+std::string_view FirstRecord(std::string_view text, char delimiter) {
+    RecordScanner scanner(delimiter);
+    std::string_view record = text.substr(0, scanner.FindEnd(text));
+    if (!record.empty() && record.back() == '\r') {
+        record.remove_suffix(1);
+    }
+    return record;
+}
+
 const char* RecordStatusText(RecordStatus status) {
     switch (status) {
         case RecordStatus::kOk:
@@ -183,35 +192,9 @@ RecordStatus SplitRecord(std::string_view record, char delimiter,
 
 namespace {
 
-// What a byte means to a record outside quotes; everything else is a plain character.
-enum ByteClass : unsigned char { kPlain, kDelimiter, kNewline, kReturn, kQuote };
-
-struct ByteClasses {
-    explicit ByteClasses(char d) : delimiter(d) {
-        for (unsigned char& c : classes) {
-            c = kPlain;
-        }
-        classes[static_cast<unsigned char>('\n')] = kNewline;
-        classes[static_cast<unsigned char>('\r')] = kReturn;
-        classes[static_cast<unsigned char>('"')] = kQuote;
-        classes[static_cast<unsigned char>(d)] = kDelimiter;
-    }
-    char delimiter;
-    unsigned char classes[256];
-};
-
-const unsigned char* ClassesFor(char delimiter) {
-    thread_local ByteClasses table(',');
-    if (table.delimiter != delimiter) {
-        table = ByteClasses(delimiter);
-    }
-    return table.classes;
-}
-
 // The first byte at or after i that is not a plain character, or size. Sixteen bytes at a time
 // where the processor has SSE2 (every x86-64), a byte at a time otherwise.
-inline std::size_t NextSpecial(const char* data, std::size_t i, std::size_t size, char delimiter,
-                               const unsigned char* classes) {
+inline std::size_t NextSpecial(const char* data, std::size_t i, std::size_t size, char delimiter) {
 #if defined(__SSE2__)
     const __m128i delimiters = _mm_set1_epi8(delimiter);
     const __m128i newlines = _mm_set1_epi8('\n');
@@ -228,11 +211,12 @@ inline std::size_t NextSpecial(const char* data, std::size_t i, std::size_t size
         }
         i += 16;
     }
-#else
-    (void)delimiter;
 #endif
-    while (i < size && classes[static_cast<unsigned char>(data[i])] == kPlain) {
-        ++i;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c == delimiter || c == '\n' || c == '\r' || c == '"') {
+            break;
+        }
     }
     return i;
 }
@@ -243,10 +227,8 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
                          std::vector<std::string_view>& fields, std::string& scratch,
                          std::size_t& end) {
     fields.clear();
-    const unsigned char* const classes = ClassesFor(delimiter);
     const char* const data = text.data();
     const std::size_t size = text.size();
-    auto classOf = [&](std::size_t i) { return classes[static_cast<unsigned char>(data[i])]; };
     // A '\r' ends the record when the '\n' follows it, or when it is the last character.
     auto lineEndAt = [&](std::size_t i) {
         return data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] == '\n'));
@@ -256,6 +238,30 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
     std::size_t i = 0;
     for (;;) {
         if (i < size && data[i] == '"') {
+            // Most quoted fields hold no quote of their own and end at their closing quote:
+            // the field is then the text between the quotes, with nothing copied.
+            const void* quote = std::memchr(data + i + 1, '"', size - i - 1);
+            if (quote != nullptr) {
+                const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+                const std::size_t next = at + 1;
+                if (next == size || data[next] == delimiter || lineEndAt(next)) {
+                    fields.push_back(text.substr(i + 1, at - i - 1));
+                    i = next;
+                    if (i < size && data[i] == '\r') {
+                        ++i;  // the '\r' of a line end
+                    }
+                    if (i >= size) {
+                        end = std::string_view::npos;
+                        return status;
+                    }
+                    if (data[i] == '\n') {
+                        end = i;
+                        return status;
+                    }
+                    ++i;  // the delimiter
+                    continue;
+                }
+            }
             if (!scratchReady) {
                 // No view into scratch exists yet; after this no reallocation moves them.
                 scratch.clear();
@@ -299,17 +305,53 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
             }
             fields.emplace_back(scratch.data() + start, scratch.size() - start);
         } else {
-            const std::size_t start = i;
+            std::size_t start = i;
+#if defined(__SSE2__)
+            // Runs of unquoted fields sixteen bytes at a time: each delimiter before the first
+            // quote or line-end character ends a field.
+            const __m128i delimiters = _mm_set1_epi8(delimiter);
+            const __m128i newlines = _mm_set1_epi8('\n');
+            const __m128i returns = _mm_set1_epi8('\r');
+            const __m128i quotes = _mm_set1_epi8('"');
+            while (i + 16 <= size) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+                auto delimiterBits =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiters)));
+                const auto specialBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(bytes, newlines), _mm_cmpeq_epi8(bytes, returns)),
+                    _mm_cmpeq_epi8(bytes, quotes))));
+                const unsigned stop =
+                    specialBits != 0 ? static_cast<unsigned>(__builtin_ctz(specialBits)) : 16u;
+                delimiterBits &= (1u << stop) - 1u;
+                while (delimiterBits != 0) {
+                    const std::size_t at =
+                        i + static_cast<std::size_t>(__builtin_ctz(delimiterBits));
+                    fields.push_back(text.substr(start, at - start));
+                    start = at + 1;
+                    delimiterBits &= delimiterBits - 1;
+                }
+                i += stop;
+                if (specialBits != 0) {
+                    break;
+                }
+            }
+            if (i == start && i < size && data[i] == '"') {
+                continue;  // a quoted field starts here
+            }
+#endif
             for (;;) {
-                i = NextSpecial(data, i, size, delimiter, classes);
+                i = NextSpecial(data, i, size, delimiter);
                 if (i == size) {
                     break;
                 }
-                const unsigned char c = classOf(i);
-                if (c == kQuote) {
+                const char c = data[i];
+                if (c == delimiter || c == '\n') {
+                    break;
+                }
+                if (c == '"') {
                     status = RecordStatus::kStrayQuote;
-                } else if (c != kReturn || lineEndAt(i)) {
-                    break;  // the delimiter or the line end
+                } else if (lineEndAt(i)) {
+                    break;  // the '\r' of a line end
                 }
                 ++i;
             }

@@ -45,6 +45,10 @@ class RecordScanner {
 // or npos when no record ends in it.
 std::size_t FindLastRecordEnd(std::string_view text, char delimiter);
 
+// The first record of text without its line end (all of text when no record end is in it):
+// the header row a dialog hands to batch::AnalyseHeader after reading the start of a file.
+std::string_view FirstRecord(std::string_view text, char delimiter);
+
 enum class RecordStatus {
     kOk,
     kUnterminatedQuote,  // a quoted field runs to the end of the record

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "text/char_class.h"
+#include "text/float_chars.h"
 #include "text/number_scan.h"
 
 namespace projkit {
@@ -95,8 +96,8 @@ char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
     const bool dmsWritable = std::isfinite(angle) && angle > static_cast<float>(INT_MIN) &&
                              angle < static_cast<float>(INT_MAX);
     if (angleFormat != kAngleDms || !dmsWritable) {
-        return std::to_chars(first, last, static_cast<double>(angle), std::chars_format::general, 6)
-            .ptr;
+        return WriteFloating(first, last, static_cast<double>(angle), std::chars_format::general,
+                             6);
     }
     const int degrees = static_cast<int>(angle);                 // toward zero, keeping the sign
     const float fraction = angle - static_cast<float>(degrees);  // exact
@@ -107,7 +108,7 @@ char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
     *p++ = ',';
     p = WriteInt(p, last, minutes);
     *p++ = ',';
-    return std::to_chars(p, last, seconds, std::chars_format::fixed, secondsDecimals).ptr;
+    return WriteFloating(p, last, seconds, std::chars_format::fixed, secondsDecimals);
 }
 
 std::string FormatCoordinate(int angleFormat, float angle) {

@@ -1,7 +1,10 @@
 #include "text/number_scan.h"
 
+#include "text/float_chars.h"
+
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -18,15 +21,15 @@ struct NumberExtent {
     bool negative = false;
     // Decimal exponent of the leading significant digit, for telling overflow from underflow
     // when the value falls outside the target type's range.
-    long leadExponent = 0;
+    std::int64_t leadExponent = 0;
     bool allZero = true;
 };
 
 // A written exponent is counted up to this and no further. It must exceed any count of digits a
 // text can hold, so that the digits and the exponent together still say which way a value out of
 // range went ("0.<a million zeros>1e1000400" is far above the range, not below it), and stay far
-// from the long's own limit.
-constexpr long kExponentCap = 100'000'000'000'000'000;
+// from the 64-bit limit (a long has 32 bits in the WebAssembly build).
+constexpr std::int64_t kExponentCap = 100'000'000'000'000'000;
 
 NumberExtent FindNumber(std::string_view text) {
     NumberExtent n;
@@ -41,8 +44,8 @@ NumberExtent FindNumber(std::string_view text) {
         ++i;
     }
     std::size_t digits = 0;
-    long intDigits = 0;        // significant digits before the point
-    long leadingFraction = 0;  // zeros after the point before the first significant digit
+    std::int64_t intDigits = 0;        // significant digits before the point
+    std::int64_t leadingFraction = 0;  // zeros after the point before the first significant digit
     while (i < text.size() && IsDigit(text[i])) {
         if (text[i] != '0' || !n.allZero) {
             n.allZero = false;
@@ -66,7 +69,7 @@ NumberExtent FindNumber(std::string_view text) {
     if (digits == 0) {
         return n;  // no number: end stays at begin
     }
-    long exponent = 0;
+    std::int64_t exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         bool expNegative = false;
@@ -103,8 +106,7 @@ std::size_t Scan(std::string_view text, T& value) {
         ++first;
     }
     T result{};
-    const auto [ptr, ec] = std::from_chars(text.data() + first, text.data() + n.end, result,
-                                           std::chars_format::general);
+    const auto [ptr, ec] = ReadFloating(text.data() + first, text.data() + n.end, result);
     if (ec == std::errc::result_out_of_range) {
         // Beyond the type's range: overflow gives infinity, underflow zero, each signed.
         const T magnitude = n.leadExponent > 0 ? std::numeric_limits<T>::infinity() : T(0);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,10 +12,17 @@
 namespace projkit {
 namespace {
 
+// The bits of a double (std::bit_cast is not in the WebAssembly build's C++ library).
+std::uint64_t Bits(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 TEST(AngleUnits, UseTheConvertersPiWithOneMultiplication) {
     // 0.0174532925 written as a literal is the next lower double; true pi is another value.
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(DegToRad(1.0)), 0x3F91DF46A1FAE712u);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(RadToDeg(1.0)), 0x404CA5DC1AF05A77u);
+    EXPECT_EQ(Bits(DegToRad(1.0)), 0x3F91DF46A1FAE712u);
+    EXPECT_EQ(Bits(RadToDeg(1.0)), 0x404CA5DC1AF05A77u);
     EXPECT_EQ(DegToRad(180.0), 3.14159265);
     EXPECT_EQ(RadToDeg(DegToRad(180.0)), 180.0);
     EXPECT_EQ(RadToDeg(3.141592653589793), 180.00000020567998);

@@ -86,6 +86,11 @@ TEST(RecordScanner, EndsOutsideQuotesOnlyInAnyPieces) {
     EXPECT_EQ(FindLastRecordEnd("a,\"open\nstill", ','), std::string_view::npos);
 }
 
+TEST(RecordScanner, FirstRecordIsTheHeaderRow) {
+    EXPECT_EQ(FirstRecord("\"a\nb\",c\r\n1,2\n", ','), "\"a\nb\",c");
+    EXPECT_EQ(FirstRecord("lat;lon", ';'), "lat;lon");
+}
+
 TEST(RecordScanner, UnclosedQuoteIsReported) {
     RecordScanner scanner(';');
     EXPECT_EQ(scanner.FindEnd("a;\"b\nc"), std::string_view::npos);

@@ -1,0 +1,234 @@
+"use strict";
+// The core in WebAssembly (build-web/projkit.wasm, through web/core.js) against projkit-cli on
+// the same generated points: every text the page would show must be the command line's text,
+// on every spheroid, in both directions and both angle formats, with each point's own zone.
+//
+// One difference is allowed, and counted: a UTM X or Y text whose 15th significant digit is one
+// off. The WebAssembly build's mathematical library (musl's sin, cos, tan, atan, log, pow, ...)
+// rounds the last bit of about 3% of its results otherwise than the native one (glibc, which
+// itself picks FMA variants by processor), and a last bit of an intermediate reaches the 15th
+// digit of about 1 point in 1000. Angles (single precision) and zones must be equal.
+//   PROJKIT_WASM  the module (default build-web/projkit.wasm)
+//   PROJKIT_CLI   projkit-cli (default build/projkit-cli)
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("fs");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { loadCore } = require("../../web/core.js");
+
+const root = path.join(__dirname, "..", "..");
+const wasmFile = process.env.PROJKIT_WASM || path.join(root, "build-web", "projkit.wasm");
+const cli = process.env.PROJKIT_CLI || path.join(root, "build", "projkit-cli");
+const POINTS = 300; // for each spheroid and mode: 8 x 4 x 300 = 9,600 points
+const DECIMAL = 1;
+const DMS = 0;
+const BANDS = "CDEFGHJKLMNPQRSTUVWX";
+
+// Whether two "%.15g" texts of metres are the same number or one unit apart in their 15th
+// significant digit.
+function sameMetres(page, tool) {
+  if (page === tool) return true;
+  const a = Number(page);
+  const b = Number(tool);
+  if (!Number.isFinite(a) || !Number.isFinite(b)) return false;
+  const unit = Math.pow(10, Math.floor(Math.log10(Math.max(Math.abs(a), Math.abs(b)))) - 14);
+  return Math.abs(a - b) < unit * 1.5; // one unit, with room for the subtraction's rounding
+}
+let lastDigitOff = 0;
+let gridTexts = 0;
+let csvOff = 0;
+let csvTexts = 0;
+
+// A small deterministic generator, so that a failure comes back on the next run.
+function generator(seed) {
+  let s = seed >>> 0;
+  return () => {
+    s = (s + 0x6d2b79f5) >>> 0;
+    let t = s;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+function between(random, low, high) {
+  return low + (high - low) * random();
+}
+
+// An angle text as people type them: 0 to 7 decimals, or degrees, minutes and seconds with the
+// sign on every part.
+function angleText(random, angleFormat, angle) {
+  if (angleFormat === DECIMAL) return angle.toFixed(Math.floor(random() * 8));
+  const sign = angle < 0 ? "-" : "";
+  const a = Math.abs(angle);
+  const d = Math.floor(a);
+  const mFloat = (a - d) * 60;
+  const m = Math.floor(mFloat);
+  const s = ((mFloat - m) * 60).toFixed(Math.floor(random() * 4));
+  return `${sign}${d},${sign}${m},${sign}${s}`;
+}
+
+function runCli(args, lines) {
+  const out = execFileSync(cli, args, { input: lines.join("\n") + "\n", maxBuffer: 64 << 20 });
+  return out.toString("utf8").split("\n").slice(0, lines.length);
+}
+
+let core;
+test.before(async () => {
+  core = await loadCore(fs.readFileSync(wasmFile));
+});
+
+for (const [name, angleFormat] of [
+  ["decimal", DECIMAL],
+  ["deg,min,sec", DMS],
+]) {
+  test(`latitude/longitude to UTM in the point's own zone, ${name}, every spheroid`, () => {
+    for (let spheroid = 0; spheroid < 8; ++spheroid) {
+      const random = generator(1000 + spheroid * 10 + angleFormat);
+      const lines = [];
+      const expected = [];
+      for (let i = 0; i < POINTS; ++i) {
+        const latText = angleText(random, angleFormat, between(random, -79.99, 83.99));
+        const longText = angleText(random, angleFormat, between(random, -179.99, 179.99));
+        lines.push(`${latText} ${longText}`);
+        const latitude = core.readAngle(angleFormat, latText);
+        const longitude = core.readAngle(angleFormat, longText);
+        const zone = core.findZone(latitude, longitude);
+        core.setup(spheroid, zone);
+        const [x, y] = core.toGrid(latitude, longitude);
+        expected.push(`${zone} ${core.formatNumber(x, 15)} ${core.formatNumber(y, 15)}`);
+      }
+      const args = ["-e", String(spheroid), ...(angleFormat === DMS ? ["-d"] : [])];
+      const got = runCli(args, lines);
+      for (let i = 0; i < POINTS; ++i) {
+        const where = `spheroid ${spheroid}, input "${lines[i]}": page "${expected[i]}", projkit-cli "${got[i]}"`;
+        const [zone, x, y] = expected[i].split(" ");
+        const [toolZone, toolX, toolY] = got[i].split(" ");
+        assert.strictEqual(zone, toolZone, where);
+        assert.ok(sameMetres(x, toolX) && sameMetres(y, toolY), where);
+        gridTexts += 2;
+        lastDigitOff += (x !== toolX) + (y !== toolY);
+      }
+    }
+  });
+
+  test(`UTM to latitude/longitude with a zone on each line, ${name}, every spheroid`, () => {
+    for (let spheroid = 0; spheroid < 8; ++spheroid) {
+      const random = generator(2000 + spheroid * 10 + angleFormat);
+      const lines = [];
+      const expected = [];
+      for (let i = 0; i < POINTS; ++i) {
+        const zone = `${1 + Math.floor(random() * 60)}${BANDS[Math.floor(random() * BANDS.length)]}`;
+        const xText = between(random, 166000, 834000).toFixed(Math.floor(random() * 4));
+        const yText = between(random, 0, 9330000).toFixed(Math.floor(random() * 4));
+        lines.push(`${zone} ${xText} ${yText}`);
+        core.setup(spheroid, zone);
+        const [latitude, longitude] = core.toAngles(core.fieldNumber(xText), core.fieldNumber(yText));
+        expected.push(`${core.formatAngle(angleFormat, latitude)} ${core.formatAngle(angleFormat, longitude)}`);
+      }
+      const args = ["-e", String(spheroid), "-i", ...(angleFormat === DMS ? ["-d"] : [])];
+      const got = runCli(args, lines);
+      for (let i = 0; i < POINTS; ++i) {
+        assert.strictEqual(expected[i], got[i], `spheroid ${spheroid}, input "${lines[i]}"`);
+      }
+    }
+  });
+}
+
+// ---- a CSV file through projkit-cli's batch conversion in the module ----
+
+// A file as people have them: other columns around the point's, quoted fields with commas and
+// doubled quotes, CRLF line ends, failing rows.
+function csvFile(random, rows, angleFormat) {
+  const lines = ["id,name,lat,elevation,lon,notes"];
+  for (let i = 0; i < rows; ++i) {
+    const lat = i % 97 === 5 ? "north" : angleText(random, angleFormat, between(random, -79.99, 83.99));
+    const lon = angleText(random, angleFormat, between(random, -179.99, 179.99));
+    const quote = (text) => (text.includes(",") ? `"${text}"` : text);
+    lines.push(`${i},"pt ${i}, ""x""",${quote(lat)},${(random() * 3000).toFixed(1)},${quote(lon)},n`);
+  }
+  return Buffer.from(lines.join("\r\n") + "\r\n");
+}
+
+// Feeds the file in pieces of an odd size, so that rows and quoted fields are cut anywhere.
+function convertInModule(bytes, options, piece = 4093) {
+  const parts = [];
+  core.csvStart(options);
+  for (let at = 0; at < bytes.length; at += piece) core.csvFeed(bytes.subarray(at, at + piece), parts);
+  core.csvFinish(parts);
+  return Buffer.concat(parts.map((p) => Buffer.from(p)));
+}
+
+function cliCsv(args, bytes) {
+  const { spawnSync } = require("child_process");
+  const run = spawnSync(cli, ["--csv", ...args], { input: bytes, maxBuffer: 1 << 28 });
+  assert.ok(run.status === 0 || run.status === 1, run.stderr.toString());
+  return run.stdout;
+}
+
+test("CSV files with fixed decimals: byte for byte projkit-cli --csv -p", () => {
+  const random = generator(3000);
+  for (const [angleFormat, spheroid] of [
+    [DECIMAL, 6],
+    [DMS, 2],
+  ]) {
+    const bytes = csvFile(random, 3000, angleFormat);
+    const dms = angleFormat === DMS;
+    const page = convertInModule(bytes, { direction: 0, dms, spheroid, zone: "", precision: 3 });
+    const tool = cliCsv(["-e", String(spheroid), "-p", "3", ...(dms ? ["-d"] : [])], bytes);
+    assert.ok(page.equals(tool), `forward, spheroid ${spheroid}, ${dms ? "deg,min,sec" : "decimal"}`);
+    // and back: the forward output's easting, northing and zone columns read by the inverse
+    const back = convertInModule(tool, { direction: 1, dms, spheroid, zone: "", precision: 6 });
+    assert.ok(back.equals(cliCsv(["-e", String(spheroid), "-i", "-p", "6", ...(dms ? ["-d"] : [])], tool)));
+  }
+});
+
+test("CSV files with the window's texts: projkit-cli --csv but for the 15th digit", () => {
+  const random = generator(4000);
+  const bytes = csvFile(random, 3000, DECIMAL);
+  const page = convertInModule(bytes, { direction: 0, dms: false, spheroid: 6, zone: "", precision: -1 })
+    .toString("utf8")
+    .split("\n");
+  const tool = cliCsv(["-e", "6"], bytes).toString("utf8").split("\n");
+  assert.strictEqual(page.length, tool.length);
+  for (let i = 0; i < page.length; ++i) {
+    if (page[i] === tool[i]) continue;
+    // ...,zone,easting,northing,error: all but the two numbers the same
+    const p = page[i].split(",");
+    const t = tool[i].split(",");
+    const where = `row ${i}: page "${page[i]}", projkit-cli "${tool[i]}"`;
+    assert.strictEqual(p.length, t.length, where);
+    const n = p.length;
+    assert.deepStrictEqual([...p.slice(0, n - 3), p[n - 1]], [...t.slice(0, n - 3), t[n - 1]], where);
+    assert.ok(sameMetres(p[n - 3], t[n - 3]) && sameMetres(p[n - 2], t[n - 2]), where);
+    csvOff += (p[n - 3] !== t[n - 3]) + (p[n - 2] !== t[n - 2]);
+  }
+  csvTexts = 2 * 3000;
+});
+
+test.after(() => {
+  console.log(`UTM X/Y texts with the 15th digit one off: ${lastDigitOff} of ${gridTexts} points' texts, ` +
+    `${csvOff} of ${csvTexts} in the CSV file`);
+});
+
+// The texts where the native standard library's conversions and the WebAssembly build's
+// snprintf/strtod could part: halfway cases, long digit strings, exponents, subnormals.
+test("number fields and angle texts read and written as the native core does", () => {
+  const cases = [
+    ["0.1", 0.1],
+    ["3762156.103103933", 3762156.103103933],
+    ["2.5e-3", 0.0025],
+    ["1e400", Infinity],
+    ["4.9406564584124654e-324", 5e-324],
+    ["9007199254740993", 9007199254740992],
+  ];
+  for (const [text, value] of cases) assert.strictEqual(core.fieldNumber(text), value, text);
+  assert.strictEqual(core.fieldNumber("1e-400"), null);
+  assert.strictEqual(core.formatNumber(1e15, 15), "1e+15");
+  assert.strictEqual(core.formatNumber(0.00001, 15), "1e-05");
+  assert.strictEqual(core.formatAngle(DMS, 34.19999694824219), "34,11,60.0");
+  assert.strictEqual(core.formatAngle(DMS, 0.5), "0,30,-0.0");
+  assert.strictEqual(core.readAngle(DMS, "34,12,33.55"), 34.209320068359375);
+  assert.strictEqual(core.readAngle(DECIMAL, "34.123456789"), 34.12345504760742);
+});

@@ -1,0 +1,151 @@
+"use strict";
+// The converter's core (projkit.wasm) for the page, its worker and the node tests: loads the
+// module and hands its functions texts and numbers. Every number and text the page shows comes
+// from here; nothing is computed in JavaScript.
+(function (root) {
+  // The module needs no JavaScript of its own: the memory-growth notice needs no answer, and an
+  // exit would be a fault of the core, reported as such.
+  function importsFor(module) {
+    const imports = {};
+    for (const wanted of WebAssembly.Module.imports(module)) {
+      imports[wanted.module] = imports[wanted.module] || {};
+      imports[wanted.module][wanted.name] =
+        wanted.name === "emscripten_notify_memory_growth"
+          ? () => {}
+          : () => {
+              throw new Error("projkit core called " + wanted.name);
+            };
+    }
+    return imports;
+  }
+
+  class Core {
+    constructor(exports) {
+      this.e = exports;
+      this.io = exports.pk_io();
+      this.ioSize = exports.pk_io_size();
+      this.encoder = new TextEncoder();
+      this.decoder = new TextDecoder();
+    }
+
+    bytes() {
+      return new Uint8Array(this.e.memory.buffer);
+    }
+
+    // Writes a text into the core's text buffer (UTF-8, cut at its size); returns its length.
+    put(text) {
+      return this.encoder.encodeInto(String(text), this.bytes().subarray(this.io, this.io + this.ioSize))
+        .written;
+    }
+
+    take(length) {
+      return this.decoder.decode(this.bytes().subarray(this.io, this.io + length));
+    }
+
+    value(index) {
+      return new Float64Array(this.e.memory.buffer, this.e.pk_values(), 2)[index];
+    }
+
+    spheroidNames() {
+      const names = [];
+      for (let i = 0; i < 8; ++i) names.push(this.take(this.e.pk_spheroid_name(i)));
+      return names;
+    }
+
+    // The number of a number field's text, or null when it is not one.
+    fieldNumber(text) {
+      return this.e.pk_field_number(this.put(text)) ? this.value(0) : null;
+    }
+
+    formatNumber(value, precision) {
+      return this.take(this.e.pk_format_number(value, precision));
+    }
+
+    zoneOk(text) {
+      return this.e.pk_zone_ok(this.put(text)) === 1;
+    }
+
+    // The angle of a Lat or Long text (single precision), or null when it gives none.
+    readAngle(angleFormat, text) {
+      return this.e.pk_read_angle(angleFormat, this.put(text)) ? this.value(0) : null;
+    }
+
+    formatAngle(angleFormat, angle) {
+      return this.take(this.e.pk_format_angle(angleFormat, angle));
+    }
+
+    setup(spheroid, zoneText) {
+      this.e.pk_setup(spheroid, this.put(zoneText));
+    }
+
+    toGrid(latitude, longitude) {
+      this.e.pk_to_grid(latitude, longitude);
+      return [this.value(0), this.value(1)];
+    }
+
+    toAngles(easting, northing) {
+      this.e.pk_to_angles(easting, northing);
+      return [this.value(0), this.value(1)];
+    }
+
+    validLatitude(latitude) {
+      return this.e.pk_valid_latitude(latitude) === 1;
+    }
+
+    validLongitude(longitude) {
+      return this.e.pk_valid_longitude(longitude) === 1;
+    }
+
+    findZone(latitude, longitude) {
+      return this.take(this.e.pk_find_zone(latitude, longitude));
+    }
+
+    // ---- a CSV file, as projkit-cli --csv converts it ----
+    // options: direction (0 forward, 1 inverse), dms, spheroid, zone ("" for each point's own),
+    // precision (-1 for the window's texts, else digits after the point, as projkit-cli -p).
+    csvStart(options) {
+      const zone = this.put(options.zone);
+      const precision = options.precision ?? -1;
+      const ok = this.e.pk_csv_start(options.direction, options.dms ? 1 : 0, options.spheroid, zone, precision);
+      return { ok: ok === 1 };
+    }
+
+    // Converts the next piece of the file; the answers so far are appended to parts (as
+    // Uint8Arrays). False once the run has stopped.
+    csvFeed(bytes, parts) {
+      const at = this.e.pk_csv_input(bytes.length);
+      this.bytes().set(bytes, at);
+      const going = this.e.pk_csv_feed(bytes.length) === 1;
+      this.takeCsvOutput(parts);
+      return going;
+    }
+
+    // Ends the run: the last answers into parts; the counts, and the reason of a usage error.
+    csvFinish(parts) {
+      const usageLength = this.e.pk_csv_finish();
+      const usageError = this.take(usageLength);
+      this.takeCsvOutput(parts);
+      return { rows: this.e.pk_csv_rows(), failedRows: this.e.pk_csv_failed_rows(), usageError };
+    }
+
+    takeCsvOutput(parts) {
+      const size = this.e.pk_csv_output_size();
+      if (size > 0) {
+        const at = this.e.pk_csv_output();
+        parts.push(this.bytes().slice(at, at + size));
+        this.e.pk_csv_output_clear();
+      }
+    }
+  }
+
+  // source: the module's bytes, or a compiled WebAssembly.Module.
+  async function loadCore(source) {
+    const module = source instanceof WebAssembly.Module ? source : await WebAssembly.compile(source);
+    const instance = await WebAssembly.instantiate(module, importsFor(module));
+    if (instance.exports._initialize) instance.exports._initialize();
+    return new Core(instance.exports);
+  }
+
+  root.ProjkitCore = { loadCore, Core };
+  if (typeof module !== "undefined" && module.exports) module.exports = root.ProjkitCore;
+})(typeof self !== "undefined" ? self : globalThis);
