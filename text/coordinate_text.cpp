@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "text/number_scan.h"
+#include "text/text_range.h"
 
 namespace projkit {
 
@@ -65,10 +66,6 @@ bool ParseDms(std::string_view text, float& angle) {
     return true;
 }
 
-char* WriteInt(char* first, char* last, int value) {
-    return std::to_chars(first, last, value).ptr;
-}
-
 }  // namespace
 
 bool ParseAngle(int angleFormat, std::string_view text, float& angle) {
@@ -94,19 +91,18 @@ char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
     const bool dmsWritable = std::isfinite(angle) && angle > static_cast<float>(INT_MIN) &&
                              angle < static_cast<float>(INT_MAX);
     if (angleFormat != kAngleDms || !dmsWritable) {
-        return std::to_chars(first, last, static_cast<double>(angle), std::chars_format::general, 6)
-            .ptr;
+        return PutChars(first, last, static_cast<double>(angle), std::chars_format::general, 6);
     }
     const int degrees = static_cast<int>(angle);                 // toward zero, keeping the sign
     const float fraction = angle - static_cast<float>(degrees);  // exact
     const int minutes = static_cast<int>(static_cast<double>(fraction) * 60.0);
     const double seconds =
         (static_cast<double>(fraction) - static_cast<double>(minutes) * kC60) * 3600.0;
-    char* p = WriteInt(first, last, degrees);
-    *p++ = ',';
-    p = WriteInt(p, last, minutes);
-    *p++ = ',';
-    return std::to_chars(p, last, seconds, std::chars_format::fixed, secondsDecimals).ptr;
+    char* p = PutChars(first, last, degrees);
+    p = PutChar(p, last, ',');
+    p = PutChars(p, last, minutes);
+    p = PutChar(p, last, ',');
+    return PutChars(p, last, seconds, std::chars_format::fixed, secondsDecimals);
 }
 
 std::string FormatCoordinate(int angleFormat, float angle) {
