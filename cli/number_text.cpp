@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "text/number_scan.h"
+#include "text/text_range.h"
 
 namespace projkit::cli {
 
@@ -45,18 +46,19 @@ constexpr std::uint64_t kIntPowersOfTen[kFastDecimalsMax + 1] = {
 // Writes a count of units of 10^-decimals as "<whole>.<decimals digits>".
 char* WriteUnits(char* p, char* last, bool negative, std::uint64_t units, int decimals) {
     if (negative) {
-        *p++ = '-';  // printf keeps the sign of a negative value that rounds to zero
+        p = PutChar(p, last, '-');  // printf keeps the sign of a negative value rounding to zero
     }
     const std::uint64_t scale = kIntPowersOfTen[decimals];
-    p = std::to_chars(p, last, units / scale).ptr;
+    p = PutChars(p, last, units / scale);
     if (decimals > 0) {
-        *p++ = '.';
+        p = PutChar(p, last, '.');
+        char digits[kFastDecimalsMax];
         units %= scale;
         for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + units % 10);
+            digits[i] = static_cast<char>('0' + units % 10);
             units /= 10;
         }
-        p += decimals;
+        p = PutText(p, last, std::string_view(digits, static_cast<std::size_t>(decimals)));
     }
     return p;
 }
@@ -75,9 +77,8 @@ bool ReadWholeDouble(std::string_view text, double& value) {
 
 char* WriteFixed(char* first, char* last, float value, int decimals) {
     if (decimals < 0 || decimals > kFastDecimalsMax || !(std::fabs(value) < 1e9f)) {
-        return std::to_chars(first, last, static_cast<double>(value), std::chars_format::fixed,
-                             decimals)
-            .ptr;
+        return PutChars(first, last, static_cast<double>(value), std::chars_format::fixed,
+                        decimals);
     }
     // value * 10^decimals is exact, so rounding it to an integer (to nearest, ties to even)
     // rounds the exact decimal value as printf does.
@@ -95,7 +96,7 @@ char* WriteFixed(char* first, char* last, double value, int decimals) {
     if (decimals < 0 || decimals > kFastDecimalsMax || biased == 0x7ff || biased == 0 ||
         !(std::fabs(value) < 1e10) || exponent < -100) {
         // Zero, subnormal, tiny, huge or not finite: rare in a batch, and to_chars is exact.
-        return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
+        return PutChars(first, last, value, std::chars_format::fixed, decimals);
     }
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
