@@ -11,6 +11,7 @@
 #include "engine/zone_finder.h"
 #include "text/coordinate_text.h"
 #include "text/number_scan.h"
+#include "text/text_range.h"
 
 namespace projkit::cli {
 
@@ -189,7 +190,7 @@ void Converter::UseZone(std::string_view zone) {
 
 char* Converter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
-        return std::to_chars(p, last, metres, std::chars_format::general, 15).ptr;
+        return PutChars(p, last, metres, std::chars_format::general, 15);
     }
     return WriteFixed(p, last, metres, precision_);
 }
@@ -301,13 +302,11 @@ bool Converter::Forward(const std::string_view* fields, OutputBuffer& out) {
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
     if (!fixedZone_) {
-        const std::size_t size = std::strlen(zone);
-        std::memcpy(p, zone, size);
-        p += size;
-        *p++ = ' ';
+        p = PutText(p, last, zone);
+        p = PutChar(p, last, ' ');
     }
     p = WriteMetres(p, last, easting);
-    *p++ = ' ';
+    p = PutChar(p, last, ' ');
     p = WriteMetres(p, last, northing);
     out.Commit(p);
     return true;
@@ -375,7 +374,7 @@ bool Converter::Inverse(const std::string_view* fields, OutputBuffer& out) {
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
     p = WriteAngle(p, last, latitude);
-    *p++ = ' ';
+    p = PutChar(p, last, ' ');
     p = WriteAngle(p, last, longitude);
     out.Commit(p);
     return true;
@@ -394,7 +393,7 @@ bool Converter::ReadExactAngleField(std::string_view field, const char* name, do
 
 char* Converter::WriteGrid(char* p, char* last, const GridPoint& grid) const {
     p = WriteMetres(p, last, grid.easting);
-    *p++ = ' ';
+    p = PutChar(p, last, ' ');
     return WriteMetres(p, last, grid.northing);
 }
 
@@ -430,8 +429,7 @@ bool Converter::ExactForward(const std::string_view* fields, OutputBuffer& out,
             WriteError(out, exactError_, line);
             return false;
         }
-        std::memcpy(p, mgrsText_.data(), mgrsText_.size());
-        p += mgrsText_.size();
+        p = PutText(p, last, mgrsText_);
     } else if (standardZones_) {
         StandardGridPoint point{};
         if (!StandardForward(latitude, longitude, point, exactError_)) {
@@ -439,8 +437,8 @@ bool Converter::ExactForward(const std::string_view* fields, OutputBuffer& out,
             return false;
         }
         grid = point.grid;
-        p = WriteZoneHemisphere(p, point.zone, point.north);
-        *p++ = ' ';
+        p = WriteZoneHemisphere(p, last, point.zone, point.north);
+        p = PutChar(p, last, ' ');
         p = WriteGrid(p, last, grid);
     } else {
         ZoneFrame frame = fixedFrame_;
@@ -459,23 +457,21 @@ bool Converter::ExactForward(const std::string_view* fields, OutputBuffer& out,
             return false;
         }
         if (ownLegacyZone) {
-            const std::size_t size = std::strlen(zone);
-            std::memcpy(p, zone, size);
-            p += size;
-            *p++ = ' ';
+            p = PutText(p, last, zone);
+            p = PutChar(p, last, ' ');
         }
         p = WriteGrid(p, last, grid);
     }
     if (convergence_) {
         // With -p N the convergence gets N + 5 decimals and the scale N + 7, as GeoConvert -c
         // writes them; without -p both have 15 significant digits.
-        *p++ = ' ';
+        p = PutChar(p, last, ' ');
         p = precision_ < 0
-                ? std::to_chars(p, last, grid.convergence, std::chars_format::general, 15).ptr
+                ? PutChars(p, last, grid.convergence, std::chars_format::general, 15)
                 : WriteFixed(p, last, grid.convergence, std::min(precision_ + 5, kMaxPrecision));
-        *p++ = ' ';
+        p = PutChar(p, last, ' ');
         p = precision_ < 0
-                ? std::to_chars(p, last, grid.scale, std::chars_format::general, 15).ptr
+                ? PutChars(p, last, grid.scale, std::chars_format::general, 15)
                 : WriteFixed(p, last, grid.scale, std::min(precision_ + 7, kMaxPrecision));
     }
     out.Commit(p);
@@ -529,7 +525,7 @@ bool Converter::ExactInverse(const std::string_view* fields, OutputBuffer& out,
     char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;
     p = WriteExactAngle(p, last, latitude, dms, precision_);
-    *p++ = ' ';
+    p = PutChar(p, last, ' ');
     p = WriteExactAngle(p, last, longitude, dms, precision_);
     out.Commit(p);
     return true;
