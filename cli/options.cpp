@@ -42,7 +42,10 @@ bool ParsePrecision(std::string_view text, int& precision) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
 }
 
 // The options of the exact mode that cannot go together, or without it; empty when none.

@@ -24,7 +24,8 @@ std::vector<std::string> ReadAll(const std::string& input, std::size_t bufferSiz
         if (status == LineReader::Status::kLine) {
             lines.emplace_back(reader.text());
         } else if (status == LineReader::Status::kLongLine) {
-            std::string line = "~" + std::string(reader.text());
+            std::string line(1, '~');
+            line += reader.text();
             EXPECT_TRUE(reader.DrainLongLine([&](std::string_view piece) { line += piece; }));
             lines.push_back(line);
         } else {
