@@ -5,6 +5,8 @@ FUZZ_DIR  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
+# The project's own builds treat warnings as errors (a plain `cmake` does not).
+WERROR    := -DPROJKIT_WERROR=ON
 
 .PHONY: all deps configure build test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
 	accuracy screenshot format clean
@@ -14,8 +16,11 @@ all: build
 deps:
 	@scripts/install-deps
 
+# The main build is a Release build (-O3), as users and packagers build it: `make run` starts
+# it and `make test` runs the suite on it, so that both the optimiser's warnings and any change
+# of results under optimisation fail the tests. The sanitizer build below is the Debug one.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -30,7 +35,8 @@ test-release: build
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-sanitize: deps
-	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPROJKIT_SANITIZE=ON -DPROJKIT_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPROJKIT_SANITIZE=ON -DPROJKIT_BENCH=OFF \
+		$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(CTEST_ENV) $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
@@ -38,7 +44,7 @@ test-sanitize: deps
 # left out: only the field number check of the platform layer is in, on Qt Core.
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DPROJKIT_FUZZ=ON -DPROJKIT_GUI=OFF -DPROJKIT_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+		-DPROJKIT_FUZZ=ON -DPROJKIT_GUI=OFF -DPROJKIT_BENCH=OFF -DBUILD_TESTING=OFF $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # Each fuzz target once over its committed corpus: seconds, not a fuzzing run.
@@ -52,7 +58,9 @@ fuzz: fuzz-build
 run: build
 	@scripts/run $(BUILD_DIR)
 
-bench: build
+bench: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(WERROR) -DPROJKIT_BENCH=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@scripts/bench $(BUILD_DIR)
 
 # projkit-cli's default mode against its exact mode, and the exact mode against GeographicLib's
