@@ -8,10 +8,7 @@
 #include "cli/converter.h"
 #include "cli/line_io.h"
 #include "cli/options.h"
-
-#ifndef PROJKIT_VERSION
-#define PROJKIT_VERSION "unknown"
-#endif
+#include "resources/project_version.h"
 
 namespace {
 
@@ -32,7 +29,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (options.version) {
-        std::printf("projkit-cli %s\n", PROJKIT_VERSION);
+        std::printf("projkit-cli %s\n", projkit::kVersion);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
