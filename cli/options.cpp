@@ -322,13 +322,13 @@ std::size_t PointFieldCount(const Options& options) {
 }
 
 std::string UsageText() {
-    return "usage: projkit-cli [options] [A B]\n"
+    return "Usage: projkit-cli [options] [A B]\n"
            "Try 'projkit-cli --help' for more information.\n";
 }
 
 std::string HelpText() {
     std::string text =
-        "usage: projkit-cli [options] [A B]\n"
+        "Usage: projkit-cli [options] [A B]\n"
         "\n"
         "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
         "with the same engine and the same texts as the projkit window.\n"
