@@ -641,13 +641,12 @@ TEST_P(SavedZone, KeepsTheSettingsFileReadable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, SavedZone,
-    ::testing::Values(SavedZoneCase{"one_word_as_typed", QStringLiteral("xyz"), "xyz"},
-                      SavedZoneCase{"empty_keeps_the_last_zone", QString(), "33T"},
-                      SavedZoneCase{"blank_inside_keeps_the_last_zone", QStringLiteral("18 S"),
-                                    "33T"},
-                      // The file holds bytes: a Latin-1 letter typed is that one byte.
-                      SavedZoneCase{"latin1_letter_is_one_byte", QStringLiteral("18\u00e9"),
-                                    "18\xe9"}),
+    ::testing::Values(
+        SavedZoneCase{"one_word_as_typed", QStringLiteral("xyz"), "xyz"},
+        SavedZoneCase{"empty_keeps_the_last_zone", QString(), "33T"},
+        SavedZoneCase{"blank_inside_keeps_the_last_zone", QStringLiteral("18 S"), "33T"},
+        // The file holds bytes: a Latin-1 letter typed is that one byte.
+        SavedZoneCase{"latin1_letter_is_one_byte", QStringLiteral("18\u00e9"), "18\xe9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A zone word that is not UTF-8 (here the byte 0xFF, and a lone UTF-8 continuation byte) is
