@@ -7,6 +7,8 @@ WEB_PORT  ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
+# The project's own builds treat warnings as errors (a plain `cmake` does not).
+WERROR    := -DPROJKIT_WERROR=ON
 
 .PHONY: all deps configure build test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
 	accuracy screenshot format clean python web web-serve test-web
@@ -16,8 +18,11 @@ all: build
 deps:
 	@scripts/install-deps
 
+# The main build is a Release build (-O3), as users and packagers build it: `make run` starts
+# it and `make test` runs the suite on it, so that both the optimiser's warnings and any change
+# of results under optimisation fail the tests. The sanitizer build below is the Debug one.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -32,7 +37,8 @@ test-release: build
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-sanitize: deps
-	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPROJKIT_SANITIZE=ON -DPROJKIT_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DPROJKIT_SANITIZE=ON -DPROJKIT_BENCH=OFF \
+		$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(CTEST_ENV) $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
@@ -40,7 +46,7 @@ test-sanitize: deps
 # left out: only the field number check of the platform layer is in, on Qt Core.
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DPROJKIT_FUZZ=ON -DPROJKIT_GUI=OFF -DPROJKIT_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
+		-DPROJKIT_FUZZ=ON -DPROJKIT_GUI=OFF -DPROJKIT_BENCH=OFF -DBUILD_TESTING=OFF $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # Each fuzz target once over its committed corpus: seconds, not a fuzzing run.
@@ -67,7 +73,9 @@ test-web: build web
 run: build
 	@scripts/run $(BUILD_DIR)
 
-bench: build web
+bench: deps web
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(WERROR) -DPROJKIT_BENCH=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@scripts/bench $(BUILD_DIR)
 	@scripts/bench-cli $(BUILD_DIR)
 	@scripts/bench-file $(BUILD_DIR)

@@ -1,10 +1,18 @@
 // The converter program: one application object, whose start routine runs the converter window.
+// Its own options and the check for a display come first, before Qt's GUI is started.
+#include "app/command_line.h"
 #include "dialogs/converter_app.h"
+
+#include <cstdio>
 
 namespace {
 CConverterApp theApp;
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = projkit_app::BeforeTheWindow(argc, argv, stdout, stderr)) {
+        return *status;
+    }
+    projkit_app::InstallNoPlatformHandler();
     return theApp.Run(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "engine/zone_finder.h"
 #include "text/coordinate_text.h"
 #include "text/float_chars.h"
+#include "text/text_range.h"
 
 namespace projkit::batch {
 
@@ -159,13 +160,11 @@ bool DefaultConverter::Forward(const std::string_view* fields, Output& out, Poin
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
     if (!fixedZone_) {
-        const std::size_t size = std::strlen(zone);
-        std::memcpy(p, zone, size);
-        p += size;
-        *p++ = ' ';
+        p = PutText(p, last, zone);
+        p = PutChar(p, last, ' ');
     }
     p = WriteMetres(p, last, easting);
-    *p++ = ' ';
+    p = PutChar(p, last, ' ');
     p = WriteMetres(p, last, northing);
     out.Commit(p);
     return true;
@@ -192,7 +191,7 @@ bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, Poin
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
     p = WriteAngle(p, last, latitude);
-    *p++ = ' ';
+    p = PutChar(p, last, ' ');
     p = WriteAngle(p, last, longitude);
     out.Commit(p);
     return true;

@@ -7,6 +7,7 @@
 
 #include "text/float_chars.h"
 #include "text/number_scan.h"
+#include "text/text_range.h"
 
 namespace projkit::batch {
 
@@ -46,18 +47,19 @@ constexpr std::uint64_t kIntPowersOfTen[kFastDecimalsMax + 1] = {
 // Writes a count of units of 10^-decimals as "<whole>.<decimals digits>".
 char* WriteUnits(char* p, char* last, bool negative, std::uint64_t units, int decimals) {
     if (negative) {
-        *p++ = '-';  // printf keeps the sign of a negative value that rounds to zero
+        p = PutChar(p, last, '-');  // printf keeps the sign of a negative value rounding to zero
     }
     const std::uint64_t scale = kIntPowersOfTen[decimals];
-    p = std::to_chars(p, last, units / scale).ptr;
+    p = PutChars(p, last, units / scale);
     if (decimals > 0) {
-        *p++ = '.';
+        p = PutChar(p, last, '.');
+        char digits[kFastDecimalsMax];
         units %= scale;
         for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + units % 10);
+            digits[i] = static_cast<char>('0' + units % 10);
             units /= 10;
         }
-        p += decimals;
+        p = PutText(p, last, std::string_view(digits, static_cast<std::size_t>(decimals)));
     }
     return p;
 }

@@ -40,7 +40,8 @@ bool ForEachDmsPart(std::string_view text, ReadPart&& read) {
 
 // Writes value, widened to double, in fixed notation with `decimals` digits after the point:
 // the text of printf("%.*f", decimals, (double)value) and of std::to_chars with fixed and that
-// precision. Needs room for 40 + decimals characters.
+// precision. Needs room for 40 + decimals characters; in a smaller range the text stops at last
+// (text/text_range.h).
 char* WriteFixed(char* first, char* last, float value, int decimals);
 
 // The same for a double: the text of printf("%.*f", decimals, value). Needs room for

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "batch/number_text.h"
+#include "text/text_range.h"
 
 namespace projkit::cli {
 
@@ -35,9 +36,9 @@ bool AllFinite(const GridPoint& grid) {
 
 char* WriteSigned(char* p, char* last, bool negative, long value) {
     if (negative) {
-        *p++ = '-';
+        p = PutChar(p, last, '-');
     }
-    return std::to_chars(p, last, value).ptr;
+    return PutChars(p, last, value);
 }
 
 }  // namespace
@@ -152,13 +153,12 @@ bool ReadZoneHemisphere(std::string_view text, int& zone, bool& north) {
     return true;
 }
 
-char* WriteZoneHemisphere(char* first, int zone, bool north) {
+char* WriteZoneHemisphere(char* first, char* last, int zone, bool north) {
     if (zone != UTMUPS::UPS) {
-        *first++ = static_cast<char>('0' + zone / 10);
-        *first++ = static_cast<char>('0' + zone % 10);
+        first = PutChar(first, last, static_cast<char>('0' + zone / 10));
+        first = PutChar(first, last, static_cast<char>('0' + zone % 10));
     }
-    *first++ = north ? 'n' : 's';
-    return first;
+    return PutChar(first, last, north ? 'n' : 's');
 }
 
 int MgrsPrecision(int precision) {
@@ -224,14 +224,14 @@ char* WriteExactAngle(char* first, char* last, double angle, bool dms, int preci
     angle += 0.0;  // -0 becomes 0
     if (!dms) {
         if (precision < 0) {
-            return std::to_chars(first, last, angle, std::chars_format::general, 15).ptr;
+            return PutChars(first, last, angle, std::chars_format::general, 15);
         }
         return WriteFixed(first, last, angle, precision);
     }
     const double magnitude = std::fabs(angle);
     if (!(magnitude < kLargestDmsDegrees)) {
         // Not an angle any conversion gives; written whole rather than cut into parts.
-        return std::to_chars(first, last, angle, std::chars_format::general, 15).ptr;
+        return PutChars(first, last, angle, std::chars_format::general, 15);
     }
     const int decimals = precision < 0 ? kExactSecondsDecimals : precision;
     const bool negative = std::signbit(angle);
@@ -257,15 +257,14 @@ char* WriteExactAngle(char* first, char* last, double angle, bool dms, int preci
         }
     }
     char* p = WriteSigned(first, last, negative, static_cast<long>(degrees));
-    *p++ = ',';
+    p = PutChar(p, last, ',');
     p = WriteSigned(p, last, negative, static_cast<long>(minutes));
-    *p++ = ',';
+    p = PutChar(p, last, ',');
     if (negative) {
-        *p++ = '-';
+        p = PutChar(p, last, '-');
     }
-    const std::size_t size = static_cast<std::size_t>(secondsEnd - secondsText);
-    std::memcpy(p, secondsText, size);
-    return p + size;
+    return PutText(
+        p, last, std::string_view(secondsText, static_cast<std::size_t>(secondsEnd - secondsText)));
 }
 
 }  // namespace projkit::cli

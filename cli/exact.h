@@ -107,8 +107,9 @@ bool StandardInverse(int zone, bool north, double easting, double northing, doub
 // refused rather than read either way. "0n", "61n", "18S", "18N", "18", "north" are refused.
 bool ReadZoneHemisphere(std::string_view text, int& zone, bool& north);
 
-// Writes "18n", "01s" (two digits, as GeoConvert writes them), "n" or "s". Needs 3 characters.
-char* WriteZoneHemisphere(char* first, int zone, bool north);
+// Writes "18n", "01s" (two digits, as GeoConvert writes them), "n" or "s" into [first, last).
+// Needs 3 characters; in a smaller range the text stops at last (text/text_range.h).
+char* WriteZoneHemisphere(char* first, char* last, int zone, bool north);
 
 // The MGRS precision (digits of each coordinate beyond the 100 km square) for -p: 5 (1 m)
 // without -p, else 5 + precision.

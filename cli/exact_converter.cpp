@@ -7,6 +7,7 @@
 #include "batch/default_converter.h"
 #include "batch/number_text.h"
 #include "engine/zone_finder.h"
+#include "text/text_range.h"
 
 namespace projkit::cli {
 
@@ -37,14 +38,14 @@ bool ExactConverter::Convert(const std::string_view* fields, batch::Output& out,
 
 char* ExactConverter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
-        return std::to_chars(p, last, metres, std::chars_format::general, 15).ptr;
+        return PutChars(p, last, metres, std::chars_format::general, 15);
     }
     return batch::WriteFixed(p, last, metres, precision_);
 }
 
 char* ExactConverter::WriteGrid(char* p, char* last, const GridPoint& grid) const {
     p = WriteMetres(p, last, grid.easting);
-    *p++ = ' ';
+    p = PutChar(p, last, ' ');
     return WriteMetres(p, last, grid.northing);
 }
 
@@ -87,16 +88,15 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
                          exactError_)) {
             return error.Set(exactError_, line);
         }
-        std::memcpy(p, mgrsText_.data(), mgrsText_.size());
-        p += mgrsText_.size();
+        p = PutText(p, last, mgrsText_);
     } else if (standardZones_) {
         StandardGridPoint point{};
         if (!StandardForward(latitude, longitude, point, exactError_)) {
             return error.Set(exactError_, line);
         }
         grid = point.grid;
-        p = WriteZoneHemisphere(p, point.zone, point.north);
-        *p++ = ' ';
+        p = WriteZoneHemisphere(p, last, point.zone, point.north);
+        p = PutChar(p, last, ' ');
         p = WriteGrid(p, last, grid);
     } else {
         ZoneFrame frame = fixedFrame_;
@@ -113,23 +113,20 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
             return error.Set("no finite UTM X/Y for this point in the zone", fields[1]);
         }
         if (ownZone) {
-            const std::size_t size = std::strlen(zone);
-            std::memcpy(p, zone, size);
-            p += size;
-            *p++ = ' ';
+            p = PutText(p, last, zone);
+            p = PutChar(p, last, ' ');
         }
         p = WriteGrid(p, last, grid);
     }
     if (convergence_) {
         // With -p N the convergence gets N + 5 decimals and the scale N + 7, as GeoConvert -c
         // writes them; without -p both have 15 significant digits.
-        *p++ = ' ';
-        p = precision_ < 0
-                ? std::to_chars(p, last, grid.convergence, std::chars_format::general, 15).ptr
-                : batch::WriteFixed(p, last, grid.convergence,
-                                    std::min(precision_ + 5, batch::kMaxPrecision));
-        *p++ = ' ';
-        p = precision_ < 0 ? std::to_chars(p, last, grid.scale, std::chars_format::general, 15).ptr
+        p = PutChar(p, last, ' ');
+        p = precision_ < 0 ? PutChars(p, last, grid.convergence, std::chars_format::general, 15)
+                           : batch::WriteFixed(p, last, grid.convergence,
+                                               std::min(precision_ + 5, batch::kMaxPrecision));
+        p = PutChar(p, last, ' ');
+        p = precision_ < 0 ? PutChars(p, last, grid.scale, std::chars_format::general, 15)
                            : batch::WriteFixed(p, last, grid.scale,
                                                std::min(precision_ + 7, batch::kMaxPrecision));
     }
@@ -178,7 +175,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
     char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;
     p = WriteExactAngle(p, last, latitude, dms_, precision_);
-    *p++ = ' ';
+    p = PutChar(p, last, ' ');
     p = WriteExactAngle(p, last, longitude, dms_, precision_);
     out.Commit(p);
     return true;

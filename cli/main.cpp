@@ -11,10 +11,7 @@
 #include "cli/exact_converter.h"
 #include "cli/exact_stream.h"
 #include "cli/options.h"
-
-#ifndef PROJKIT_VERSION
-#define PROJKIT_VERSION "unknown"
-#endif
+#include "resources/project_version.h"
 
 namespace {
 
@@ -62,7 +59,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (options.version) {
-        std::printf("projkit-cli %s\n", PROJKIT_VERSION);
+        std::printf("projkit-cli %s\n", projkit::kVersion);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!options.positionals.empty()) {

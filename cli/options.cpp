@@ -36,7 +36,10 @@ bool ParseWhole(std::string_view text, int low, int high, int& result) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
 }
 
 // The --delimiter value: one character, or the words for the invisible ones.
@@ -360,13 +363,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-    return "usage: projkit-cli [options] [A B]\n"
+    return "Usage: projkit-cli [options] [A B]\n"
            "Try 'projkit-cli --help' for more information.\n";
 }
 
 std::string HelpText() {
     std::string text =
-        "usage: projkit-cli [options] [A B]\n"
+        "Usage: projkit-cli [options] [A B]\n"
         "\n"
         "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
         "with the same engine and the same texts as the projkit window.\n"

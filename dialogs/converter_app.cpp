@@ -31,7 +31,17 @@ bool CConverterApp::InitInstance() {
 
 QString CConverterApp::HelpPagePath() const {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    return program.dir().filePath(platform::ApplicationTitle() + QStringLiteral(".html"));
+    return HelpPagePathFor(program.absolutePath(), platform::ApplicationTitle());
+}
+
+QString CConverterApp::HelpPagePathFor(const QString& programDir, const QString& name) {
+    const QString fileName = name + QStringLiteral(".html");
+    const QDir dir(programDir);
+    const QString beside = dir.filePath(fileName);
+    if (QFileInfo(beside).isFile()) {
+        return beside;
+    }
+    return QDir::cleanPath(dir.filePath(QStringLiteral(PROJKIT_DOC_FROM_PROGRAM "/") + fileName));
 }
 
 void CConverterApp::OnHelp() {

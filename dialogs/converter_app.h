@@ -6,10 +6,12 @@
 //   CConverterApp theApp;
 //   int main(int argc, char** argv) { return theApp.Run(argc, argv); }
 //
-// F1 opens the program's help page, an HTML file named like the program ("projkit.html") in the
-// program's directory, in the user's web browser; when the page is missing, or no browser takes
-// it, a message box says which file it was. F1 returns at once: the browser's answer comes
-// later (link/opener.h), and an F1 while the page is still being opened starts nothing more.
+// F1 opens the program's help page, an HTML file named like the program ("projkit.html"), in the
+// user's web browser; when the page is missing, or no browser takes it, a message box says which
+// file it was. The page is looked for beside the program first (a build tree, a portable copy),
+// then in the installed documentation folder, ../share/doc/projkit/ from the program's folder.
+// F1 returns at once: the browser's answer comes later (link/opener.h), and an F1 while the
+// page is still being opened starts nothing more.
 #pragma once
 
 #include "link/opener.h"
@@ -30,12 +32,16 @@ class CConverterApp : public platform::CWinApp {
     // The F1 help: the help page through the opener.
     void OnHelp() override;
 
-    // The help page: the program's directory, the program's name, ".html".
+    // The help page of this program (HelpPagePathFor its folder and name).
     virtual QString HelpPagePath() const;
 
     // What opens the help page (tests give it a fake desktop). It lives until the converter
     // window has closed, within the application's lifetime.
     weblink::Opener& HelpOpener();
+
+    // The help page "<name>.html" beside the program in programDir when it is there, else in the
+    // installed documentation folder relative to programDir (which is named when neither has it).
+    static QString HelpPagePathFor(const QString& programDir, const QString& name);
 
   private:
     std::unique_ptr<weblink::Opener> m_helpOpener;

@@ -117,14 +117,16 @@ bool CConverterDlg::OnInitDialog() {
     SetIcon(m_icon, true);
     SetIcon(m_icon, false);
 
-    std::string zone = m_zoneText.toStdString();
+    // The settings file's zone word is bytes: each byte is one Latin-1 character in the field
+    // and is written back as that byte, so that a file the user did not change stays the same.
+    std::string zone = m_zoneText.toLatin1().toStdString();
     int spheroid = kDefaultSpheroid;
     if (m_settingsFile) {
         projkit::LoadSettings(*m_settingsFile, zone, spheroid, m_angleFormat, m_direction);
     } else {
         projkit::LoadSettings(zone, spheroid, m_angleFormat, m_direction);
     }
-    m_zoneText = QString::fromStdString(zone);
+    m_zoneText = QString::fromLatin1(zone.data(), static_cast<qsizetype>(zone.size()));
 
     for (const char* name : projkit::kSpheroidNames) {
         m_spheroidCombo.AddString(QString::fromLatin1(name));
@@ -211,7 +213,7 @@ void CConverterDlg::OnSelchangeSpheroid() {
 
 void CConverterDlg::OnExit() {
     UpdateData(true);
-    const std::string zone = ZoneTextToSave().toStdString();
+    const std::string zone = ZoneTextToSave().toLatin1().toStdString();
     const int spheroid = m_spheroidCombo.GetCurSel();
     if (m_settingsFile) {
         projkit::SaveSettings(*m_settingsFile, zone, spheroid, m_angleFormat, m_direction);
@@ -226,8 +228,8 @@ QString CConverterDlg::ZoneTextToSave() const {
     if (IsOneWord(m_zoneText)) {
         return m_zoneText;
     }
-    const QString lastUsed =
-        QString::fromUtf8(m_projection.zone, qstrnlen(m_projection.zone, sizeof m_projection.zone));
+    const QString lastUsed = QString::fromLatin1(
+        m_projection.zone, qstrnlen(m_projection.zone, sizeof m_projection.zone));
     if (IsOneWord(lastUsed)) {
         return lastUsed;
     }

@@ -164,6 +164,11 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+bool IsRegularFile(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 void AppendInt(std::string& out, int value) {
     char digits[16];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
@@ -196,8 +201,9 @@ std::string GetModuleDir() {
 std::filesystem::path SettingsFilePathFor(const std::string& moduleDir, const char* xdgConfigHome,
                                           const char* home) {
     const std::filesystem::path besideProgram = moduleDir + "/" + kSettingsFileName;
-    if (::access(moduleDir.empty() ? "/" : moduleDir.c_str(), W_OK) == 0) {
-        return besideProgram;
+    const std::string marker = moduleDir + "/" + kBuildTreeMarkerName;
+    if (IsRegularFile(marker.c_str()) || IsRegularFile(besideProgram.c_str())) {
+        return besideProgram;  // a build tree, or a portable copy with its settings
     }
     std::filesystem::path config;
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
@@ -205,7 +211,7 @@ std::filesystem::path SettingsFilePathFor(const std::string& moduleDir, const ch
     } else if (home != nullptr && home[0] != '\0') {
         config = std::filesystem::path(home) / ".config";
     } else {
-        return besideProgram;  // nowhere better: saving there fails quietly
+        return {};  // nowhere to keep them: never beside an installed program
     }
     return config / "projkit" / kSettingsFileName;
 }
@@ -240,6 +246,9 @@ void LoadSettings(std::string& zoneText, int& spheroid, int& angleFormat, int& d
 
 void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, int spheroid,
                   int angleFormat, int direction) {
+    if (file.empty()) {
+        return;  // nowhere to save
+    }
     // A settings file the user has made read-only stays as it is.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
         return;
@@ -283,7 +292,7 @@ void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, 
 
 void SaveSettings(std::string_view zoneText, int spheroid, int angleFormat, int direction) {
     const std::filesystem::path file = SettingsFilePath();
-    if (file.parent_path() != std::filesystem::path(GetModuleDir())) {
+    if (!file.empty() && file.parent_path() != std::filesystem::path(GetModuleDir())) {
         std::error_code ignored;  // a failure shows as the failed save below
         std::filesystem::create_directories(file.parent_path(), ignored);
     }

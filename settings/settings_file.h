@@ -1,4 +1,4 @@
-// The settings file: four lines beside the program, "projkit.ini" in its directory:
+// The settings file, "projkit.ini": four lines,
 //   zone text         (one word, "18S")
 //   spheroid index    (-1 when nothing is selected)
 //   angle format      (0 deg,min,sec; 1 decimal)
@@ -9,6 +9,8 @@
 // cannot be read ends the reading, and it and every later item keep their defaults. Nothing is
 // range-checked. Missing or unreadable files, and files that cannot be written, are not reported:
 // the program goes on with its defaults or loses this run's settings.
+// The zone word is bytes in no particular encoding, read and written back byte for byte (the
+// window takes each byte as one Latin-1 character), so a file nobody changed stays the same.
 #pragma once
 
 #include <filesystem>
@@ -19,13 +21,21 @@ namespace projkit {
 
 inline constexpr const char* kSettingsFileName = "projkit.ini";
 
+// The file the build writes beside the programs it builds (never installed): a program that
+// finds it beside itself runs from its build tree.
+inline constexpr const char* kBuildTreeMarkerName = "projkit-build-tree.txt";
+
 // The directory of the running program, without a trailing '/' ("" for a program in "/").
 std::string GetModuleDir();
 
-// Where the settings file lives: "projkit.ini" beside the program when the program's directory
-// can be written; otherwise (an installed program, say under /usr/local/bin) the user's
-// configuration directory, $XDG_CONFIG_HOME/projkit/projkit.ini or, without that variable,
-// ~/.config/projkit/projkit.ini, so that the settings are not lost at every close.
+// Where the settings file lives (the README's Settings section says it for users):
+// - "projkit.ini" beside the program when the program runs from its build tree (the marker
+//   kBuildTreeMarkerName stands beside it) or when a projkit.ini already stands beside it (a
+//   portable copy), so that a build or a copy keeps its own settings;
+// - otherwise, for an installed program, in the user's configuration directory:
+//   $XDG_CONFIG_HOME/projkit/projkit.ini or, without that variable (or with a relative value),
+//   ~/.config/projkit/projkit.ini. An installed program never writes beside itself, into bin/;
+// - without HOME either, nowhere: the empty path, and the settings are neither read nor saved.
 std::filesystem::path SettingsFilePath();
 
 // The choice of SettingsFilePath for a given program directory and environment (null or empty
@@ -43,7 +53,7 @@ void LoadSettings(const std::filesystem::path& file, std::string& zoneText, int&
 // another name, flushed, then renamed over it), so a crash or a full disk never leaves a
 // truncated file, and the directory is flushed after the rename; when the directory cannot be
 // written, or the file is read-only, nothing changes. The variant without a path creates the
-// configuration directory when it is the one SettingsFilePath chose.
+// configuration directory when it is the one SettingsFilePath chose. An empty path saves nothing.
 void SaveSettings(std::string_view zoneText, int spheroid, int angleFormat, int direction);
 void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, int spheroid,
                   int angleFormat, int direction);

@@ -8,6 +8,7 @@
 #include "text/char_class.h"
 #include "text/float_chars.h"
 #include "text/number_scan.h"
+#include "text/text_range.h"
 
 namespace projkit {
 
@@ -67,10 +68,6 @@ bool ParseDms(std::string_view text, float& angle) {
     return true;
 }
 
-char* WriteInt(char* first, char* last, int value) {
-    return std::to_chars(first, last, value).ptr;
-}
-
 }  // namespace
 
 bool ParseAngle(int angleFormat, std::string_view text, float& angle) {
@@ -104,10 +101,11 @@ char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
     const int minutes = static_cast<int>(static_cast<double>(fraction) * 60.0);
     const double seconds =
         (static_cast<double>(fraction) - static_cast<double>(minutes) * kC60) * 3600.0;
-    char* p = WriteInt(first, last, degrees);
-    *p++ = ',';
-    p = WriteInt(p, last, minutes);
-    *p++ = ',';
+    char* p = PutChars(first, last, degrees);
+    p = PutChar(p, last, ',');
+    p = PutChars(p, last, minutes);
+    p = PutChar(p, last, ',');
+    // WriteFloating stops at last as std::to_chars does.
     return WriteFloating(p, last, seconds, std::chars_format::fixed, secondsDecimals);
 }
 

@@ -51,7 +51,9 @@ std::string FormatCoordinate(int angleFormat, float angle);
 
 // The same into [first, last), with `secondsDecimals` digits after the point of the seconds in
 // the degrees-minutes-seconds form; returns the end of the text written. Needs room for
-// kCoordinateTextMax characters, and secondsDecimals - 1 more when that is above 1.
+// kCoordinateTextMax characters, and secondsDecimals - 1 more when that is above 1; in a smaller
+// range the text stops at last and last is returned (text/text_range.h), nothing is written
+// beyond it.
 char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
                          int secondsDecimals = 1);
 

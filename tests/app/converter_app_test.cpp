@@ -82,13 +82,42 @@ INSTANTIATE_TEST_SUITE_P(
                                 "associated\nwith the given filename extension.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The help page is looked for beside the program, named like it.
-TEST(ConverterApp, HelpPageIsBesideTheProgramAndNamedLikeIt) {
+// The help page is named like the program and looked for beside it (a build tree, a portable
+// copy), then in the installed documentation folder; a page in neither place is named by the
+// installed one.
+TEST(ConverterApp, HelpPageBesideTheProgramElseInTheInstalledDocumentation) {
+    struct Row {
+        const char* name;
+        bool besideProgram;
+        bool inDocumentation;
+        const char* expected;  // relative to the prefix
+    };
+    const Row rows[] = {
+        {"build_tree_or_portable_copy", true, false, "bin/projkit.html"},
+        {"both_the_beside_one_first", true, true, "bin/projkit.html"},
+        {"installed", false, true, "share/doc/projkit/projkit.html"},
+        {"missing_names_the_installed_place", false, false, "share/doc/projkit/projkit.html"},
+    };
+    for (const Row& row : rows) {
+        QTemporaryDir prefix;
+        ASSERT_TRUE(prefix.isValid());
+        const QDir root(prefix.path());
+        ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+        ASSERT_TRUE(root.mkpath(QStringLiteral("share/doc/projkit")));
+        for (const auto& [wanted, path] :
+             {std::pair{row.besideProgram, "bin/projkit.html"},
+              std::pair{row.inDocumentation, "share/doc/projkit/projkit.html"}}) {
+            QFile page(root.filePath(QString::fromLatin1(path)));
+            ASSERT_TRUE(!wanted || page.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(CConverterApp::HelpPagePathFor(root.filePath(QStringLiteral("bin")),
+                                                 QStringLiteral("projkit")),
+                  root.filePath(QString::fromLatin1(row.expected)))
+            << row.name;
+    }
+    // The program's own page is named like it.
     const CConverterApp app;
-    const QFileInfo page(app.HelpPagePath());
-    EXPECT_EQ(page.absolutePath(),
-              QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
-    EXPECT_EQ(page.fileName(),
+    EXPECT_EQ(QFileInfo(app.HelpPagePath()).fileName(),
               QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                   QStringLiteral(".html"));
 }

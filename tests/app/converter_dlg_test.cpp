@@ -707,11 +707,28 @@ TEST_P(SavedZone, KeepsTheSettingsFileReadable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, SavedZone,
-    ::testing::Values(SavedZoneCase{"one_word_as_typed", QStringLiteral("xyz"), "xyz"},
-                      SavedZoneCase{"empty_keeps_the_last_zone", QString(), "33T"},
-                      SavedZoneCase{"blank_inside_keeps_the_last_zone", QStringLiteral("18 S"),
-                                    "33T"}),
+    ::testing::Values(
+        SavedZoneCase{"one_word_as_typed", QStringLiteral("xyz"), "xyz"},
+        SavedZoneCase{"empty_keeps_the_last_zone", QString(), "33T"},
+        SavedZoneCase{"blank_inside_keeps_the_last_zone", QStringLiteral("18 S"), "33T"},
+        // The file holds bytes: a Latin-1 letter typed is that one byte.
+        SavedZoneCase{"latin1_letter_is_one_byte", QStringLiteral("18\u00e9"), "18\xe9"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A zone word that is not UTF-8 (here the byte 0xFF, and a lone UTF-8 continuation byte) is
+// shown one character a byte and written back byte for byte when the user changed nothing.
+TEST_F(ConverterTest, ZoneWordOfAnyBytesIsWrittenBackUnchanged) {
+    const QByteArray file("18\xff\x80\n6\n0\n1\n");
+    WriteSettings(file);
+    {
+        CConverterDlg dialog;
+        Open(dialog);
+        EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("18\u00ff\u0080"));
+        Click(Button(dialog, platform::IDCANCEL));
+        ASSERT_EQ(dialog.ModalResult(), platform::IDOK);
+    }
+    EXPECT_EQ(ReadSettings(), file);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The window menu

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "batch/number_text.h"
+#include "cli/exact.h"
+#include "tests/core/range_writer_check.h"
 #include "text/number_scan.h"
 
 namespace projkit::batch {
@@ -115,6 +117,30 @@ TEST(ReadWholeTest, AgreesWithTheCoreScan) {
             EXPECT_EQ(std::memcmp(&readDouble, &scannedDouble, sizeof readDouble), 0) << text;
         }
     }
+}
+
+// Every writer of the command line's results, in a range too small for its text, stops at the
+// range's end.
+TEST(WriteFixedTest, NeverBeyondTheRange) {
+    using testing_support::ExpectWritesWithinRange;
+    ExpectWritesWithinRange("float_fast", "-0.500", [](char* first, char* last) {
+        return WriteFixed(first, last, -0.5f, 3);
+    });
+    ExpectWritesWithinRange("float_to_chars", "1.2500000000", [](char* first, char* last) {
+        return WriteFixed(first, last, 1.25f, 10);
+    });
+    ExpectWritesWithinRange("double_fast", "3762156.10308719", [](char* first, char* last) {
+        return WriteFixed(first, last, 3762156.103087190, 8);
+    });
+    ExpectWritesWithinRange(
+        "double_to_chars", "100000000000000000000.00",
+        [](char* first, char* last) { return WriteFixed(first, last, 1e20, 2); });
+    ExpectWritesWithinRange("exact_dms", "-34,-12,-33.550", [](char* first, char* last) {
+        return WriteExactAngle(first, last, -(34 + 12 / 60.0 + 33.55 / 3600), true, 3);
+    });
+    ExpectWritesWithinRange("zone_hemisphere", "01s", [](char* first, char* last) {
+        return WriteZoneHemisphere(first, last, 1, false);
+    });
 }
 
 }  // namespace

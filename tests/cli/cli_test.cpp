@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_case.h"
+#include "resources/project_version.h"
 #include "run_cli.h"
 
 namespace projkit::cli::testing {
@@ -286,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"FindZoneWithInverse", {"--find-zone", "-i"}, "", "", kUsage},
                       CliCase{"FindZoneWithZone", {"--find-zone", "-z", "18S"}, "", "", kUsage},
                       CliCase{"Help", {"--help"}, "", HasSubstr("default 6, WGS 84"), kOk},
-                      CliCase{"Version", {"--version"}, "", StartsWith("projkit-cli "), kOk}),
+                      CliCase{"Version", {"--version"}, "",
+                              std::string("projkit-cli ") + projkit::kVersion + "\n", kOk}),
     CaseName);
 
 TEST(CliStreams, UsageErrorExplainsOnStandardError) {

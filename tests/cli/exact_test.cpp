@@ -352,7 +352,7 @@ TEST(ZoneHemisphere, ReadsWhatGeoConvertWrites) {
         EXPECT_EQ(zone, row.zone) << row.text;
         EXPECT_EQ(north, row.north) << row.text;
         char written[4];
-        const char* end = WriteZoneHemisphere(written, zone, north);
+        const char* end = WriteZoneHemisphere(written, written + sizeof written, zone, north);
         int again = -1;
         bool northAgain = false;
         EXPECT_TRUE(
@@ -366,8 +366,14 @@ TEST(ZoneHemisphere, ReadsWhatGeoConvertWrites) {
         EXPECT_FALSE(ReadZoneHemisphere(text, zone, north)) << '"' << text << '"';
     }
     char written[4];
-    EXPECT_EQ(std::string_view(written, WriteZoneHemisphere(written, 1, false) - written), "01s");
-    EXPECT_EQ(std::string_view(written, WriteZoneHemisphere(written, 0, true) - written), "n");
+    EXPECT_EQ(
+        std::string_view(
+            written, WriteZoneHemisphere(written, written + sizeof written, 1, false) - written),
+        "01s");
+    EXPECT_EQ(
+        std::string_view(written,
+                         WriteZoneHemisphere(written, written + sizeof written, 0, true) - written),
+        "n");
 }
 
 // Angles in double precision, read and written.

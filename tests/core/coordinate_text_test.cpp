@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "tests/core/range_writer_check.h"
 #include "text/coordinate_text.h"
 
 namespace projkit {
@@ -144,6 +145,28 @@ TEST(WriteAngle, MoreDecimalsOfTheSeconds) {
     char* end =
         FormatCoordinateTo(buffer, buffer + sizeof buffer, kAngleDms, 34.209320068359375f, 4);
     EXPECT_EQ(std::string(buffer, end), "34,12,33.5522");
+}
+
+// A range too small for the text (the caller's fault) cuts the text at its end; nothing is
+// written beyond it, at any optimisation (the commas once were).
+TEST(WriteAngle, NeverBeyondTheRange) {
+    struct Row {
+        const char* name;
+        int format;
+        float angle;
+        int secondsDecimals;
+        const char* text;
+    };
+    for (const Row& row : {
+             Row{"decimal", kAngleDecimal, -75.5f, 1, "-75.5"},
+             Row{"dms", kAngleDms, -34.209320068359375f, 1, "-34,-12,-33.6"},
+             Row{"dms_many_decimals", kAngleDms, 34.209320068359375f, 6, "34,12,33.552209"},
+             Row{"dms_not_finite", kAngleDms, -std::numeric_limits<float>::infinity(), 1, "-inf"},
+         }) {
+        testing_support::ExpectWritesWithinRange(row.name, row.text, [&](char* first, char* last) {
+            return FormatCoordinateTo(first, last, row.format, row.angle, row.secondsDecimals);
+        });
+    }
 }
 
 }  // namespace

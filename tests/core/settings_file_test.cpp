@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "settings/settings_file.h"
 
@@ -207,24 +208,59 @@ TEST_F(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
     EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
 }
 
-TEST_F(SettingsFile, WritableProgramDirectoryKeepsTheFileBesideTheProgram) {
-    EXPECT_EQ(SettingsFilePathFor(dir_.string(), "/xdg", "/home/u"), dir_ / "projkit.ini");
+// Where the file lives, for a program in dir_ (a writable folder, as ~/.local/bin is).
+TEST_F(SettingsFile, PlaceDependsOnWhatStandsBesideTheProgram) {
+    struct Row {
+        const char* name;
+        const char* besideProgram;  // a file written beside the program first, or nullptr
+        const char* xdgConfigHome;
+        const char* home;
+        const char* expected;  // "<beside>" for dir_/projkit.ini
+    };
+    const Row rows[] = {
+        {"build_tree", kBuildTreeMarkerName, "/xdg", "/home/u", "<beside>"},
+        {"portable_copy", kSettingsFileName, "/xdg", "/home/u", "<beside>"},
+        {"installed", nullptr, "/xdg", "/home/u", "/xdg/projkit/projkit.ini"},
+        {"installed_without_xdg", nullptr, nullptr, "/home/u",
+         "/home/u/.config/projkit/projkit.ini"},
+        {"empty_xdg_is_unset", nullptr, "", "/home/u", "/home/u/.config/projkit/projkit.ini"},
+        {"relative_xdg_is_unset", nullptr, "cfg", "/home/u", "/home/u/.config/projkit/projkit.ini"},
+        {"installed_without_home", nullptr, nullptr, nullptr, ""},
+        {"installed_with_empty_home", nullptr, "", "", ""},
+    };
+    for (const Row& row : rows) {
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            fs::remove_all(entry.path());
+        }
+        if (row.besideProgram != nullptr) {
+            std::ofstream(dir_ / row.besideProgram) << "x\n";
+        }
+        const fs::path expected =
+            std::string_view(row.expected) == "<beside>" ? file_ : fs::path(row.expected);
+        EXPECT_EQ(SettingsFilePathFor(dir_.string(), row.xdgConfigHome, row.home), expected)
+            << row.name;
+    }
+    // A folder of that name is no portable copy's settings.
+    fs::create_directory(file_);
+    EXPECT_EQ(SettingsFilePathFor(dir_.string(), "/xdg", "/home/u"), "/xdg/projkit/projkit.ini");
 }
 
-TEST_F(SettingsFile, ReadOnlyProgramDirectoryMovesTheFileToTheUsersConfiguration) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "the superuser writes into read-only directories";
-    }
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    const std::string program = dir_.string();
-    EXPECT_EQ(SettingsFilePathFor(program, "/xdg", "/home/u"), "/xdg/projkit/projkit.ini");
-    EXPECT_EQ(SettingsFilePathFor(program, nullptr, "/home/u"),
-              "/home/u/.config/projkit/projkit.ini");
-    // an empty or relative XDG_CONFIG_HOME counts as unset
-    EXPECT_EQ(SettingsFilePathFor(program, "", "/home/u"), "/home/u/.config/projkit/projkit.ini");
-    EXPECT_EQ(SettingsFilePathFor(program, "cfg", "/home/u"),
-              "/home/u/.config/projkit/projkit.ini");
-    EXPECT_EQ(SettingsFilePathFor(program, nullptr, nullptr), dir_ / "projkit.ini");
+TEST_F(SettingsFile, NowhereToSaveWritesNothing) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    SaveSettings(fs::path(), "18S", 2, 1, 0);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// The zone word's bytes come back as they were, whatever they are.
+TEST_F(SettingsFile, ZoneWordRoundTripsByteForByte) {
+    const std::string zone = "18\xff\x80\xc3\xa9";
+    Write(zone + "\n6\n0\n1\n");
+    const Values v = Load();
+    EXPECT_EQ(v.zone, zone);
+    SaveSettings(file_, v.zone, v.spheroid, v.angleFormat, v.direction);
+    EXPECT_EQ(Read(), zone + "\n6\n0\n1\n");
 }
 
 TEST(ModuleDir, IsTheDirectoryOfThisTestProgram) {
@@ -232,7 +268,6 @@ TEST(ModuleDir, IsTheDirectoryOfThisTestProgram) {
     ASSERT_FALSE(dir.empty());
     EXPECT_NE(dir.back(), '/');
     EXPECT_TRUE(fs::is_directory(dir));
-    EXPECT_EQ(SettingsFilePath(), fs::path(dir + "/projkit.ini"));
     EXPECT_EQ(fs::canonical("/proc/self/exe").parent_path(), fs::canonical(dir));
 }
 
