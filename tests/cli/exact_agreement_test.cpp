@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/exact.h"
 #include "generated_points.h"
+#include "projkit/exact.h"
 #include "run_cli.h"
 
 namespace projkit::cli::testing {
@@ -241,7 +241,7 @@ TEST(ExactAgainstTransverseMercatorProj, EverySpheroidWithin9Degrees) {
     }
     constexpr int kPoints = 1000;
     for (int index = 0; index < kSpheroidCount; ++index) {
-        const EllipsoidDefinition& definition = kEllipsoidDefinitions[index];
+        const exact::EllipsoidDefinition& definition = exact::kEllipsoidDefinitions[index];
         SCOPED_TRACE(definition.name);
         Sequence sequence;
         std::string input;
@@ -252,8 +252,8 @@ TEST(ExactAgainstTransverseMercatorProj, EverySpheroidWithin9Degrees) {
                                                "-l",
                                                "3",
                                                "-e",
-                                               Printf("%.17g", definition.semiMajor),
-                                               Printf("%.17g", Flattening(definition)),
+                                               Printf("%.17g", definition.semiMajorMetres),
+                                               Printf("%.17g", exact::Flattening(definition)),
                                                "-p",
                                                "9"};
         std::vector<std::string> peerInverse = peer;

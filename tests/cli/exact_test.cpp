@@ -13,12 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "cli/exact.h"
+#include "cli/exact_text.h"
 #include "cli_case.h"
+#include "projkit/exact.h"
 
 namespace projkit::cli::testing {
 namespace {
 
+using exact::EllipsoidDefinition;
+using exact::Flattening;
+using exact::kEllipsoidDefinitions;
+using exact::ReadZoneHemisphere;
+using exact::WriteZoneHemisphere;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
@@ -330,7 +336,7 @@ TEST(EllipsoidDefinitions, DeriveThePublishedFigures) {
     for (const Row& row : rows) {
         const EllipsoidDefinition& d = kEllipsoidDefinitions[row.index];
         EXPECT_STREQ(d.name, kSpheroidNames[row.index]);
-        const double b = d.semiMajor * (1.0 - Flattening(d));
+        const double b = d.semiMajorMetres * (1.0 - Flattening(d));
         EXPECT_NEAR(b, row.publishedB, row.tolerance + 1e-9) << d.name;
     }
     // Clarke 1866 as EPSG also writes it: 1/f = 294.9786982138982
