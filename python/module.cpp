@@ -25,6 +25,7 @@
 
 #include "projkit/exact.h"
 #include "projkit/utm.h"
+#include "text/char_class.h"
 #include "text/number_scan.h"
 
 namespace py = pybind11;
@@ -608,10 +609,10 @@ py::tuple FromMgrs(const py::array& references, bool nanErrors, int threads) {
 
 // Blanks, tabs and the other white space at both ends of a text.
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsScanSpace(text.front())) {
+    while (!text.empty() && IsSpace(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && IsScanSpace(text.back())) {
+    while (!text.empty() && IsSpace(text.back())) {
         text.remove_suffix(1);
     }
     return text;

@@ -266,14 +266,14 @@ TEST(ExactAgainstTransverseMercatorProj, EverySpheroidWithin9Degrees) {
         RunBoth({"--exact", "-e", spheroid, "-z", "31N", "-p", "9"}, input, PROJKIT_TM_PROJ_PATH,
                 peer, input, kPoints, [&](const std::string& ours, const std::string& theirs) {
                     forward.Grid(ours, theirs.substr(0, theirs.rfind(' ', theirs.rfind(' ') - 1)),
-                                 kUtmFalseEasting);
+                                 exact::kUtmFalseEastingMetres);
                     ourBack += ours + "\n";
                 });
         // The inverse of our own forward results, by both.
         for (const std::string& line : Lines(ourBack)) {
             double grid[2];
             ASSERT_TRUE(LastNumbers(line, 2, grid));
-            peerBack += Printf("%.9f %.9f\n", grid[0] - kUtmFalseEasting, grid[1]);
+            peerBack += Printf("%.9f %.9f\n", grid[0] - exact::kUtmFalseEastingMetres, grid[1]);
         }
         RunBoth({"--exact", "-i", "-e", spheroid, "-z", "31N", "-p", "14"}, ourBack,
                 PROJKIT_TM_PROJ_PATH, peerInverse, peerBack, kPoints,
