@@ -66,29 +66,25 @@ UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone) : sp
         throw std::invalid_argument("no spheroid " + std::to_string(spheroid) +
                                     " (the spheroids are 0..7)");
     }
-    if (!IsValidZoneText(zone)) {
-        throw std::invalid_argument("not a zone such as 18S: \"" + std::string(zone) + "\"");
-    }
+    UseZone(zone);
     const EllipsoidDefinition& definition = kEllipsoidDefinitions[spheroid];
     series_ = std::make_shared<const Series>(Series{GeographicLib::TransverseMercator(
         definition.semiMajorMetres, Flattening(definition), kUtmScale)});
-    UseZone(zone);
 }
 
 UtmProjection UtmProjection::InZone(std::string_view zone) const {
-    if (!IsValidZoneText(zone)) {
-        throw std::invalid_argument("not a zone such as 18S: \"" + std::string(zone) + "\"");
-    }
     UtmProjection other = *this;
     other.UseZone(zone);
     return other;
 }
 
-// The zone as the default mode reads it.
+// The zone as the default mode reads it, checked and read in one go.
 void UtmProjection::UseZone(std::string_view zone) {
     float number = 0.0f;
     bool southern = false;
-    ReadUtmZone(zone, number, southern);
+    if (!TryReadUtmZone(zone, number, southern)) {
+        throw std::invalid_argument("not a zone such as 18S: \"" + std::string(zone) + "\"");
+    }
     centralMeridianDegrees_ = ZoneCentralMeridian(number);
     falseNorthingMetres_ = southern ? kUtmSouthernFalseNorthingMetres : 0.0;
 }
