@@ -33,7 +33,8 @@ void SetError(std::string* error, const char* what) {
 
 }  // namespace
 
-// The same values as projkit-cli's exact mode (cli/exact.cpp), so that both give the same bits.
+// The one table of defining values: projkit-cli --exact and the Python module convert through
+// this library, so all of them give the same bits.
 const EllipsoidDefinition kEllipsoidDefinitions[kSpheroidCount] = {
     {"Just use sphere", kSphereRadius, 0.0, 0.0, "the default mode's sphere radius"},
     {"Ariy 1830", 6377563.396, 299.3249646, 0.0, "EPSG ellipsoid 7001, Airy 1830"},
@@ -65,16 +66,25 @@ UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone) : sp
         throw std::invalid_argument("no spheroid " + std::to_string(spheroid) +
                                     " (the spheroids are 0..7)");
     }
-    if (!IsValidZoneText(zone)) {
-        throw std::invalid_argument("not a zone such as 18S: \"" + std::string(zone) + "\"");
-    }
+    UseZone(zone);
     const EllipsoidDefinition& definition = kEllipsoidDefinitions[spheroid];
     series_ = std::make_shared<const Series>(Series{GeographicLib::TransverseMercator(
         definition.semiMajorMetres, Flattening(definition), kUtmScale)});
-    // The zone as the default mode reads it.
+}
+
+UtmProjection UtmProjection::InZone(std::string_view zone) const {
+    UtmProjection other = *this;
+    other.UseZone(zone);
+    return other;
+}
+
+// The zone as the default mode reads it, checked and read in one go.
+void UtmProjection::UseZone(std::string_view zone) {
     float number = 0.0f;
     bool southern = false;
-    ReadUtmZone(zone, number, southern);
+    if (!TryReadUtmZone(zone, number, southern)) {
+        throw std::invalid_argument("not a zone such as 18S: \"" + std::string(zone) + "\"");
+    }
     centralMeridianDegrees_ = ZoneCentralMeridian(number);
     falseNorthingMetres_ = southern ? kUtmSouthernFalseNorthingMetres : 0.0;
 }
@@ -187,16 +197,18 @@ char* WriteZoneHemisphere(char* first, int zone, bool north) noexcept {
 
 bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
                  std::string& reference, std::string* error) {
+    StandardGridPoint point{};
+    return MgrsForward(latitudeDegrees, longitudeDegrees, digits, reference, point, error);
+}
+
+bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
+                 std::string& reference, StandardGridPoint& point, std::string* error) {
     try {
-        int zone = 0;
-        bool north = false;
-        double easting = 0.0;
-        double northing = 0.0;
-        double convergence = 0.0;
-        double scale = 0.0;
-        UTMUPS::Forward(latitudeDegrees, longitudeDegrees, zone, north, easting, northing,
-                        convergence, scale);
-        MGRS::Forward(zone, north, easting, northing, latitudeDegrees, digits, reference);
+        UTMUPS::Forward(latitudeDegrees, longitudeDegrees, point.zone, point.north,
+                        point.grid.eastingMetres, point.grid.northingMetres,
+                        point.grid.convergenceDegrees, point.grid.scale);
+        MGRS::Forward(point.zone, point.north, point.grid.eastingMetres, point.grid.northingMetres,
+                      latitudeDegrees, digits, reference);
     } catch (const GeographicErr& e) {
         SetError(error, e.what());
         return false;

@@ -6,6 +6,7 @@
 
 #include "batch/default_converter.h"
 #include "batch/number_text.h"
+#include "cli/exact_text.h"
 #include "engine/zone_finder.h"
 #include "text/text_range.h"
 
@@ -13,9 +14,8 @@ namespace projkit::cli {
 
 namespace {
 
-// The exact mode's answer for a point, or grid values, too far from the central meridian.
-constexpr const char* kBeyondExactRange =
-    "more than 35 degrees from the central meridian, beyond the exact series' accuracy";
+// The zone of the series when the lines carry their own zones; each line's zone replaces it.
+constexpr std::string_view kAnyZone = "31N";
 
 }  // namespace
 
@@ -27,8 +27,16 @@ ExactConverter::ExactConverter(const batch::Options& options)
       standardZones_(options.standardZones),
       mgrs_(options.mgrs),
       convergence_(options.convergence),
-      utm_(MakeUtmProjection(options.spheroid)),
-      fixedFrame_(ReadZoneFrame(options.zone)) {}
+      utm_(options.spheroid, options.zone.empty() ? kAnyZone : std::string_view(options.zone)),
+      lineUtm_(utm_) {}
+
+const exact::UtmProjection& ExactConverter::InZone(std::string_view zone) {
+    if (zone != lineZone_) {
+        lineUtm_ = utm_.InZone(zone);
+        lineZone_.assign(zone);
+    }
+    return lineUtm_;
+}
 
 bool ExactConverter::Convert(const std::string_view* fields, batch::Output& out,
                              batch::PointError& error, std::string_view line) {
@@ -43,10 +51,10 @@ char* ExactConverter::WriteMetres(char* p, char* last, double metres) const {
     return batch::WriteFixed(p, last, metres, precision_);
 }
 
-char* ExactConverter::WriteGrid(char* p, char* last, const GridPoint& grid) const {
-    p = WriteMetres(p, last, grid.easting);
+char* ExactConverter::WriteGrid(char* p, char* last, const exact::GridPoint& grid) const {
+    p = WriteMetres(p, last, grid.eastingMetres);
     p = PutChar(p, last, ' ');
-    return WriteMetres(p, last, grid.northing);
+    return WriteMetres(p, last, grid.northingMetres);
 }
 
 bool ExactConverter::ReadAngle(std::string_view field, const char* name, double& angle,
@@ -82,35 +90,40 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
     char* const first = out.Reserve(kMaxExactResultSize);
     char* p = first;
     char* const last = p + kMaxExactResultSize;
-    GridPoint grid{};
+    exact::GridPoint grid{};
     if (mgrs_) {
-        if (!MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_, grid,
-                         exactError_)) {
-            return error.Set(exactError_, line);
-        }
-        p = PutText(p, last, mgrsText_);
-    } else if (standardZones_) {
-        StandardGridPoint point{};
-        if (!StandardForward(latitude, longitude, point, exactError_)) {
+        exact::StandardGridPoint point{};
+        if (!exact::MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_, point,
+                                &exactError_)) {
             return error.Set(exactError_, line);
         }
         grid = point.grid;
-        p = WriteZoneHemisphere(p, last, point.zone, point.north);
+        p = PutText(p, last, mgrsText_);
+    } else if (standardZones_) {
+        exact::StandardGridPoint point{};
+        if (!exact::StandardForward(latitude, longitude, point, &exactError_)) {
+            return error.Set(exactError_, line);
+        }
+        grid = point.grid;
+        char zoneText[3];  // "18n", "01s", "n"
+        const char* zoneEnd = exact::WriteZoneHemisphere(zoneText, point.zone, point.north);
+        p = PutText(p, last,
+                    std::string_view(zoneText, static_cast<std::size_t>(zoneEnd - zoneText)));
         p = PutChar(p, last, ' ');
         p = WriteGrid(p, last, grid);
     } else {
-        ZoneFrame frame = fixedFrame_;
         char zone[kZoneTextCapacity];
         if (ownZone) {
             FindUtmZone(zone, latitude, longitude);
-            frame = ReadZoneFrame(zone);
         }
-        if (!WithinExactRange(frame, longitude)) {
-            return error.Set(kBeyondExactRange, fields[1]);
-        }
-        if (!UtmForward(utm_, frame, latitude, longitude, grid)) {
+        const exact::UtmProjection& utm = ownZone ? InZone(zone) : utm_;
+        const exact::Outcome outcome = utm.Forward(latitude, longitude, grid);
+        if (outcome == exact::Outcome::kNoFiniteResult) {
             // 90 degrees from the central meridian on the equator: as in the default mode.
             return error.Set("no finite UTM X/Y for this point in the zone", fields[1]);
+        }
+        if (outcome != exact::Outcome::kOk) {
+            return error.Set(exact::Describe(outcome), fields[1]);
         }
         if (ownZone) {
             p = PutText(p, last, zone);
@@ -122,9 +135,10 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
         // With -p N the convergence gets N + 5 decimals and the scale N + 7, as GeoConvert -c
         // writes them; without -p both have 15 significant digits.
         p = PutChar(p, last, ' ');
-        p = precision_ < 0 ? PutChars(p, last, grid.convergence, std::chars_format::general, 15)
-                           : batch::WriteFixed(p, last, grid.convergence,
-                                               std::min(precision_ + 5, batch::kMaxPrecision));
+        p = precision_ < 0
+                ? PutChars(p, last, grid.convergenceDegrees, std::chars_format::general, 15)
+                : batch::WriteFixed(p, last, grid.convergenceDegrees,
+                                    std::min(precision_ + 5, batch::kMaxPrecision));
         p = PutChar(p, last, ' ');
         p = precision_ < 0 ? PutChars(p, last, grid.scale, std::chars_format::general, 15)
                            : batch::WriteFixed(p, last, grid.scale,
@@ -136,16 +150,15 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
 
 bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
                              batch::PointError& error, std::string_view line) {
-    double latitude = 0.0;
-    double longitude = 0.0;
+    exact::LatLongDegrees point{};
     if (mgrs_) {
-        if (!MgrsInverse(fields[0], mgrsText_, latitude, longitude, exactError_)) {
+        if (!exact::MgrsInverse(fields[0], point, &exactError_)) {
             return error.Set(exactError_, fields[0]);
         }
     } else if (standardZones_) {
         int zone = 0;
         bool north = true;
-        if (!ReadZoneHemisphere(fields[0], zone, north)) {
+        if (!exact::ReadZoneHemisphere(fields[0], zone, north)) {
             return error.Set("not a zone and hemisphere such as 18n, 01s or n", fields[0]);
         }
         double easting = 0.0;
@@ -154,7 +167,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
             !batch::ReadMetres(fields[2], "UTM Y", northing, error)) {
             return false;
         }
-        if (!StandardInverse(zone, north, easting, northing, latitude, longitude, exactError_)) {
+        if (!exact::StandardInverse(zone, north, easting, northing, point, &exactError_)) {
             return error.Set(exactError_, line);
         }
     } else {
@@ -164,19 +177,20 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
         if (!batch::ReadGridFields(fields, fixedZone_, first, easting, northing, error)) {
             return false;
         }
-        const ZoneFrame frame = fixedZone_ ? fixedFrame_ : ReadZoneFrame(fields[0]);
-        if (!UtmInverse(utm_, frame, easting, northing, latitude, longitude)) {
+        const exact::UtmProjection& utm = fixedZone_ ? utm_ : InZone(fields[0]);
+        const exact::Outcome outcome = utm.Inverse(easting, northing, point);
+        if (outcome == exact::Outcome::kNoFiniteResult) {
             return error.Set("no finite latitude/longitude for this UTM X/Y", fields[first]);
         }
-        if (!WithinExactRange(frame, longitude)) {
-            return error.Set(kBeyondExactRange, fields[first]);
+        if (outcome != exact::Outcome::kOk) {
+            return error.Set(exact::Describe(outcome), fields[first]);
         }
     }
     char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;
-    p = WriteExactAngle(p, last, latitude, dms_, precision_);
+    p = WriteExactAngle(p, last, point.latitudeDegrees, dms_, precision_);
     p = PutChar(p, last, ' ');
-    p = WriteExactAngle(p, last, longitude, dms_, precision_);
+    p = WriteExactAngle(p, last, point.longitudeDegrees, dms_, precision_);
     out.Commit(p);
     return true;
 }

@@ -1,10 +1,10 @@
 // The exact mode's converter (--exact): GeographicLib's transverse Mercator on the spheroids'
 // defining values, angles in double precision; its variants are the standard zones and MGRS.
 // It has the shape of every batch converter (batch/default_converter.h) and shares the modes'
-// checks and texts with the default one.
+// checks and texts with the default one. The conversions are projkit::exact's
+// (api/include/projkit/exact.h); what is here is the line's texts and the error wording.
 #pragma once
 
-#include <GeographicLib/TransverseMercator.hpp>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 #include "batch/line_fields.h"
 #include "batch/options.h"
 #include "batch/output.h"
-#include "cli/exact.h"
+#include "projkit/exact.h"
 
 namespace projkit::cli {
 
@@ -22,6 +22,8 @@ inline constexpr std::size_t kMaxExactResultSize = 2048;
 
 class ExactConverter {
   public:
+    // The options as the command line leaves them: the zone empty or a zone text, the spheroid
+    // 0..7 (std::invalid_argument otherwise).
     explicit ExactConverter(const batch::Options& options);
 
     bool Convert(const std::string_view* fields, batch::Output& out, batch::PointError& error,
@@ -35,7 +37,9 @@ class ExactConverter {
     bool ReadAngle(std::string_view field, const char* name, double& angle,
                    batch::PointError& error) const;
     char* WriteMetres(char* p, char* last, double metres) const;
-    char* WriteGrid(char* p, char* last, const GridPoint& grid) const;
+    char* WriteGrid(char* p, char* last, const exact::GridPoint& grid) const;
+    // The projection in a line's own zone text, made again only when the text changes.
+    const exact::UtmProjection& InZone(std::string_view zone);
 
     batch::Direction direction_;
     bool dms_;
@@ -44,9 +48,10 @@ class ExactConverter {
     bool standardZones_;
     bool mgrs_;
     bool convergence_;
-    GeographicLib::TransverseMercator utm_;
-    ZoneFrame fixedFrame_{};
-    std::string mgrsText_;  // kept between points, so that its room is reused
+    exact::UtmProjection utm_;      // in the zone of -z, or in any zone when the lines carry theirs
+    exact::UtmProjection lineUtm_;  // in lineZone_
+    std::string lineZone_;          // the latest line's zone text
+    std::string mgrsText_;          // kept between points, so that its room is reused
     std::string exactError_;
 };
 

@@ -63,16 +63,9 @@ double RadToDeg(double radians) {
 }
 
 bool IsValidZoneText(std::string_view text) {
-    if (text.size() != 2 && text.size() != 3) {
-        return false;
-    }
-    // The record's field ends at a NUL, so "18\0" or "1\0N" would set up another zone than the
-    // one checked here.
-    if (text.find('\0') != std::string_view::npos) {
-        return false;
-    }
     float number = 0.0f;
-    return ScanFloat(text.substr(0, text.size() - 1), number) != 0;
+    bool southern = false;
+    return TryReadUtmZone(text, number, southern);
 }
 
 void SetZoneText(ProjectionParams& record, std::string_view text) {
@@ -81,6 +74,15 @@ void SetZoneText(ProjectionParams& record, std::string_view text) {
     std::memset(record.zone + length, 0, kZoneCapacity - length);
 }
 
+namespace {
+
+// Any character below 'N' is southern, bytes from 128 up included (they are negative).
+bool IsSouthernBand(char band) {
+    return static_cast<signed char>(ToUpperAscii(band)) < 'N';
+}
+
+}  // namespace
+
 void ReadUtmZone(std::string_view zone, float& number, bool& southern) {
     number = 0.0f;    // an unreadable number counts as zone 0
     char band = 'N';  // a missing band letter counts as northern
@@ -88,9 +90,24 @@ void ReadUtmZone(std::string_view zone, float& number, bool& southern) {
         band = zone.back();
         ScanFloat(zone.substr(0, zone.size() - 1), number);
     }
-    band = ToUpperAscii(band);
-    // Any character below 'N' is southern, bytes from 128 up included (they are negative).
-    southern = static_cast<signed char>(band) < 'N';
+    southern = IsSouthernBand(band);
+}
+
+bool TryReadUtmZone(std::string_view zone, float& number, bool& southern) {
+    if (zone.size() != 2 && zone.size() != 3) {
+        return false;
+    }
+    // The record's field ends at a NUL, so "18\0" or "1\0N" would set up another zone than the
+    // one checked here.
+    if (zone.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    number = 0.0f;
+    if (ScanFloat(zone.substr(0, zone.size() - 1), number) == 0) {
+        return false;
+    }
+    southern = IsSouthernBand(zone.back());
+    return true;
 }
 
 double ZoneCentralMeridian(float number) {

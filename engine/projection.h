@@ -91,6 +91,10 @@ double ZoneCentralMeridian(float number);
 // and "18\0" are not.
 bool IsValidZoneText(std::string_view text);
 
+// IsValidZoneText and ReadUtmZone in one reading of the number: false for a text that is not a
+// zone (number and southern are then unspecified), else what ReadUtmZone gives.
+bool TryReadUtmZone(std::string_view zone, float& number, bool& southern);
+
 // Copies a zone text into the record's `zone`, cut to the field's 15 characters.
 void SetZoneText(ProjectionParams& record, std::string_view text);
 

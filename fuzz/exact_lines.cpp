@@ -46,10 +46,11 @@
 
 #include "batch/convert_stream.h"
 #include "batch/number_text.h"
-#include "cli/exact.h"
 #include "cli/exact_stream.h"
+#include "cli/exact_text.h"
 #include "cli/options.h"
 #include "fuzz/fuzz_check.h"
+#include "projkit/exact.h"
 
 namespace {
 
@@ -284,57 +285,57 @@ double ReadWritten(std::string_view word, const std::string& where) {
 void CheckZoneTextRoundTrip(const Setup& setup, double latitude, double longitude,
                             const std::vector<std::string_view>& words, const std::string& where) {
     const bool ownZone = setup.zones == Zones::kOwnZoneText;
-    const ZoneFrame frame = ReadZoneFrame(ownZone ? words[0] : setup.options.zone);
+    const exact::UtmProjection utm(setup.options.spheroid,
+                                   ownZone ? words[0] : std::string_view(setup.options.zone));
     // Beyond 30 degrees from the central meridian the series loses accuracy (it keeps its 5 nm
     // only up to 3900 km), and near a pole the longitude of a point is all but undefined.
-    if (!(std::fabs(Math::AngDiff(frame.centralMeridian, longitude)) < 30.0) ||
+    if (!(std::fabs(Math::AngDiff(utm.centralMeridianDegrees(), longitude)) < 30.0) ||
         !(std::fabs(latitude) <= 90.0 - 1e-6)) {
         return;
     }
     const std::size_t first = ownZone ? 1 : 0;
     const double easting = ReadWritten(words[first], where);
     const double northing = ReadWritten(words[first + 1], where);
-    double latitudeBack = 0.0;
-    double longitudeBack = 0.0;
-    FUZZ_CHECK(UtmInverse(MakeUtmProjection(setup.options.spheroid), frame, easting, northing,
-                          latitudeBack, longitudeBack),
+    exact::LatLongDegrees back{};
+    // Only a result that is not finite fails here: how far the point read back lies from the
+    // central meridian is what CheckAnglesBack measures.
+    FUZZ_CHECK(utm.Inverse(easting, northing, back) != exact::Outcome::kNoFiniteResult,
                "written X and Y have no inverse: " + where);
     const double rounding =
         WrittenRounding(setup.options.precision, std::max(std::fabs(easting), std::fabs(northing)));
-    CheckAnglesBack(latitude, longitude, latitudeBack, longitudeBack, rounding, where);
+    CheckAnglesBack(latitude, longitude, back.latitudeDegrees, back.longitudeDegrees, rounding,
+                    where);
 }
 
 void CheckStandardRoundTrip(const Setup& setup, double latitude, double longitude,
                             const std::vector<std::string_view>& words, const std::string& where) {
     int zone = -1;
     bool north = false;
-    FUZZ_CHECK(ReadZoneHemisphere(words[0], zone, north),
+    FUZZ_CHECK(exact::ReadZoneHemisphere(words[0], zone, north),
                "written zone and hemisphere do not read back: " + where);
     const double easting = ReadWritten(words[1], where);
     const double northing = ReadWritten(words[2], where);
-    double latitudeBack = 0.0;
-    double longitudeBack = 0.0;
+    exact::LatLongDegrees back{};
     std::string error;
-    FUZZ_CHECK(StandardInverse(zone, north, easting, northing, latitudeBack, longitudeBack, error),
+    FUZZ_CHECK(exact::StandardInverse(zone, north, easting, northing, back, &error),
                "--standard-zones -i refuses what was written (" + error + "): " + where);
     if (std::fabs(latitude) > 90.0 - 1e-6) {
-        longitudeBack = longitude;  // at a pole every longitude is the same point
+        back.longitudeDegrees = longitude;  // at a pole every longitude is the same point
     }
     const double rounding =
         WrittenRounding(setup.options.precision, std::max(std::fabs(easting), std::fabs(northing)));
-    CheckAnglesBack(latitude, longitude, latitudeBack, longitudeBack, rounding, where);
+    CheckAnglesBack(latitude, longitude, back.latitudeDegrees, back.longitudeDegrees, rounding,
+                    where);
 }
 
 void CheckMgrsRoundTrip(const Setup& setup, double latitude, double longitude,
                         std::string_view reference, const std::string& where) {
-    std::string scratch;
     std::string error;
-    double centreLatitude = 0.0;
-    double centreLongitude = 0.0;
-    FUZZ_CHECK(MgrsInverse(reference, scratch, centreLatitude, centreLongitude, error),
+    exact::LatLongDegrees centre{};
+    FUZZ_CHECK(exact::MgrsInverse(reference, centre, &error),
                "--mgrs -i refuses the reference written (" + error + "): " + where);
-    StandardGridPoint point{};
-    FUZZ_CHECK(StandardForward(latitude, longitude, point, error),
+    exact::StandardGridPoint point{};
+    FUZZ_CHECK(exact::StandardForward(latitude, longitude, point, &error),
                "the point has no standard zone (" + error + "): " + where);
     // The centre in the point's zone, and in its hemisphere's northings.
     int zone = 0;
@@ -344,8 +345,8 @@ void CheckMgrsRoundTrip(const Setup& setup, double latitude, double longitude,
     double convergence = 0.0;
     double scale = 0.0;
     try {
-        UTMUPS::Forward(centreLatitude, centreLongitude, zone, north, easting, northing,
-                        convergence, scale, point.zone);
+        UTMUPS::Forward(centre.latitudeDegrees, centre.longitudeDegrees, zone, north, easting,
+                        northing, convergence, scale, point.zone);
     } catch (const GeographicLib::GeographicErr& e) {
         FUZZ_CHECK(false, std::string("the square's centre is not in the point's zone: ") +
                               e.what() + ": " + where);
@@ -355,8 +356,8 @@ void CheckMgrsRoundTrip(const Setup& setup, double latitude, double longitude,
     }
     // The reference is truncated to a square of 10^(5 - digits) metres holding the point.
     const double half = 0.5 * std::pow(10.0, 5 - MgrsPrecision(setup.options.precision));
-    const double eastingOff = std::fabs(easting - point.grid.easting);
-    const double northingOff = std::fabs(northing - point.grid.northing);
+    const double eastingOff = std::fabs(easting - point.grid.eastingMetres);
+    const double northingOff = std::fabs(northing - point.grid.northingMetres);
     FUZZ_CHECK(eastingOff <= half + kRoundTripSlack && northingOff <= half + kRoundTripSlack,
                "the square's centre is " + Full(eastingOff) + " m and " + Full(northingOff) +
                    " m from the point, more than half the square (" + Full(half) + " m): " + where);

@@ -11,7 +11,8 @@
 //   accepts the record
 //   holds that zone: central meridian (n - 30) * 6 - 3 degrees for the number n that strtof reads
 //   from the number part, southern exactly for a band character below 'N' after upper-casing
-//   a to z (bytes from 128 up count as below).
+//   a to z (bytes from 128 up count as below);
+// - TryReadUtmZone, the check and the reading in one, reads the same zone as ReadUtmZone.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -117,6 +118,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool valid = IsValidZoneText(text);
     FUZZ_CHECK(valid == ModelValid(text),
                std::string(valid ? "accepted " : "refused ") + Show(text) + " as a zone");
+    // The check and the reading in one go (IsValidZoneText is built on it): the same zone as
+    // ReadUtmZone reads.
+    float checkedNumber = 0.0f;
+    bool checkedSouthern = false;
+    if (TryReadUtmZone(text, checkedNumber, checkedSouthern)) {
+        float number = 0.0f;
+        bool southern = false;
+        ReadUtmZone(text, number, southern);
+        FUZZ_CHECK(
+            std::memcmp(&number, &checkedNumber, sizeof number) == 0 && southern == checkedSouthern,
+            "TryReadUtmZone reads another zone than ReadUtmZone from " + Show(text));
+    }
     for (SpheroidIndex spheroid = -1; spheroid <= kSpheroidCount; ++spheroid) {
         ProjectionParams r = record;
         SetupProjection(r, spheroid, kProjectionUtm);

@@ -14,7 +14,7 @@ function(run)
     set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-set(expected "500000.00000000 3762156.10308719\n34 -75\n18T\n500000.00000000 3762155.97759519\n18TWK8536028236\nrefused\n")
+set(expected "500000.00000000 3762156.10308719\n34 -75\n18T\n500000.00000000 3762155.97759519\n500000.00000000 6237844.02240481\n18TWK8536028236\nrefused\n")
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component projkit_devel)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${root}/build -DCMAKE_PREFIX_PATH=${prefix}

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "batch/number_text.h"
-#include "cli/exact.h"
 #include "tests/core/range_writer_check.h"
 #include "text/number_scan.h"
 
@@ -135,12 +134,6 @@ TEST(WriteFixedTest, NeverBeyondTheRange) {
     ExpectWritesWithinRange(
         "double_to_chars", "100000000000000000000.00",
         [](char* first, char* last) { return WriteFixed(first, last, 1e20, 2); });
-    ExpectWritesWithinRange("exact_dms", "-34,-12,-33.550", [](char* first, char* last) {
-        return WriteExactAngle(first, last, -(34 + 12 / 60.0 + 33.55 / 3600), true, 3);
-    });
-    ExpectWritesWithinRange("zone_hemisphere", "01s", [](char* first, char* last) {
-        return WriteZoneHemisphere(first, last, 1, false);
-    });
 }
 
 }  // namespace

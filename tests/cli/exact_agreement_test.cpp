@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/exact.h"
 #include "generated_points.h"
+#include "projkit/exact.h"
 #include "run_cli.h"
 
 namespace projkit::cli::testing {
@@ -241,7 +241,7 @@ TEST(ExactAgainstTransverseMercatorProj, EverySpheroidWithin9Degrees) {
     }
     constexpr int kPoints = 1000;
     for (int index = 0; index < kSpheroidCount; ++index) {
-        const EllipsoidDefinition& definition = kEllipsoidDefinitions[index];
+        const exact::EllipsoidDefinition& definition = exact::kEllipsoidDefinitions[index];
         SCOPED_TRACE(definition.name);
         Sequence sequence;
         std::string input;
@@ -252,8 +252,8 @@ TEST(ExactAgainstTransverseMercatorProj, EverySpheroidWithin9Degrees) {
                                                "-l",
                                                "3",
                                                "-e",
-                                               Printf("%.17g", definition.semiMajor),
-                                               Printf("%.17g", Flattening(definition)),
+                                               Printf("%.17g", definition.semiMajorMetres),
+                                               Printf("%.17g", exact::Flattening(definition)),
                                                "-p",
                                                "9"};
         std::vector<std::string> peerInverse = peer;
@@ -266,14 +266,14 @@ TEST(ExactAgainstTransverseMercatorProj, EverySpheroidWithin9Degrees) {
         RunBoth({"--exact", "-e", spheroid, "-z", "31N", "-p", "9"}, input, PROJKIT_TM_PROJ_PATH,
                 peer, input, kPoints, [&](const std::string& ours, const std::string& theirs) {
                     forward.Grid(ours, theirs.substr(0, theirs.rfind(' ', theirs.rfind(' ') - 1)),
-                                 kUtmFalseEasting);
+                                 exact::kUtmFalseEastingMetres);
                     ourBack += ours + "\n";
                 });
         // The inverse of our own forward results, by both.
         for (const std::string& line : Lines(ourBack)) {
             double grid[2];
             ASSERT_TRUE(LastNumbers(line, 2, grid));
-            peerBack += Printf("%.9f %.9f\n", grid[0] - kUtmFalseEasting, grid[1]);
+            peerBack += Printf("%.9f %.9f\n", grid[0] - exact::kUtmFalseEastingMetres, grid[1]);
         }
         RunBoth({"--exact", "-i", "-e", spheroid, "-z", "31N", "-p", "14"}, ourBack,
                 PROJKIT_TM_PROJ_PATH, peerInverse, peerBack, kPoints,

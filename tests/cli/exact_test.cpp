@@ -13,12 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/exact.h"
+#include "cli/exact_text.h"
 #include "cli_case.h"
+#include "projkit/exact.h"
+#include "tests/core/range_writer_check.h"
 
 namespace projkit::cli::testing {
 namespace {
 
+using exact::EllipsoidDefinition;
+using exact::Flattening;
+using exact::kEllipsoidDefinitions;
+using exact::ReadZoneHemisphere;
+using exact::WriteZoneHemisphere;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
@@ -330,7 +337,7 @@ TEST(EllipsoidDefinitions, DeriveThePublishedFigures) {
     for (const Row& row : rows) {
         const EllipsoidDefinition& d = kEllipsoidDefinitions[row.index];
         EXPECT_STREQ(d.name, kSpheroidNames[row.index]);
-        const double b = d.semiMajor * (1.0 - Flattening(d));
+        const double b = d.semiMajorMetres * (1.0 - Flattening(d));
         EXPECT_NEAR(b, row.publishedB, row.tolerance + 1e-9) << d.name;
     }
     // Clarke 1866 as EPSG also writes it: 1/f = 294.9786982138982
@@ -352,7 +359,7 @@ TEST(ZoneHemisphere, ReadsWhatGeoConvertWrites) {
         EXPECT_EQ(zone, row.zone) << row.text;
         EXPECT_EQ(north, row.north) << row.text;
         char written[4];
-        const char* end = WriteZoneHemisphere(written, written + sizeof written, zone, north);
+        const char* end = WriteZoneHemisphere(written, zone, north);
         int again = -1;
         bool northAgain = false;
         EXPECT_TRUE(
@@ -366,14 +373,8 @@ TEST(ZoneHemisphere, ReadsWhatGeoConvertWrites) {
         EXPECT_FALSE(ReadZoneHemisphere(text, zone, north)) << '"' << text << '"';
     }
     char written[4];
-    EXPECT_EQ(
-        std::string_view(
-            written, WriteZoneHemisphere(written, written + sizeof written, 1, false) - written),
-        "01s");
-    EXPECT_EQ(
-        std::string_view(written,
-                         WriteZoneHemisphere(written, written + sizeof written, 0, true) - written),
-        "n");
+    EXPECT_EQ(std::string_view(written, WriteZoneHemisphere(written, 1, false) - written), "01s");
+    EXPECT_EQ(std::string_view(written, WriteZoneHemisphere(written, 0, true) - written), "n");
 }
 
 // Angles in double precision, read and written.
@@ -425,6 +426,14 @@ TEST(ExactAngles, WrittenAsTheModeSays) {
                 << row.name;
         }
     }
+}
+
+// The deg,min,sec writer, in a range too small for its text, stops at the range's end.
+TEST(WriteExactAngleTest, NeverBeyondTheRange) {
+    projkit::testing_support::ExpectWritesWithinRange(
+        "exact_dms", "-34,-12,-33.550", [](char* first, char* last) {
+            return WriteExactAngle(first, last, -(34 + 12 / 60.0 + 33.55 / 3600), true, 3);
+        });
 }
 
 }  // namespace

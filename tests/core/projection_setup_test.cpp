@@ -109,6 +109,12 @@ TEST_P(ZoneText, CentralMeridianAndHemisphere) {
     ReadUtmZone(row.zone, number, southern);
     EXPECT_EQ(ZoneCentralMeridian(number), row.centralMeridianDegrees);
     EXPECT_EQ(southern, row.falseNorthing != 0.0);
+    // and its library checks and reads them in one go, to the same zone
+    float checkedNumber = -1.0f;
+    bool checkedSouthern = !southern;
+    ASSERT_TRUE(TryReadUtmZone(row.zone, checkedNumber, checkedSouthern));
+    EXPECT_EQ(checkedNumber, number);
+    EXPECT_EQ(checkedSouthern, southern);
 }
 
 INSTANTIATE_TEST_SUITE_P(

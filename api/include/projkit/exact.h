@@ -79,6 +79,11 @@ class UtmProjection {
     // Throws std::invalid_argument for a text that is not a zone or a spheroid outside 0..7.
     UtmProjection(SpheroidIndex spheroid, std::string_view zone);
 
+    // The same spheroid in another zone. It shares this projection's series, so it costs no more
+    // than reading the zone text (a converter whose points each carry their zone uses it).
+    // Throws std::invalid_argument for a text that is not a zone.
+    UtmProjection InZone(std::string_view zone) const;
+
     SpheroidIndex spheroid() const noexcept { return spheroid_; }
     double centralMeridianDegrees() const noexcept { return centralMeridianDegrees_; }
     double falseNorthingMetres() const noexcept { return falseNorthingMetres_; }
@@ -97,6 +102,8 @@ class UtmProjection {
                     LatLongDegrees& point) const noexcept;
 
   private:
+    void UseZone(std::string_view zone);
+
     struct Series;  // GeographicLib's TransverseMercator
     std::shared_ptr<const Series> series_;
     SpheroidIndex spheroid_;
@@ -133,6 +140,11 @@ char* WriteZoneHemisphere(char* first, int zone, bool north) noexcept;
 // references are) to `digits` digits of each coordinate (0..11; 5 is 1 m, 11 is 1 µm).
 bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
                  std::string& reference, std::string* error = nullptr);
+
+// The same, with the standard zone's coordinates of the point itself (the reference is
+// truncated; these are not), its convergence and scale.
+bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
+                 std::string& reference, StandardGridPoint& point, std::string* error = nullptr);
 
 // An MGRS reference to the latitude and longitude of the centre of its square. A grid zone alone
 // ("18T") names no point and is refused.

@@ -20,6 +20,11 @@ int main() {
         return 1;
     }
     std::printf("%.8f %.8f\n", point.eastingMetres, point.northingMetres);
+    // Another zone of the same projection: the southern band adds the false northing.
+    if (exact.InZone("18C").Forward(-34.0, -75.0, point) != projkit::exact::Outcome::kOk) {
+        return 1;
+    }
+    std::printf("%.8f %.8f\n", point.eastingMetres, point.northingMetres);
     std::string mgrs;
     if (!projkit::exact::MgrsForward(40.0, -74.0, 5, mgrs)) {
         return 1;

@@ -1,0 +1,30 @@
+// The exact mode's texts in projkit-cli (--exact): angles read and written in double precision,
+// and the MGRS digits that -p asks for. The conversions themselves are projkit::exact
+// (api/include/projkit/exact.h), the library that other programs and the Python module use too.
+#pragma once
+
+#include <string_view>
+
+namespace projkit::cli {
+
+// The MGRS precision (digits of each coordinate beyond the 100 km square) for -p: 5 (1 m)
+// without -p, else 5 + precision.
+int MgrsPrecision(int precision);
+
+// Reads an angle in degrees in double precision: decimal ("34.2093") or, with dms, one to three
+// comma-separated numbers added up as degrees, minutes and seconds ("34,12,33.55",
+// "-34,-12,-33.55"; blanks around the parts are allowed). Every part must be wholly a decimal
+// number, as in the default mode; the value is not range-checked.
+bool ReadExactAngle(std::string_view text, bool dms, double& angle);
+
+// Seconds decimals of deg,min,sec angles written without -p: 1e-9 seconds is 0.03 micrometres.
+inline constexpr int kExactSecondsDecimals = 9;
+
+// Writes an angle in degrees. Decimal: 15 significant digits, or fixed with `precision` digits
+// after the point. Deg,min,sec: whole degrees, whole minutes and seconds with `precision`
+// decimals (kExactSecondsDecimals when precision < 0), rounded once and carried, each part with
+// the angle's sign ("-0,-30,-0.000"). Negative zero is written as 0. Needs room for
+// 64 + precision characters.
+char* WriteExactAngle(char* first, char* last, double angle, bool dms, int precision);
+
+}  // namespace projkit::cli
