@@ -106,9 +106,10 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
         }
         grid = point.grid;
         char zoneText[3];  // "18n", "01s", "n"
-        const char* zoneEnd = exact::WriteZoneHemisphere(zoneText, point.zone, point.north);
-        p = PutText(p, last,
-                    std::string_view(zoneText, static_cast<std::size_t>(zoneEnd - zoneText)));
+        const char* const zoneEnd = exact::WriteZoneHemisphere(zoneText, point.zone, point.north);
+        for (const char* c = zoneText; c != zoneEnd; ++c) {
+            p = PutChar(p, last, *c);
+        }
         p = PutChar(p, last, ' ');
         p = WriteGrid(p, last, grid);
     } else {

@@ -372,7 +372,9 @@ std::string HelpText() {
         "Usage: projkit-cli [options] [A B]\n"
         "\n"
         "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
-        "with the same engine and the same texts as the projkit window.\n"
+        "with the same engine and numbers as the projkit window, written as the window\n"
+        "writes them; fields are read more strictly than the window reads them (a text\n"
+        "such as 34x or -75,,0 is a line error here).\n"
         "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
         "otherwise it reads standard input, one point a line, and writes one line for each\n"
         "input line.\n";
