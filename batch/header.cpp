@@ -8,18 +8,6 @@ namespace projkit::batch {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // What each field of a point is called in the messages.
 std::vector<std::string_view> FieldLabels(const Options& options) {
     if (options.direction != Direction::kInverse) {
@@ -136,7 +124,7 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
         for (std::size_t column = 0; column < result.names.size(); ++column) {
             bool matches = false;
             for (const std::string_view name : wanted[k]) {
-                matches = matches || SameName(result.names[column], name);
+                matches = matches || EqualsIgnoringCase(result.names[column], name);
             }
             if (!matches) {
                 continue;

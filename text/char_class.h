@@ -3,6 +3,9 @@
 // of the process's locale, so that a German or Turkish locale reads the same texts.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace projkit {
 
 // The blanks that separate the fields of a line: space and tab.
@@ -33,6 +36,19 @@ constexpr char ToLowerAscii(char c) {
 
 constexpr char ToUpperAscii(char c) {
     return IsLowerLetter(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether two texts are the same but for the case of their ASCII letters ("WGS 84", "wgs 84").
+constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A byte that would break a one-line message or a terminal: C0 controls and DEL.

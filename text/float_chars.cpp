@@ -194,11 +194,14 @@ namespace {
 
 char* Printf(char* first, char* last, double value, std::chars_format format, int precision) {
     const char* pattern = format == std::chars_format::fixed ? "%.*f" : "%.*g";
-    const int length =
-        std::snprintf(first, static_cast<std::size_t>(last - first), pattern, precision, value);
-    if (length < 0 || length >= last - first) {
-        return first;  // no room: the caller's buffer is sized so that this never happens
+    // snprintf ends its text with a NUL, which the range need not have room for: the text is
+    // made in a buffer of its own and copied, so that a text that just fits is written whole.
+    char text[512];
+    const int length = std::snprintf(text, sizeof text, pattern, precision, value);
+    if (length < 0 || length >= static_cast<int>(sizeof text) || length > last - first) {
+        return last;  // as std::to_chars: no room, and the end of the range comes back
     }
+    std::memcpy(first, text, static_cast<std::size_t>(length));
     return first + length;
 }
 
