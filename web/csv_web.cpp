@@ -81,7 +81,8 @@ PK_EXPORT int pk_csv_feed(int size) {
     if (!g_run || !g_run->converter) {
         return 0;
     }
-    const std::size_t length = std::min(static_cast<std::size_t>(std::max(size, 0)), g_input.size());
+    const std::size_t length =
+        std::min(static_cast<std::size_t>(std::max(size, 0)), g_input.size());
     return g_run->converter->Feed(std::string_view(g_input.data(), length)) ? 1 : 0;
 }
 

@@ -25,7 +25,7 @@ struct HelpCase {
     const char* name;
     bool pageExists;
     int openerStatus;  // xdg-open's exit status, when it is asked
-    QString message;  // %1: the page's path; empty: no message
+    QString message;   // %1: the page's path; empty: no message
 };
 
 void PrintTo(const HelpCase& row, std::ostream* out) {

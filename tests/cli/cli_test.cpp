@@ -287,8 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"FindZoneWithInverse", {"--find-zone", "-i"}, "", "", kUsage},
                       CliCase{"FindZoneWithZone", {"--find-zone", "-z", "18S"}, "", "", kUsage},
                       CliCase{"Help", {"--help"}, "", HasSubstr("default 6, WGS 84"), kOk},
-                      CliCase{"Version", {"--version"}, "",
-                              std::string("projkit-cli ") + projkit::kVersion + "\n", kOk}),
+                      CliCase{"Version",
+                              {"--version"},
+                              "",
+                              std::string("projkit-cli ") + projkit::kVersion + "\n",
+                              kOk}),
     CaseName);
 
 TEST(CliStreams, UsageErrorExplainsOnStandardError) {
