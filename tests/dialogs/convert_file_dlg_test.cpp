@@ -5,6 +5,7 @@
 
 #include "dialogs/convert_file_dlg.h"
 #include "resources/resource_ids.h"
+#include "tests/filejob/gate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,30 +51,7 @@ const QByteArray kWaypoints =
     "3,Nowhere,95,-75.5,0\n"
     "4,Ocracoke light,35.1090,-75.9860,23\n";
 
-// Holds the job after its first piece of input until released.
-class Gate {
-  public:
-    void Wait() {
-        std::unique_lock lock(m_mutex);
-        m_arrived = true;
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-    bool Arrived() {
-        std::lock_guard lock(m_mutex);
-        return m_arrived;
-    }
-    void Open() {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_arrived = false;
-    bool m_open = false;
-};
+using ::projkit::testing_support::Gate;
 
 class ConvertFileTest : public ::testing::Test {
   public:

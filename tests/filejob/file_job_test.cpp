@@ -3,6 +3,7 @@
 // changes while it is read leave the target as it was and no piece of output anywhere.
 #include "filejob/file_job.h"
 #include "filejob/table_head.h"
+#include "tests/filejob/gate.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,31 +188,7 @@ TEST(FileJobSummary, CountsRowsAndFailuresWithGroupedDigits) {
 // ---------------------------------------------------------------------------------------------
 // Running
 
-// Holds a job after its first piece of input until released.
-class Gate {
-  public:
-    void Wait() {
-        std::unique_lock lock(m_mutex);
-        m_arrived = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-    void AwaitArrival() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_arrived; });
-    }
-    void Open() {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_arrived = false;
-    bool m_open = false;
-};
+using ::projkit::testing_support::Gate;
 
 TEST_F(FileJobTest, ConvertedOutputTakesTheTargetsPlaceAtTheEnd) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(20000));
