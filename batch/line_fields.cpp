@@ -9,15 +9,21 @@ namespace projkit::batch {
 
 namespace {
 
+// The index of the first character at or after i that is not a blank or tab.
+std::size_t SkipBlanks(std::string_view line, std::size_t i) {
+    while (i < line.size() && IsBlank(line[i])) {
+        ++i;
+    }
+    return i;
+}
+
 // Splits at blanks and tabs, and at single commas between fields.
 std::size_t SplitDecimalFields(std::string_view line, std::string_view* fields,
                                const char*& error) {
     std::size_t count = 0;
     std::size_t i = 0;
     const std::size_t size = line.size();
-    while (i < size && IsBlank(line[i])) {
-        ++i;
-    }
+    i = SkipBlanks(line, i);
     while (i < size) {
         const std::size_t start = i;
         while (i < size && !IsBlank(line[i]) && line[i] != ',') {
@@ -31,14 +37,10 @@ std::size_t SplitDecimalFields(std::string_view line, std::string_view* fields,
             fields[count] = line.substr(start, i - start);
         }
         ++count;
-        while (i < size && IsBlank(line[i])) {
-            ++i;
-        }
+        i = SkipBlanks(line, i);
         if (i < size && line[i] == ',') {
             ++i;
-            while (i < size && IsBlank(line[i])) {
-                ++i;
-            }
+            i = SkipBlanks(line, i);
             if (i == size) {
                 error = "empty field";
                 return count;
@@ -54,9 +56,7 @@ std::size_t SplitDmsFields(std::string_view line, std::string_view* fields) {
     std::size_t count = 0;
     std::size_t i = 0;
     const std::size_t size = line.size();
-    while (i < size && IsBlank(line[i])) {
-        ++i;
-    }
+    i = SkipBlanks(line, i);
     while (i < size) {
         const std::size_t start = i;
         std::size_t end = i;
@@ -65,9 +65,7 @@ std::size_t SplitDmsFields(std::string_view line, std::string_view* fields) {
                 ++i;
             }
             end = i;
-            while (i < size && IsBlank(line[i])) {
-                ++i;
-            }
+            i = SkipBlanks(line, i);
             if (i < size && (line[end - 1] == ',' || line[i] == ',')) {
                 continue;
             }
