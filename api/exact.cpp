@@ -6,7 +6,11 @@
 #include <GeographicLib/TransverseMercator.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+
+#include "point/refusal.h"
+#include "point/zone.h"
 
 namespace projkit::exact {
 
@@ -78,15 +82,15 @@ UtmProjection UtmProjection::InZone(std::string_view zone) const {
     return other;
 }
 
-// The zone as the default mode reads it, checked and read in one go.
+// The zone as every front end reads it.
 void UtmProjection::UseZone(std::string_view zone) {
-    float number = 0.0f;
-    bool southern = false;
-    if (!TryReadUtmZone(zone, number, southern)) {
-        throw std::invalid_argument("not a zone such as 18S: \"" + std::string(zone) + "\"");
+    const std::optional<point::Zone> read = point::ReadZone(zone);
+    if (!read) {
+        throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" +
+                                    std::string(zone) + "\"");
     }
-    centralMeridianDegrees_ = ZoneCentralMeridian(number);
-    falseNorthingMetres_ = southern ? kUtmSouthernFalseNorthingMetres : 0.0;
+    centralMeridianDegrees_ = ZoneCentralMeridian(static_cast<float>(read->number));
+    falseNorthingMetres_ = read->southern() ? kUtmSouthernFalseNorthingMetres : 0.0;
 }
 
 bool UtmProjection::WithinRange(double longitudeDegrees) const noexcept {

@@ -1,13 +1,12 @@
 #include "batch/default_converter.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "batch/number_text.h"
 #include "engine/zone_finder.h"
+#include "point/default_engine.h"
 #include "text/coordinate_text.h"
 #include "text/float_chars.h"
 #include "text/text_range.h"
@@ -16,68 +15,80 @@ namespace projkit::batch {
 
 namespace {
 
-// A deg,min,sec angle: one to three comma-separated parts, each wholly a number.
-bool IsDmsAngle(std::string_view text) {
-    return ForEachDmsPart(text, [](int, std::string_view piece) {
-        float value = 0.0f;
-        return ReadWholeFloat(piece, value);
-    });
+std::string_view FieldText(point::Field field, const std::string_view* fields, std::size_t first) {
+    switch (field) {
+        case point::Field::kZone:
+            return fields[0];
+        case point::Field::kLatitude:
+        case point::Field::kUtmX:
+            return fields[first];
+        case point::Field::kLongitude:
+        case point::Field::kUtmY:
+            return fields[first + 1];
+        case point::Field::kNone:
+            break;
+    }
+    return {};
 }
 
 }  // namespace
 
-bool CheckZoneFinderRange(const std::string_view* fields, double latitude, double longitude,
-                          PointError& error) {
-    if (!IsValidLatitude(latitude)) {
-        return error.Set("latitude outside -80..84, where UTM zones end", fields[0]);
-    }
-    if (!IsValidLongitude(longitude)) {
-        return error.Set("longitude outside -180..180", fields[1]);
-    }
-    return true;
+bool Refuse(const point::Outcome& outcome, const std::string_view* fields, std::size_t first,
+            PointError& error) {
+    return error.Set(point::Describe(outcome),
+                     FieldText(point::FieldOf(outcome.refusal), fields, first));
 }
 
-bool ReadMetres(std::string_view field, const char* name, double& metres, PointError& error) {
-    if (!ReadWholeDouble(field, metres)) {
-        return error.Set(std::string(name) + " is not a number", field);
-    }
-    if (!std::isfinite(metres)) {
-        return error.Set(std::string(name) + " is too large", field);
-    }
-    return true;
-}
-
-bool ReadGridFields(const std::string_view* fields, bool fixedZone, std::size_t& first,
-                    double& easting, double& northing, PointError& error) {
+bool ReadGridFields(const std::string_view* fields, const point::Zone& fixed, bool fixedZone,
+                    std::size_t& first, point::Zone& zone, double& easting, double& northing,
+                    PointError& error) {
     first = 0;
+    zone = fixed;
     if (!fixedZone) {
-        if (!IsValidZoneText(fields[0])) {
-            return error.Set("not a zone", fields[0]);
+        const std::optional<point::Zone> own = point::ReadZone(fields[0]);
+        if (!own) {
+            return Refuse(point::Refusal::kNotAZone, fields, first, error);
         }
+        zone = *own;
         first = 1;
     }
-    return ReadMetres(fields[first], "UTM X", easting, error) &&
-           ReadMetres(fields[first + 1], "UTM Y", northing, error);
+    point::Refusal refusal = point::ReadMetres(fields[first], point::GridAxis::kX, easting);
+    if (refusal == point::Refusal::kNone) {
+        refusal = point::ReadMetres(fields[first + 1], point::GridAxis::kY, northing);
+    }
+    return refusal == point::Refusal::kNone || Refuse(refusal, fields, first, error);
+}
+
+int AnglePrecision(const Options& options) {
+    if (options.precision >= 0 || !options.csv) {
+        return options.precision;
+    }
+    return options.dms ? kFileSecondsDecimals : kFileAngleDecimals;
 }
 
 DefaultConverter::DefaultConverter(const Options& options)
     : direction_(options.direction),
-      angleFormat_(options.dms ? kAngleDms : kAngleDecimal),
+      angleForm_(options.dms ? point::AngleForm::kDms : point::AngleForm::kDecimal),
       precision_(options.precision),
+      anglePrecision_(AnglePrecision(options)),
       fixedZone_(!options.zone.empty()),
       spheroid_(options.spheroid) {
-    // A zone is always set up, so that the record is defined before the first point.
-    UseZone(fixedZone_ ? std::string_view(options.zone) : std::string_view("31N"));
+    // A zone is always set up, so that the record is defined before the first point. A fixed
+    // zone was checked with the options (CheckOptions).
+    const std::optional<point::Zone> fixed = point::ReadZone(options.zone);
+    UseZone(fixed ? *fixed : point::Zone{31, 'N'});
+    if (fixedZone_ && !fixed) {
+        throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
+    }
 }
 
-void DefaultConverter::UseZone(std::string_view zone) {
-    if (zone.size() == zoneSize_ && std::memcmp(zone.data(), zone_, zoneSize_) == 0) {
+void DefaultConverter::UseZone(const point::Zone& zone) {
+    if (zone.number == zone_.number && zone.band == zone_.band) {
         return;
     }
-    SetZoneText(record_, zone);
+    SetZoneText(record_, zone.text().view());
     SetupProjection(record_, spheroid_, kProjectionUtm);
-    zoneSize_ = std::min(zone.size(), kZoneCapacity - 1);
-    std::memcpy(zone_, zone.data(), zoneSize_);
+    zone_ = zone;
 }
 
 char* DefaultConverter::WriteMetres(char* p, char* last, double metres) const {
@@ -88,13 +99,14 @@ char* DefaultConverter::WriteMetres(char* p, char* last, double metres) const {
 }
 
 char* DefaultConverter::WriteAngle(char* p, char* last, float angle) const {
-    if (precision_ < 0) {
-        return FormatCoordinateTo(p, last, angleFormat_, angle);
+    const int format = angleForm_ == point::AngleForm::kDms ? kAngleDms : kAngleDecimal;
+    if (anglePrecision_ < 0) {
+        return FormatCoordinateTo(p, last, format, angle);
     }
-    if (angleFormat_ == kAngleDms) {
-        return FormatCoordinateTo(p, last, kAngleDms, angle, precision_);
+    if (format == kAngleDms) {
+        return FormatCoordinateTo(p, last, kAngleDms, angle, anglePrecision_);
     }
-    return WriteFixed(p, last, angle, precision_);
+    return WriteFixed(p, last, angle, anglePrecision_);
 }
 
 bool DefaultConverter::Convert(const std::string_view* fields, Output& out, PointError& error,
@@ -110,57 +122,45 @@ bool DefaultConverter::Convert(const std::string_view* fields, Output& out, Poin
     return false;
 }
 
-bool DefaultConverter::ReadAngle(std::string_view field, const char* name, float& angle,
-                                 PointError& error) const {
-    if (angleFormat_ == kAngleDms) {
-        if (IsDmsAngle(field) && ParseAngle(kAngleDms, field, angle)) {
-            return true;
-        }
-        return error.Set(std::string(name) + " is not a deg,min,sec angle", field);
+bool DefaultConverter::ReadLatLong(const std::string_view* fields, float& latitude,
+                                   float& longitude, PointError& error) const {
+    point::Refusal refusal =
+        point::ReadAngle(fields[0], angleForm_, point::Axis::kLatitude, latitude);
+    if (refusal == point::Refusal::kNone) {
+        refusal = point::ReadAngle(fields[1], angleForm_, point::Axis::kLongitude, longitude);
     }
-    if (ReadWholeFloat(field, angle)) {
-        return true;
-    }
-    return error.Set(std::string(name) + " is not a number", field);
+    return refusal == point::Refusal::kNone || Refuse(refusal, fields, 0, error);
 }
 
 bool DefaultConverter::Forward(const std::string_view* fields, Output& out, PointError& error) {
     float latitude = 0.0f;
     float longitude = 0.0f;
-    if (!ReadAngle(fields[0], "latitude", latitude, error) ||
-        !ReadAngle(fields[1], "longitude", longitude, error)) {
+    if (!ReadLatLong(fields, latitude, longitude, error)) {
         return false;
     }
-    char zone[kZoneTextCapacity];
-    if (fixedZone_) {
-        if (!(latitude >= -90.0f && latitude <= 90.0f)) {
-            return error.Set("latitude outside -90..90", fields[0]);
-        }
-        if (!(longitude >= -180.0f && longitude <= 180.0f)) {
-            return error.Set("longitude outside -180..180", fields[1]);
-        }
-    } else {
+    if (!fixedZone_) {
         // Each point's own zone: only where the zone finder gives one. Beyond -80..84 it answers
         // band 'X', which the series would take for the northern hemisphere.
-        if (!CheckZoneFinderRange(fields, latitude, longitude, error)) {
-            return false;
+        if (const point::Refusal refusal = point::CheckOwnZoneLatLong(latitude, longitude);
+            refusal != point::Refusal::kNone) {
+            return Refuse(refusal, fields, 0, error);
         }
+        char zone[kZoneTextCapacity];
         FindUtmZone(zone, latitude, longitude);
-        UseZone(zone);
+        UseZone(*point::ReadZone(zone));
     }
     double easting = 0.0;
     double northing = 0.0;
-    LatLongToUtm(record_, latitude, longitude, easting, northing);
-    // On the sphere a point 90 degrees from the central meridian has no grid position: the
-    // series answers with infinity, which is no answer to write as one.
-    if (!std::isfinite(easting) || !std::isfinite(northing)) {
-        return error.Set("no finite UTM X/Y for this point in the zone", fields[1]);
+    if (const point::Outcome outcome =
+            point::ToGrid(record_, zone_, latitude, longitude, easting, northing);
+        !outcome.ok()) {
+        return Refuse(outcome, fields, 0, error);
     }
 
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
     if (!fixedZone_) {
-        p = PutText(p, last, zone);
+        p = PutText(p, last, zone_.text().view());
         p = PutChar(p, last, ' ');
     }
     p = WriteMetres(p, last, easting);
@@ -172,20 +172,19 @@ bool DefaultConverter::Forward(const std::string_view* fields, Output& out, Poin
 
 bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, PointError& error) {
     std::size_t first = 0;
+    point::Zone zone = zone_;
     double easting = 0.0;
     double northing = 0.0;
-    if (!ReadGridFields(fields, fixedZone_, first, easting, northing, error)) {
+    if (!ReadGridFields(fields, zone_, fixedZone_, first, zone, easting, northing, error)) {
         return false;
     }
-    if (!fixedZone_) {
-        UseZone(fields[0]);
-    }
+    UseZone(zone);
     float latitude = 0.0f;
     float longitude = 0.0f;
-    UtmToLatLong(record_, easting, northing, latitude, longitude);
-    // Grid values far outside any zone make the series overflow to NaN or infinity.
-    if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
-        return error.Set("no finite latitude/longitude for this UTM X/Y", fields[first]);
+    if (const point::Outcome outcome =
+            point::ToLatLong(record_, zone_, easting, northing, latitude, longitude);
+        !outcome.ok()) {
+        return Refuse(outcome, fields, first, error);
     }
 
     char* p = out.Reserve(kMaxResultSize);
@@ -200,10 +199,12 @@ bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, Poin
 bool DefaultConverter::FindZone(const std::string_view* fields, Output& out, PointError& error) {
     float latitude = 0.0f;
     float longitude = 0.0f;
-    if (!ReadAngle(fields[0], "latitude", latitude, error) ||
-        !ReadAngle(fields[1], "longitude", longitude, error) ||
-        !CheckZoneFinderRange(fields, latitude, longitude, error)) {
+    if (!ReadLatLong(fields, latitude, longitude, error)) {
         return false;
+    }
+    if (const point::Refusal refusal = point::CheckOwnZoneLatLong(latitude, longitude);
+        refusal != point::Refusal::kNone) {
+        return Refuse(refusal, fields, 0, error);
     }
     char zone[kZoneTextCapacity];
     FindUtmZone(zone, latitude, longitude);

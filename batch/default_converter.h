@@ -16,6 +16,9 @@
 #include "batch/options.h"
 #include "batch/output.h"
 #include "engine/projection.h"
+#include "point/refusal.h"
+#include "point/rules.h"
+#include "point/zone.h"
 
 namespace projkit::batch {
 
@@ -34,32 +37,46 @@ class DefaultConverter {
     bool Forward(const std::string_view* fields, Output& out, PointError& error);
     bool Inverse(const std::string_view* fields, Output& out, PointError& error);
     bool FindZone(const std::string_view* fields, Output& out, PointError& error);
-    bool ReadAngle(std::string_view field, const char* name, float& angle, PointError& error) const;
+    bool ReadLatLong(const std::string_view* fields, float& latitude, float& longitude,
+                     PointError& error) const;
     // Sets the record up for a zone unless it already is.
-    void UseZone(std::string_view zone);
+    void UseZone(const point::Zone& zone);
     char* WriteMetres(char* p, char* last, double metres) const;
     char* WriteAngle(char* p, char* last, float angle) const;
 
     Direction direction_;
-    int angleFormat_;
+    point::AngleForm angleForm_;
     int precision_;
+    int anglePrecision_;
     bool fixedZone_;
     SpheroidIndex spheroid_;
     ProjectionParams record_{};
-    char zone_[kZoneCapacity] = {};  // the zone the record is set up for
-    std::size_t zoneSize_ = 0;
+    point::Zone zone_{};  // the zone the record is set up for
 };
 
-// Checks shared by the modes.
+// What the modes share: the reading of a point's fields and the wording of its refusals.
 
-// Range of the zone finder, where a point's own zone is used: latitudes -80..84.
-bool CheckZoneFinderRange(const std::string_view* fields, double latitude, double longitude,
-                          PointError& error);
-// UTM X or Y in metres: a number, and finite.
-bool ReadMetres(std::string_view field, const char* name, double& metres, PointError& error);
+// Sets error to the refusal's words and the field it names (fields hold latitude and
+// longitude, or X and Y from fields[first]; the zone is fields[0] when the line carries it).
+bool Refuse(const point::Outcome& outcome, const std::string_view* fields, std::size_t first,
+            PointError& error);
+inline bool Refuse(point::Refusal refusal, const std::string_view* fields, std::size_t first,
+                   PointError& error) {
+    return Refuse(point::Outcome{refusal, {}, {}}, fields, first, error);
+}
 // The fields of an inverse line in a zone: the zone text first when there is no fixed zone,
-// then UTM X and Y, which start at fields[first].
-bool ReadGridFields(const std::string_view* fields, bool fixedZone, std::size_t& first,
-                    double& easting, double& northing, PointError& error);
+// then UTM X and Y, which start at fields[first]. The zone is the line's own or `fixed`. The
+// grid values' range is the conversion's to check.
+bool ReadGridFields(const std::string_view* fields, const point::Zone& fixed, bool fixedZone,
+                    std::size_t& first, point::Zone& zone, double& easting, double& northing,
+                    PointError& error);
+// The angles a file's converted points are written with by default: 7 decimals of a degree
+// (1 cm), so that a file never loses a point's value to the window's six significant digits.
+inline constexpr int kFileAngleDecimals = 7;
+// The same for deg,min,sec angles: 5 decimals of the seconds (0.15 mm).
+inline constexpr int kFileSecondsDecimals = 5;
+// Digits after the point of a converted angle (of the seconds in deg,min,sec): the precision
+// asked for, else the file's default in a CSV file, else -1 (the window's texts).
+int AnglePrecision(const Options& options);
 
 }  // namespace projkit::batch

@@ -11,31 +11,7 @@
 
 namespace projkit::batch {
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 namespace {
-
-template <typename T, typename Scan>
-bool ReadWhole(std::string_view text, T& value, Scan scan) {
-    const char* const last = text.data() + text.size();
-    T quick{};
-    const auto [ptr, ec] = ReadFloating(text.data(), last, quick);
-    // The scan hands the same characters to the same ReadFloating, so where it takes the whole
-    // text as a finite number, the scan's answer is the same.
-    if (ec == std::errc() && ptr == last && std::isfinite(quick)) {
-        value = quick;
-        return true;
-    }
-    return !text.empty() && scan(text, value) == text.size();
-}
 
 // Powers of ten up to 10^8, where a single-precision value times the power is still exact in
 // double precision (24 bits of the value and at most 19 of the power's odd factor 5^n).
@@ -67,14 +43,6 @@ char* WriteUnits(char* p, char* last, bool negative, std::uint64_t units, int de
 __extension__ typedef unsigned __int128 Uint128;
 
 }  // namespace
-
-bool ReadWholeFloat(std::string_view text, float& value) {
-    return ReadWhole(text, value, [](std::string_view t, float& v) { return ScanFloat(t, v); });
-}
-
-bool ReadWholeDouble(std::string_view text, double& value) {
-    return ReadWhole(text, value, [](std::string_view t, double& v) { return ScanDouble(t, v); });
-}
 
 char* WriteFixed(char* first, char* last, float value, int decimals) {
     if (decimals < 0 || decimals > kFastDecimalsMax || !(std::fabs(value) < 1e9f)) {

@@ -1,5 +1,8 @@
 #include "batch/options.h"
 
+#include "point/refusal.h"
+#include "point/zone.h"
+
 namespace projkit::batch {
 
 std::size_t PointFieldCount(const Options& options) {
@@ -15,6 +18,9 @@ std::size_t PointFieldCount(const Options& options) {
 std::string CheckOptions(const Options& o) {
     if (o.direction == Direction::kFindZone && !o.zone.empty()) {
         return "--find-zone finds the zone itself and takes no --zone";
+    }
+    if (!o.zone.empty() && !point::ReadZone(o.zone)) {
+        return std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" + o.zone + "\"";
     }
     if (!o.exact) {
         if (o.standardZones) {

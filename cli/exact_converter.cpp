@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 
 #include "batch/default_converter.h"
 #include "batch/number_text.h"
 #include "cli/exact_text.h"
 #include "engine/zone_finder.h"
+#include "point/rules.h"
 #include "text/text_range.h"
 
 namespace projkit::cli {
@@ -16,6 +20,18 @@ namespace {
 
 // The zone of the series when the lines carry their own zones; each line's zone replaces it.
 constexpr std::string_view kAnyZone = "31N";
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The fixed zone of the options, or kAnyZone's.
+point::Zone FixedZone(const batch::Options& options) {
+    const std::optional<point::Zone> zone =
+        point::ReadZone(options.zone.empty() ? kAnyZone : std::string_view(options.zone));
+    if (!zone) {
+        throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
+    }
+    return *zone;
+}
 
 }  // namespace
 
@@ -27,13 +43,15 @@ ExactConverter::ExactConverter(const batch::Options& options)
       standardZones_(options.standardZones),
       mgrs_(options.mgrs),
       convergence_(options.convergence),
-      utm_(options.spheroid, options.zone.empty() ? kAnyZone : std::string_view(options.zone)),
-      lineUtm_(utm_) {}
+      zone_(FixedZone(options)),
+      utm_(options.spheroid, zone_.text().view()),
+      lineUtm_(utm_),
+      lineZone_(zone_) {}
 
-const exact::UtmProjection& ExactConverter::InZone(std::string_view zone) {
-    if (zone != lineZone_) {
-        lineUtm_ = utm_.InZone(zone);
-        lineZone_.assign(zone);
+const exact::UtmProjection& ExactConverter::InZone(const point::Zone& zone) {
+    if (zone.number != lineZone_.number || zone.band != lineZone_.band) {
+        lineUtm_ = utm_.InZone(zone.text().view());
+        lineZone_ = zone;
     }
     return lineUtm_;
 }
@@ -57,33 +75,34 @@ char* ExactConverter::WriteGrid(char* p, char* last, const exact::GridPoint& gri
     return WriteMetres(p, last, grid.northingMetres);
 }
 
-bool ExactConverter::ReadAngle(std::string_view field, const char* name, double& angle,
-                               batch::PointError& error) const {
-    if (ReadExactAngle(field, dms_, angle)) {
-        return true;
+bool ExactConverter::ReadLatLong(const std::string_view* fields, double& latitude,
+                                 double& longitude, batch::PointError& error) const {
+    const point::AngleForm form = dms_ ? point::AngleForm::kDms : point::AngleForm::kDecimal;
+    point::Refusal refusal = point::ReadAngle(fields[0], form, point::Axis::kLatitude, latitude);
+    if (refusal == point::Refusal::kNone) {
+        refusal = point::ReadAngle(fields[1], form, point::Axis::kLongitude, longitude);
     }
-    return error.Set(
-        std::string(name) + (dms_ ? " is not a deg,min,sec angle" : " is not a number"), field);
+    return refusal == point::Refusal::kNone || batch::Refuse(refusal, fields, 0, error);
 }
 
 bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
                              batch::PointError& error, std::string_view line) {
     double latitude = 0.0;
     double longitude = 0.0;
-    if (!ReadAngle(fields[0], "latitude", latitude, error) ||
-        !ReadAngle(fields[1], "longitude", longitude, error)) {
+    if (!ReadLatLong(fields, latitude, longitude, error)) {
         return false;
     }
     const bool ownZone = !fixedZone_ && !standardZones_ && !mgrs_;
-    if (ownZone) {
-        if (!IsValidLatitude(latitude)) {
-            return error.Set("latitude outside -80..84, where UTM zones end", fields[0]);
-        }
-    } else if (!(latitude >= -90.0 && latitude <= 90.0)) {
-        return error.Set("latitude outside -90..90", fields[0]);
+    const point::Refusal range = ownZone ? point::CheckOwnZoneLatLong(latitude, longitude)
+                                         : point::CheckLatLong(latitude, longitude);
+    if (range != point::Refusal::kNone) {
+        return batch::Refuse(range, fields, 0, error);
     }
-    if (!IsValidLongitude(longitude)) {
-        return error.Set("longitude outside -180..180", fields[1]);
+    if (fixedZone_) {
+        const point::Outcome outcome = point::CheckForwardPoint(latitude, longitude, zone_);
+        if (!outcome.ok()) {
+            return batch::Refuse(outcome, fields, 0, error);
+        }
     }
 
     // Nothing is committed until the point has converted.
@@ -113,21 +132,25 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
         p = PutChar(p, last, ' ');
         p = WriteGrid(p, last, grid);
     } else {
-        char zone[kZoneTextCapacity];
+        point::Zone zone = zone_;
         if (ownZone) {
-            FindUtmZone(zone, latitude, longitude);
+            char text[kZoneTextCapacity];
+            FindUtmZone(text, latitude, longitude);
+            zone = *point::ReadZone(text);
         }
         const exact::UtmProjection& utm = ownZone ? InZone(zone) : utm_;
         const exact::Outcome outcome = utm.Forward(latitude, longitude, grid);
-        if (outcome == exact::Outcome::kNoFiniteResult) {
-            // 90 degrees from the central meridian on the equator: as in the default mode.
-            return error.Set("no finite UTM X/Y for this point in the zone", fields[1]);
+        if (outcome == exact::Outcome::kBeyondRange) {
+            return batch::Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}},
+                                 fields, 0, error);
         }
-        if (outcome != exact::Outcome::kOk) {
-            return error.Set(exact::Describe(outcome), fields[1]);
+        const point::Outcome checked =
+            point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone);
+        if (!checked.ok()) {
+            return batch::Refuse(checked, fields, 0, error);
         }
         if (ownZone) {
-            p = PutText(p, last, zone);
+            p = PutText(p, last, zone.text().view());
             p = PutChar(p, last, ' ');
         }
         p = WriteGrid(p, last, grid);
@@ -160,31 +183,48 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
         int zone = 0;
         bool north = true;
         if (!exact::ReadZoneHemisphere(fields[0], zone, north)) {
-            return error.Set("not a zone and hemisphere such as 18n, 01s or n", fields[0]);
+            return batch::Refuse(point::Refusal::kNotAZoneHemisphere, fields, 1, error);
         }
         double easting = 0.0;
         double northing = 0.0;
-        if (!batch::ReadMetres(fields[1], "UTM X", easting, error) ||
-            !batch::ReadMetres(fields[2], "UTM Y", northing, error)) {
-            return false;
+        point::Refusal refusal = point::ReadMetres(fields[1], point::GridAxis::kX, easting);
+        if (refusal == point::Refusal::kNone) {
+            refusal = point::ReadMetres(fields[2], point::GridAxis::kY, northing);
+        }
+        if (refusal != point::Refusal::kNone) {
+            return batch::Refuse(refusal, fields, 1, error);
         }
         if (!exact::StandardInverse(zone, north, easting, northing, point, &exactError_)) {
             return error.Set(exactError_, line);
         }
     } else {
         std::size_t first = 0;
+        point::Zone zone = zone_;
         double easting = 0.0;
         double northing = 0.0;
-        if (!batch::ReadGridFields(fields, fixedZone_, first, easting, northing, error)) {
+        if (!batch::ReadGridFields(fields, zone_, fixedZone_, first, zone, easting, northing,
+                                   error)) {
             return false;
         }
-        const exact::UtmProjection& utm = fixedZone_ ? utm_ : InZone(fields[0]);
-        const exact::Outcome outcome = utm.Inverse(easting, northing, point);
-        if (outcome == exact::Outcome::kNoFiniteResult) {
-            return error.Set("no finite latitude/longitude for this UTM X/Y", fields[first]);
+        if (const point::Outcome range = point::CheckInverseGrid(easting, northing, zone);
+            !range.ok()) {
+            return batch::Refuse(range, fields, first, error);
         }
-        if (outcome != exact::Outcome::kOk) {
-            return error.Set(exact::Describe(outcome), fields[first]);
+        const exact::UtmProjection& utm = fixedZone_ ? utm_ : InZone(zone);
+        const exact::Outcome outcome = utm.Inverse(easting, northing, point);
+        if (outcome == exact::Outcome::kBeyondRange) {
+            return batch::Refuse(point::Outcome{point::Refusal::kUtmXRange, zone, {}}, fields,
+                                 first, error);
+        }
+        const point::Outcome checked = point::CheckInversePoint(
+            outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
+            zone, [&](const point::Zone& southern) {
+                exact::LatLongDegrees south{};
+                utm.InZone(southern.text().view()).Inverse(easting, northing, south);
+                return south.latitudeDegrees;
+            });
+        if (!checked.ok()) {
+            return batch::Refuse(checked, fields, first, error);
         }
     }
     char* p = out.Reserve(kMaxExactResultSize);

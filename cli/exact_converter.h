@@ -12,6 +12,7 @@
 #include "batch/line_fields.h"
 #include "batch/options.h"
 #include "batch/output.h"
+#include "point/zone.h"
 #include "projkit/exact.h"
 
 namespace projkit::cli {
@@ -34,12 +35,12 @@ class ExactConverter {
                  std::string_view line);
     bool Inverse(const std::string_view* fields, batch::Output& out, batch::PointError& error,
                  std::string_view line);
-    bool ReadAngle(std::string_view field, const char* name, double& angle,
-                   batch::PointError& error) const;
+    bool ReadLatLong(const std::string_view* fields, double& latitude, double& longitude,
+                     batch::PointError& error) const;
     char* WriteMetres(char* p, char* last, double metres) const;
     char* WriteGrid(char* p, char* last, const exact::GridPoint& grid) const;
-    // The projection in a line's own zone text, made again only when the text changes.
-    const exact::UtmProjection& InZone(std::string_view zone);
+    // The projection in a line's own zone, made again only when the zone changes.
+    const exact::UtmProjection& InZone(const point::Zone& zone);
 
     batch::Direction direction_;
     bool dms_;
@@ -48,9 +49,10 @@ class ExactConverter {
     bool standardZones_;
     bool mgrs_;
     bool convergence_;
-    exact::UtmProjection utm_;      // in the zone of -z, or in any zone when the lines carry theirs
+    point::Zone zone_;              // the zone of -z, or any zone when the lines carry theirs
+    exact::UtmProjection utm_;      // in zone_
     exact::UtmProjection lineUtm_;  // in lineZone_
-    std::string lineZone_;          // the latest line's zone text
+    point::Zone lineZone_;          // the latest line's zone
     std::string mgrsText_;          // kept between points, so that its room is reused
     std::string exactError_;
 };

@@ -11,8 +11,6 @@ namespace projkit::cli {
 
 namespace {
 
-using batch::ForEachDmsPart;
-using batch::ReadWholeDouble;
 using batch::WriteFixed;
 
 // Degrees from here up are not cut into degrees, minutes and seconds.
@@ -29,20 +27,6 @@ char* WriteSigned(char* p, char* last, bool negative, long value) {
 
 int MgrsPrecision(int precision) {
     return 5 + (precision < 0 ? 0 : precision);
-}
-
-bool ReadExactAngle(std::string_view text, bool dms, double& angle) {
-    if (!dms) {
-        return ReadWholeDouble(text, angle);
-    }
-    double parts[3] = {0.0, 0.0, 0.0};
-    if (!ForEachDmsPart(text, [&](int part, std::string_view piece) {
-            return ReadWholeDouble(piece, parts[part]);
-        })) {
-        return false;
-    }
-    angle = parts[0] + parts[1] / 60.0 + parts[2] / 3600.0;
-    return true;
 }
 
 char* WriteExactAngle(char* first, char* last, double angle, bool dms, int precision) {

@@ -11,12 +11,6 @@ namespace projkit::cli {
 // without -p, else 5 + precision.
 int MgrsPrecision(int precision);
 
-// Reads an angle in degrees in double precision: decimal ("34.2093") or, with dms, one to three
-// comma-separated numbers added up as degrees, minutes and seconds ("34,12,33.55",
-// "-34,-12,-33.55"; blanks around the parts are allowed). Every part must be wholly a decimal
-// number, as in the default mode; the value is not range-checked.
-bool ReadExactAngle(std::string_view text, bool dms, double& angle);
-
 // Seconds decimals of deg,min,sec angles written without -p: 1e-9 seconds is 0.03 micrometres.
 inline constexpr int kExactSecondsDecimals = 9;
 

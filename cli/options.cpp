@@ -1,7 +1,10 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <optional>
 
+#include "point/refusal.h"
+#include "point/zone.h"
 #include "text/char_class.h"
 
 namespace projkit::cli {
@@ -90,14 +93,17 @@ const std::vector<OptionSpec>& OptionTable() {
          },
          kMain},
         {"zone", 'z', "Z",
-         "zone text such as 18S. Forward: omitted = each point's own zone,\n"
+         "zone text: a zone number 1..60 and a band letter C..X (no I or O),\n"
+         "such as 18S; bands C..M lie south of the equator, N..X north (so\n"
+         "18N is a northern zone). Forward: omitted = each point's own zone,\n"
          "printed first on its line. Inverse: omitted = each input line\n"
          "starts with its zone (ZONE X Y).",
          [](Options& o, std::string_view v) -> std::string {
-             if (!IsValidZoneText(v)) {
-                 return "not a zone: " + Quoted(v) + " (a zone looks like 18S)";
+             const std::optional<point::Zone> zone = point::ReadZone(v);
+             if (!zone) {
+                 return std::string(point::Words(point::Refusal::kNotAZone)) + ": " + Quoted(v);
              }
-             o.convert.zone = std::string(v);
+             o.convert.zone = std::string(zone->text().view());
              return {};
          },
          kMain},
@@ -128,8 +134,10 @@ const std::vector<OptionSpec>& OptionTable() {
         {"precision", 'p', "N",
          "digits after the decimal point: of metres, of decimal degrees,\n"
          "of the seconds in deg,min,sec (0..17). Without it: UTM X and Y\n"
-         "with up to 15 significant digits, angles as the window writes\n"
-         "them",
+         "with up to 15 significant digits; angles as the window writes\n"
+         "them (6 significant digits, up to 36 m off: give -p 7 for the\n"
+         "full value), and with --csv 7 decimals of a degree (5 of the\n"
+         "second in deg,min,sec)",
          [](Options& o, std::string_view v) -> std::string {
              if (!ParseWhole(v, 0, batch::kMaxPrecision, o.convert.precision)) {
                  return "precision must be a whole number from 0 to " +
@@ -418,6 +426,15 @@ std::string HelpText() {
         "mgrs (--mgrs); and last error, empty unless the row failed. Fields are RFC 4180:\n"
         "quoted where they hold the delimiter, quotes or line breaks; CRLF or LF; a UTF-8\n"
         "byte-order mark is kept. A header without the columns is a usage error.\n"
+        "\n"
+        "Refused, in both engines: a zone that is not a number 1..60 and a band letter C..X\n"
+        "without I and O (\"18\", \"61T\", \"18I\"); a latitude outside -90..90 or a longitude\n"
+        "outside -180..180; a latitude south of the equator with a band N..X, or north of it\n"
+        "with C..M; a point whose UTM X would lie outside 0..1000000 m or UTM Y outside\n"
+        "-9100000..9600000 m (bands N..X) or 900000..19600000 m (bands C..M), and such UTM X/Y\n"
+        "given with -i; with -i in band S, a point outside 24..48 degrees north (S is band S,\n"
+        "not south: a southern zone takes a band C..M); with -d, parts of both signs\n"
+        "(-79,58,56: write -79,-58,-56) and minutes or seconds of 60 or more.\n"
         "\n"
         "A line that cannot be converted gives \"ERROR: ...\" on its output line (with --csv:\n"
         "the reason in the error column) and the run goes on. Exit status: 0 all lines\n"

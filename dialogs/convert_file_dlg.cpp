@@ -5,6 +5,7 @@
 #include "link/opener.h"
 #include "platform/data_exchange.h"
 #include "platform/message_box.h"
+#include "point/zone.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
@@ -366,7 +367,7 @@ void CConvertFileDlg::OnConvert() {
         return;
     }
     const QString zone = m_zoneText.trimmed();
-    if (!zone.isEmpty() && !projkit::IsValidZoneText(zone.toStdString())) {
+    if (!zone.isEmpty() && !projkit::point::ReadZone(zone.toStdString())) {
         refuse(IDC_ZONE, QStringLiteral("Please enter a UTM zone such as 18S, or leave the zone "
                                         "empty for each row's own zone."));
         return;

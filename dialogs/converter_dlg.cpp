@@ -7,6 +7,9 @@
 #include "platform/data_exchange.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
+#include "point/default_engine.h"
+#include "point/refusal.h"
+#include "point/zone.h"
 #include "resources/converter_template.h"
 #include "settings/settings_file.h"
 #include "text/coordinate_text.h"
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
 #include <string>
 
 using namespace resources;
@@ -46,16 +50,42 @@ QString AnglePrompt(int angleFormat) {
     return QStringLiteral("Please enter a number.");
 }
 
-// A zone text that the set-up can read: two or three characters, a number and a band letter.
-// Characters outside ASCII are never part of a zone (and would count as several characters
-// once encoded).
-bool IsZone(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            return false;
-        }
+// The zone of a zone field's text (a character outside ASCII is never part of a zone, and its
+// UTF-8 bytes are none of a zone's characters either).
+std::optional<projkit::point::Zone> ReadZone(const QString& text) {
+    return projkit::point::ReadZone(text.toStdString());
+}
+
+// The control of the field a refusal names.
+int FieldId(projkit::point::Field field) {
+    switch (field) {
+        case projkit::point::Field::kZone:
+            return IDC_ZONE;
+        case projkit::point::Field::kLongitude:
+            return IDC_LONG;
+        case projkit::point::Field::kUtmX:
+            return IDC_GRID_X;
+        case projkit::point::Field::kUtmY:
+            return IDC_GRID_Y;
+        case projkit::point::Field::kLatitude:
+        case projkit::point::Field::kNone:
+            break;
     }
-    return projkit::IsValidZoneText(text.toStdString());
+    return IDC_LAT;
+}
+
+// A refused point's prompt: a number's range as the dialog layer words it, anything else in the
+// converter's own words as a sentence.
+QString PointPrompt(const projkit::point::Outcome& outcome) {
+    projkit::point::Bounds bounds{};
+    if (projkit::point::RangeOf(outcome.refusal, bounds)) {
+        return platform::RangePrompt(bounds.lowest, bounds.highest);
+    }
+    QString words = QString::fromStdString(projkit::point::Describe(outcome));
+    if (!words.isEmpty()) {
+        words[0] = words[0].toUpper();
+    }
+    return words + QLatin1Char('.');
 }
 
 // The one table file (.csv or .txt) that a drag brings, or empty.
@@ -162,7 +192,8 @@ void CConverterDlg::OnConvert() {
     // A refused UTM X or UTM Y has been shown; the conversion runs on the previous values.
     const bool exchanged = UpdateData(true);
 
-    if (!IsZone(m_zoneText)) {
+    const std::optional<projkit::point::Zone> zone = ReadZone(m_zoneText);
+    if (!zone) {
         Refuse(IDC_ZONE, ZonePrompt(), exchanged);
         return;
     }
@@ -173,14 +204,31 @@ void CConverterDlg::OnConvert() {
         return;
     }
 
-    projkit::SetZoneText(m_projection, m_zoneText.toStdString());
+    projkit::SetZoneText(m_projection, zone->text().view());
     projkit::SetupProjection(m_projection,
                              static_cast<projkit::SpheroidIndex>(m_spheroidCombo.GetCurSel()),
                              projkit::kProjectionUtm);
+    // A point the converter refuses changes no member: its field is shown selected.
     if (toGrid) {
-        projkit::LatLongToUtm(m_projection, latitude, longitude, m_gridX, m_gridY);
+        double easting = 0.0;
+        double northing = 0.0;
+        const projkit::point::Outcome outcome =
+            projkit::point::ToGrid(m_projection, *zone, latitude, longitude, easting, northing);
+        if (!outcome.ok()) {
+            Refuse(FieldId(projkit::point::FieldOf(outcome.refusal)), PointPrompt(outcome),
+                   exchanged);
+            return;
+        }
+        m_gridX = easting;
+        m_gridY = northing;
     } else {
-        projkit::UtmToLatLong(m_projection, m_gridX, m_gridY, latitude, longitude);
+        const projkit::point::Outcome outcome =
+            projkit::point::ToLatLong(m_projection, *zone, m_gridX, m_gridY, latitude, longitude);
+        if (!outcome.ok()) {
+            Refuse(FieldId(projkit::point::FieldOf(outcome.refusal)), PointPrompt(outcome),
+                   exchanged);
+            return;
+        }
         m_latText = QString::fromStdString(projkit::FormatCoordinate(m_angleFormat, latitude));
         m_longText = QString::fromStdString(projkit::FormatCoordinate(m_angleFormat, longitude));
     }

@@ -67,6 +67,11 @@ void FindUtmZone(char* buffer, std::size_t bufferSize, double latitude, double l
     const long band = FloorDiv(WholeDegrees(latitude + 80.0), 8);
     // Every band index outside the table is 'X', which so covers 72 up to and including 84.
     const char letter = (band >= 0 && band < kBandCount) ? kBandLetters[band] : 'X';
+    // Longitude 180 is the east edge of zone 60 (and the same meridian as -180, zone 1's west
+    // edge): counting it as a zone 61 of its own gives a zone that no conversion takes.
+    if (longitude == 180.0) {
+        zone = 60;
+    }
     // Zone 32 is widened over 3..6 degrees east in band V; the longitude itself is compared.
     if (longitude >= 3.0 && longitude < 6.0 && band == kBandV) {
         zone = 32;

@@ -22,9 +22,10 @@ std::int16_t IsValidLongitude(float longitude);
 std::int16_t IsValidLatitude(double latitude);
 std::int16_t IsValidLongitude(double longitude);
 
-// Writes the zone text ("18S", "1P", "61X") of a latitude and longitude in degrees into buffer,
-// cut to bufferSize - 1 characters. Nothing is validated: latitudes below -80 or from 80 up give
-// band 'X', longitude 180 gives zone 61, and the zone number is not wrapped.
+// Writes the zone text ("18S", "1P", "60X") of a latitude and longitude in degrees into buffer,
+// cut to bufferSize - 1 characters. Longitude 180 belongs to zone 60, whose east edge it is.
+// Nothing is validated: latitudes below -80 or from 80 up give band 'X', and longitudes beyond
+// 180 give zone numbers beyond 60.
 void FindUtmZone(char* buffer, std::size_t bufferSize, float latitude, float longitude);
 
 // The same rules on angles kept in double precision: every edge is compared with the unrounded

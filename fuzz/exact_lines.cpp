@@ -50,6 +50,7 @@
 #include "cli/exact_text.h"
 #include "cli/options.h"
 #include "fuzz/fuzz_check.h"
+#include "point/rules.h"
 #include "projkit/exact.h"
 
 namespace {
@@ -205,6 +206,12 @@ std::size_t ResultFields(const Setup& setup) {
 // of its rules splits them: at runs of blanks, tabs and commas in decimal mode; in deg,min,sec
 // mode at runs of blanks and tabs, except where a comma on either side joins the parts of one
 // angle ("34, 12, 33.55").
+// An angle text as the point service reads it, in double precision.
+bool ReadAngleText(std::string_view text, bool dms, double& angle) {
+    return point::ReadAngle(text, dms ? point::AngleForm::kDms : point::AngleForm::kDecimal,
+                            point::Axis::kLatitude, angle) == point::Refusal::kNone;
+}
+
 bool ReadPoint(std::string_view line, bool dms, double& latitude, double& longitude) {
     const std::string_view separators = dms ? " \t" : " \t,";
     struct Span {
@@ -226,8 +233,8 @@ bool ReadPoint(std::string_view line, bool dms, double& latitude, double& longit
         }
         fields.push_back(line.substr(begin, tokens[i].end - begin));
     }
-    return fields.size() == 2 && ReadExactAngle(fields[0], dms, latitude) &&
-           ReadExactAngle(fields[1], dms, longitude);
+    return fields.size() == 2 && ReadAngleText(fields[0], dms, latitude) &&
+           ReadAngleText(fields[1], dms, longitude);
 }
 
 // How far a written number may be from the value it stands for: half a unit of its last digit,

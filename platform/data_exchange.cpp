@@ -84,13 +84,16 @@ void CheckRange(CDataExchange& dx, double value, double minimum, double maximum)
         return;
     }
     if (value < minimum || value > maximum) {
-        dx.Fail(QStringLiteral("Please enter a number between %1 and %2.")
-                    .arg(FormatFieldNumber(minimum, kDoubleDigits),
-                         FormatFieldNumber(maximum, kDoubleDigits)));
+        dx.Fail(RangePrompt(minimum, maximum));
     }
 }
 
 }  // namespace
+
+QString RangePrompt(double minimum, double maximum) {
+    return QStringLiteral("Please enter a number between %1 and %2.")
+        .arg(FormatFieldNumber(minimum, kDoubleDigits), FormatFieldNumber(maximum, kDoubleDigits));
+}
 
 QWidget* CDataExchange::PrepareCtrl(int id) {
     QWidget* control = m_dialog.GetDlgItem(id);

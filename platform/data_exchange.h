@@ -79,6 +79,9 @@ void DDV_MaxChars(CDataExchange& dx, const QString& value, int maxChars);
 void DDV_MinMaxFloat(CDataExchange& dx, float value, float minimum, float maximum);
 void DDV_MinMaxDouble(CDataExchange& dx, double value, double minimum, double maximum);
 
+// The prompt of a number out of range: "Please enter a number between -90 and 90.".
+QString RangePrompt(double minimum, double maximum);
+
 // Attaches a control object to control `id` at the first exchange in either direction; later
 // exchanges leave it alone. The object provides `bool IsAttached() const` and
 // `void Attach(QWidget* widget)`.

@@ -23,6 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include "point/default_engine.h"
+#include "point/refusal.h"
+#include "point/rules.h"
+#include "point/zone.h"
 #include "projkit/exact.h"
 #include "projkit/utm.h"
 #include "text/char_class.h"
@@ -173,52 +177,22 @@ std::size_t SameSize(const DoubleArray& first, const DoubleArray& second) {
     return static_cast<std::size_t>(first.size());
 }
 
-Reason AngleNaN(double latitude, double longitude) {
-    if (std::isnan(latitude)) {
-        return "latitude is NaN";
+// The point service's words for an outcome, kept in `words` so that the reason lives on.
+Reason Refused(const point::Outcome& outcome, std::string& words) {
+    if (outcome.ok()) {
+        return nullptr;
     }
-    if (std::isnan(longitude)) {
-        return "longitude is NaN";
-    }
-    return nullptr;
+    words = point::Describe(outcome);
+    return words.c_str();
 }
 
-// The checks of a forward point in a fixed zone (single or double precision).
-template <class T>
-Reason FixedZoneRange(T latitude, T longitude) {
-    if (!(latitude >= T(-90) && latitude <= T(90))) {
-        return "latitude outside -90..90";
-    }
-    if (!(longitude >= T(-180) && longitude <= T(180))) {
-        return "longitude outside -180..180";
-    }
-    return nullptr;
+Reason Refused(point::Refusal refusal, std::string& words) {
+    return Refused(point::Outcome{refusal, {}, {}}, words);
 }
 
-// The checks of a forward point in its own zone (the zone finder's range).
-template <class T>
-Reason ZoneFinderRange(T latitude, T longitude) {
-    if (!IsValidLatitude(latitude)) {
-        return "latitude outside -80..84, where UTM zones end";
-    }
-    if (!IsValidLongitude(longitude)) {
-        return "longitude outside -180..180";
-    }
-    return nullptr;
+std::string NotAZone(std::string_view text) {
+    return std::string(point::Words(point::Refusal::kNotAZone)) + ": '" + std::string(text) + "'";
 }
-
-Reason GridNaN(double easting, double northing) {
-    if (!std::isfinite(easting)) {
-        return std::isnan(easting) ? "UTM X is NaN" : "UTM X is too large";
-    }
-    if (!std::isfinite(northing)) {
-        return std::isnan(northing) ? "UTM Y is NaN" : "UTM Y is too large";
-    }
-    return nullptr;
-}
-
-constexpr const char* kNoFiniteGrid = "no finite UTM X/Y for this point in the zone";
-constexpr const char* kNoFiniteAngles = "no finite latitude/longitude for this UTM X/Y";
 
 // Zone texts per point or one for all; every text is checked before any point is converted.
 // With emptyIsBad an empty text in an array is a bad point rather than a bad argument: it is
@@ -233,13 +207,14 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool e
     const auto check = [&](std::string_view text, std::size_t index, bool single) {
         int number = 0;
         bool north = false;
-        const bool ok =
-            standard ? exact::ReadZoneHemisphere(text, number, north) : IsValidZoneText(text);
+        const bool ok = standard ? exact::ReadZoneHemisphere(text, number, north)
+                                 : point::ReadZone(text).has_value();
         if (!ok) {
-            const std::string what = standard ? "not a zone and hemisphere such as 18n, 01s or n: '"
-                                              : "not a zone such as 18S: '";
-            throw py::value_error((single ? "" : "point " + std::to_string(index) + ": ") + what +
-                                  std::string(text) + "'");
+            const std::string what =
+                std::string(point::Words(standard ? point::Refusal::kNotAZoneHemisphere
+                                                  : point::Refusal::kNotAZone)) +
+                ": '" + std::string(text) + "'";
+            throw py::value_error((single ? "" : "point " + std::to_string(index) + ": ") + what);
         }
     };
     if (py::isinstance<py::str>(zone)) {
@@ -273,10 +248,12 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     double* east = eastings.mutable_data();
     double* north = northings.mutable_data();
     const bool ownZone = zone.is_none();
-    std::string fixedZone = ownZone ? std::string() : zone.cast<std::string>();
-    if (!ownZone && !IsValidZoneText(fixedZone)) {
-        throw py::value_error("not a zone such as 18S: '" + fixedZone + "'");
+    const std::string zoneText = ownZone ? std::string() : zone.cast<std::string>();
+    const std::optional<point::Zone> fixed = point::ReadZone(zoneText);
+    if (!ownZone && !fixed) {
+        throw py::value_error(NotAZone(zoneText));
     }
+    const std::string fixedZone = fixed ? std::string(fixed->text().view()) : std::string();
     constexpr std::size_t kZoneWidth = 3;
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
     char32_t* zoneOut = ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr;
@@ -299,30 +276,29 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return NoteBad(chunkBad, i, reason, nanErrors);
             };
+            std::string words;
             if (!exactMode) {
                 std::optional<UtmProjection> own;  // the zone of the latest point
                 const UtmProjection* utm = ownZone ? nullptr : &*fixedUtm;
+                point::Zone pointZone = fixed ? *fixed : point::Zone{};
                 for (std::size_t i = begin; i < end; ++i) {
                     const float la = ToFloat(lat[i]);
                     const float lo = ToFloat(lon[i]);
-                    Reason reason = AngleNaN(lat[i], lon[i]);
-                    if (reason == nullptr) {
-                        reason = ownZone ? ZoneFinderRange(la, lo) : FixedZoneRange(la, lo);
-                    }
+                    Reason reason =
+                        ownZone ? Refused(point::CheckOwnZoneLatLong(la, lo), words) : nullptr;
                     if (reason == nullptr && ownZone) {
                         ZoneText text{};
                         FindUtmZone(text.text, la, lo);
+                        pointZone = *point::ReadZone(text.view());
                         if (utm == nullptr || utm->zone() != text.view()) {
                             utm = &own.emplace(spheroidIndex, text.view());
                         }
                     }
                     GridMetres grid{};
                     if (reason == nullptr) {
-                        grid = utm->Forward(la, lo);
-                        if (!std::isfinite(grid.eastingMetres) ||
-                            !std::isfinite(grid.northingMetres)) {
-                            reason = kNoFiniteGrid;
-                        }
+                        reason = Refused(point::ToGrid(utm->record(), pointZone, la, lo,
+                                                       grid.eastingMetres, grid.northingMetres),
+                                         words);
                     }
                     if (reason != nullptr) {
                         if (!fail(i, reason)) {
@@ -341,10 +317,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
             if (standard) {
                 std::string error;
                 for (std::size_t i = begin; i < end; ++i) {
-                    Reason reason = AngleNaN(lat[i], lon[i]);
-                    if (reason == nullptr) {
-                        reason = FixedZoneRange(lat[i], lon[i]);
-                    }
+                    Reason reason = Refused(point::CheckLatLong(lat[i], lon[i]), words);
                     exact::StandardGridPoint point{};
                     if (reason == nullptr &&
                         !exact::StandardForward(lat[i], lon[i], point, &error)) {
@@ -369,15 +342,15 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
             std::optional<exact::UtmProjection> own;
             const exact::UtmProjection* utm = ownZone ? nullptr : &*fixedExact;
             ZoneText current{};
+            point::Zone pointZone = fixed ? *fixed : point::Zone{};
             for (std::size_t i = begin; i < end; ++i) {
-                Reason reason = AngleNaN(lat[i], lon[i]);
-                if (reason == nullptr) {
-                    reason =
-                        ownZone ? ZoneFinderRange(lat[i], lon[i]) : FixedZoneRange(lat[i], lon[i]);
-                }
+                Reason reason =
+                    ownZone ? Refused(point::CheckOwnZoneLatLong(lat[i], lon[i]), words)
+                            : Refused(point::CheckForwardPoint(lat[i], lon[i], *fixed), words);
                 if (reason == nullptr && ownZone) {
                     ZoneText text{};
                     FindUtmZone(text.text, lat[i], lon[i]);
+                    pointZone = *point::ReadZone(text.view());
                     if (utm == nullptr || current.view() != text.view()) {
                         utm = &own.emplace(spheroidIndex, text.view());
                         current = text;
@@ -386,11 +359,12 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 exact::GridPoint grid{};
                 if (reason == nullptr) {
                     const exact::Outcome outcome = utm->Forward(lat[i], lon[i], grid);
-                    if (outcome != exact::Outcome::kOk) {
-                        reason = outcome == exact::Outcome::kNoFiniteResult
-                                     ? kNoFiniteGrid
-                                     : exact::Describe(outcome);
-                    }
+                    reason = Refused(
+                        outcome == exact::Outcome::kBeyondRange
+                            ? point::Outcome{point::Refusal::kTooFarFromMeridian, pointZone, {}}
+                            : point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres,
+                                                      pointZone),
+                        words);
                 }
                 if (reason != nullptr) {
                     if (!fail(i, reason)) {
@@ -401,7 +375,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 east[i] = grid.eastingMetres;
                 north[i] = grid.northingMetres;
                 if (zoneOut != nullptr) {
-                    PutText(zoneOut, kZoneWidth, i, current.view());
+                    PutText(zoneOut, kZoneWidth, i, pointZone.text().view());
                 }
             }
         });
@@ -425,9 +399,11 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     // One projection for a fixed zone, shared by the threads.
     std::optional<UtmProjection> fixedUtm;
     std::optional<exact::UtmProjection> fixedExact;
+    std::optional<point::Zone> fixed;
     if (zones.fixed && !standard) {
-        exactMode ? (void)fixedExact.emplace(spheroidIndex, *zones.fixed)
-                  : (void)fixedUtm.emplace(spheroidIndex, *zones.fixed);
+        fixed = point::ReadZone(*zones.fixed);
+        exactMode ? (void)fixedExact.emplace(spheroidIndex, fixed->text().view())
+                  : (void)fixedUtm.emplace(spheroidIndex, fixed->text().view());
     }
 
     BadPoint bad =
@@ -441,24 +417,38 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
             const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
             std::optional<exact::UtmProjection> ownExact;
             const exact::UtmProjection* exactUtm = fixedExact ? &*fixedExact : nullptr;
-            std::string exactZone = zones.fixed ? *zones.fixed : std::string();
+            point::Zone exactZone = fixed ? *fixed : point::Zone{};
             std::string error;
+            std::string words;
             for (std::size_t i = begin; i < end; ++i) {
                 const std::string_view text = zoneAt(i);
-                Reason reason = text.empty() ? "no zone" : GridNaN(east[i], north[i]);
+                Reason reason = text.empty() ? Refused(point::Refusal::kNoZone, words) : nullptr;
+                // Every text was checked before the first point (ReadZones).
+                const point::Zone zone =
+                    fixed
+                        ? *fixed
+                        : (standard || reason != nullptr ? point::Zone{} : *point::ReadZone(text));
+                if (reason == nullptr && exactMode) {
+                    // The default engine's conversion checks its grid values itself.
+                    reason = standard
+                                 ? Refused(point::CheckGridNumbers(east[i], north[i]), words)
+                                 : Refused(point::CheckInverseGrid(east[i], north[i], zone), words);
+                }
                 double la = kNaN;
                 double lo = kNaN;
                 if (reason == nullptr) {
                     if (!exactMode) {
-                        if (utm == nullptr || utm->zone() != text) {
-                            utm = &own.emplace(spheroidIndex, text);
+                        const point::Zone::Text canonical = zone.text();
+                        if (utm == nullptr || utm->zone() != canonical.view()) {
+                            utm = &own.emplace(spheroidIndex, canonical.view());
                         }
-                        const LatLongDegrees point = utm->Inverse(east[i], north[i]);
-                        la = point.latitudeDegrees;
-                        lo = point.longitudeDegrees;
-                        if (!std::isfinite(la) || !std::isfinite(lo)) {
-                            reason = kNoFiniteAngles;
-                        }
+                        float latitude = 0.0f;
+                        float longitude = 0.0f;
+                        reason = Refused(point::ToLatLong(utm->record(), zone, east[i], north[i],
+                                                          latitude, longitude),
+                                         words);
+                        la = latitude;
+                        lo = longitude;
                     } else if (standard) {
                         int number = 0;
                         bool northern = false;
@@ -472,20 +462,26 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                             reason = error.c_str();
                         }
                     } else {
-                        if (exactUtm == nullptr || exactZone != text) {
-                            exactUtm = &ownExact.emplace(spheroidIndex, text);
-                            exactZone.assign(text);
+                        if (exactUtm == nullptr || exactZone.number != zone.number ||
+                            exactZone.band != zone.band) {
+                            exactUtm = &ownExact.emplace(spheroidIndex, zone.text().view());
+                            exactZone = zone;
                         }
                         exact::LatLongDegrees point{};
                         const exact::Outcome outcome = exactUtm->Inverse(east[i], north[i], point);
-                        if (outcome == exact::Outcome::kOk) {
-                            la = point.latitudeDegrees;
-                            lo = point.longitudeDegrees;
-                        } else {
-                            reason = outcome == exact::Outcome::kNoFiniteResult
-                                         ? kNoFiniteAngles
-                                         : exact::Describe(outcome);
-                        }
+                        la = outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN;
+                        lo = point.longitudeDegrees;
+                        reason = Refused(outcome == exact::Outcome::kBeyondRange
+                                             ? point::Outcome{point::Refusal::kUtmXRange, zone, {}}
+                                             : point::CheckInversePoint(
+                                                   la, lo, zone,
+                                                   [&](const point::Zone& southern) {
+                                                       exact::LatLongDegrees south{};
+                                                       exactUtm->InZone(southern.text().view())
+                                                           .Inverse(east[i], north[i], south);
+                                                       return south.latitudeDegrees;
+                                                   }),
+                                         words);
                     }
                 }
                 if (reason != nullptr) {
@@ -514,13 +510,11 @@ py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanError
     auto* out = static_cast<char32_t*>(zoneTexts.mutable_data());
     BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            std::string words;
             for (std::size_t i = begin; i < end; ++i) {
                 const float la = ToFloat(lat[i]);
                 const float lo = ToFloat(lon[i]);
-                Reason reason = AngleNaN(lat[i], lon[i]);
-                if (reason == nullptr) {
-                    reason = ZoneFinderRange(la, lo);
-                }
+                const Reason reason = Refused(point::CheckOwnZoneLatLong(la, lo), words);
                 if (reason != nullptr) {
                     PutText(out, kZoneWidth, i, "");
                     if (!NoteBad(chunkBad, i, reason, nanErrors)) {
@@ -551,11 +545,9 @@ py::array ToMgrs(DoubleArray latitudes, DoubleArray longitudes, int digits, bool
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
             std::string reference;
             std::string error;
+            std::string words;
             for (std::size_t i = begin; i < end; ++i) {
-                Reason reason = AngleNaN(lat[i], lon[i]);
-                if (reason == nullptr) {
-                    reason = FixedZoneRange(lat[i], lon[i]);
-                }
+                Reason reason = Refused(point::CheckLatLong(lat[i], lon[i]), words);
                 if (reason == nullptr &&
                     !exact::MgrsForward(lat[i], lon[i], digits, reference, &error)) {
                     reason = error.c_str();
@@ -607,49 +599,15 @@ py::tuple FromMgrs(const py::array& references, bool nanErrors, int threads) {
     return py::make_tuple(latitudes, longitudes);
 }
 
-// Blanks, tabs and the other white space at both ends of a text.
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Whether the text is wholly one number as the core reads numbers.
-bool IsWholeNumber(std::string_view text) {
-    float value = 0.0f;
-    return !text.empty() && ScanFloat(text, value) == text.size();
-}
-
-// An angle text as projkit-cli reads it: decimal, wholly a number; deg,min,sec, one to three
-// comma-separated parts, each wholly a number. The value is the core's ParseAngle.
+// An angle text as every front end reads it (the point service), in the default mode's single
+// precision.
 double ParseAngleText(const std::string& text, bool dms) {
-    const std::string_view trimmed = Trim(text);
-    bool ok = true;
-    if (dms) {
-        std::size_t start = 0;
-        int parts = 0;
-        for (;;) {
-            const std::size_t comma = trimmed.find(',', start);
-            ok = ok && ++parts <= 3 &&
-                 IsWholeNumber(Trim(trimmed.substr(
-                     start, comma == std::string_view::npos ? comma : comma - start)));
-            if (comma == std::string_view::npos) {
-                break;
-            }
-            start = comma + 1;
-        }
-    } else {
-        ok = IsWholeNumber(trimmed);
-    }
     float angle = 0.0f;
-    if (!ok || !ParseAngle(dms ? kAngleDms : kAngleDecimal, trimmed, angle)) {
-        throw py::value_error(std::string(dms ? "not a deg,min,sec angle such as 34,12,33.55: '"
-                                              : "not a decimal angle such as 34.2093: '") +
-                              text + "'");
+    const point::Refusal refusal =
+        point::ReadAngle(text, dms ? point::AngleForm::kDms : point::AngleForm::kDecimal,
+                         point::Axis::kAngle, angle);
+    if (refusal != point::Refusal::kNone) {
+        throw py::value_error(std::string(point::Words(refusal)) + ": '" + text + "'");
     }
     return angle;
 }

@@ -74,18 +74,30 @@
       return this.take(this.e.pk_format_angle(angleFormat, angle));
     }
 
+    // false for a text that is not a zone
     setup(spheroid, zoneText) {
-      this.e.pk_setup(spheroid, this.put(zoneText));
+      return this.e.pk_setup(spheroid, this.put(zoneText)) === 1;
     }
 
+    // [easting, northing], or { refusal } when the point is refused (see refusal()).
     toGrid(latitude, longitude) {
-      this.e.pk_to_grid(latitude, longitude);
+      if (this.e.pk_to_grid(latitude, longitude) !== 0) return { refusal: this.refusal() };
       return [this.value(0), this.value(1)];
     }
 
+    // [latitude, longitude], or { refusal } when the grid values are refused.
     toAngles(easting, northing) {
-      this.e.pk_to_angles(easting, northing);
+      if (this.e.pk_to_angles(easting, northing) !== 0) return { refusal: this.refusal() };
       return [this.value(0), this.value(1)];
+    }
+
+    // The last refusal: its words, the field it names ("zone", "lat", "long", "grid-x",
+    // "grid-y") and, for a number's range, its bounds.
+    refusal() {
+      const words = this.take(this.e.pk_refusal_words());
+      const field = ["", "zone", "lat", "long", "grid-x", "grid-y"][this.e.pk_refusal_field()];
+      const range = this.e.pk_refusal_range() === 1 ? [this.value(0), this.value(1)] : null;
+      return { words, field, range };
     }
 
     validLatitude(latitude) {

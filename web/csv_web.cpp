@@ -50,7 +50,8 @@ int PutText(std::string_view text) {
 
 // Starts a conversion: direction 0 latitude/longitude to UTM, 1 UTM to latitude/longitude;
 // angles as deg,min,sec when dms is 1; the zone text in pk_io, empty for each point's own;
-// precision -1 for the window's texts, else digits after the point (projkit-cli -p).
+// precision -1 for the default (metres as the window writes them, angles with 7 decimals), else
+// digits after the point (projkit-cli -p).
 // Returns 0 when the options cannot go together (pk_csv_finish then gives the reason).
 PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength, int precision) {
     g_run = std::make_unique<Run>();

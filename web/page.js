@@ -120,6 +120,16 @@
     return $("spheroid").selectedIndex; // -1 when nothing is selected
   }
 
+  // A refusal as a prompt: a number's range as the range prompt, anything else in the
+  // converter's words as a sentence.
+  function refusalPrompt(refusal) {
+    if (refusal.range !== null) {
+      const [low, high] = refusal.range.map((bound) => core.formatNumber(bound, 15));
+      return `Please enter a number between ${low} and ${high}.`;
+    }
+    return refusal.words.charAt(0).toUpperCase() + refusal.words.slice(1) + ".";
+  }
+
   // ---- commands ----
   function onConvert() {
     clearMessages($("message"));
@@ -140,12 +150,18 @@
     }
     core.setup(spheroidIndex(), m.zoneText);
     lastZoneUsed = m.zoneText;
+    const result = toGrid ? core.toGrid(angles[0], angles[1]) : core.toAngles(m.gridX, m.gridY);
+    if (!Array.isArray(result)) {
+      // A point the converter refuses: nothing is written, the field it names is selected.
+      refuse($("message"), $(result.refusal.field || "lat"), refusalPrompt(result.refusal));
+      saveSettings();
+      return;
+    }
     if (toGrid) {
-      [m.gridX, m.gridY] = core.toGrid(angles[0], angles[1]);
+      [m.gridX, m.gridY] = result;
     } else {
-      const [latitude, longitude] = core.toAngles(m.gridX, m.gridY);
-      m.latText = core.formatAngle(m.angleFormat, latitude);
-      m.longText = core.formatAngle(m.angleFormat, longitude);
+      m.latText = core.formatAngle(m.angleFormat, result[0]);
+      m.longText = core.formatAngle(m.angleFormat, result[1]);
     }
     exchangeOut();
     selectRefused();

@@ -14,15 +14,20 @@ Two modes:
   exact transverse Mercator by up to 0.3 m near the central meridian and by metres beyond 4
   degrees from it.
 * exact=True is GeographicLib's transverse Mercator on the spheroids' defining values, in double
-  precision, as `projkit-cli --exact`: about 5 nm within 35 degrees of the central meridian (no
-  result beyond). With it, standard_zones=True gives the standard UTM/UPS zones of WGS 84
+  precision, as `projkit-cli --exact`: about 5 nm within the zone. With it, standard_zones=True gives the standard UTM/UPS zones of WGS 84
   ("18n", "32n" for Norway, "n" for UPS) and to_mgrs / from_mgrs read and write MGRS.
 
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
-answers in the same shape; scalars in, Python scalars out. A point that cannot be converted (out
-of range, NaN, no finite result) raises ValueError naming its index in the flattened input and
-why, or with errors="nan" gives NaN (and the zone "") for that point. A bad spheroid or zone
-text is always a ValueError (but an empty zone text in to_latlon's array is a bad point with
+answers in the same shape; scalars in, Python scalars out. A point that cannot be converted
+raises ValueError naming its index in the flattened input and why, or with errors="nan" gives
+NaN (and the zone "") for that point: NaN, a latitude outside -90..90 or a longitude outside
+-180..180, a latitude on the other side of the equator from the zone's band (bands C..M lie
+south of it, N..X north), a point whose UTM X would lie outside 0..1,000,000 m or UTM Y outside
+the zone's northings (-9,100,000..9,600,000 m north, 900,000..19,600,000 m south), such grid
+values given to to_latlon, and in band S a point outside 24..48 degrees north (a southern zone
+takes a band C..M; the message names it). These are the refusals of projkit-cli and the window,
+worded alike. A bad spheroid or a zone text that is not a zone number 1..60 and a band letter
+C..X without I and O ("18", "61T", "18I") is always a ValueError (but an empty zone text in to_latlon's array is a bad point with
 errors="nan", so that to_utm's bad points go back as bad points). The work runs without the GIL and, for arrays over 100,000 points,
 on all cores (threads=N to choose); the split changes no bit of the results.
 """
@@ -123,11 +128,10 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=F
     Norway, no Svalbard zones; latitudes -80..84 only).
 
     lat, lon: scalars or arrays of any shape, broadcast against each other.
-    zone: a zone text such as "18S" (number and band letter; bands below N are southern, with
-        the false northing 10,000,000 m) or None.
+    zone: a zone text such as "18S" (a zone number 1..60 and a band letter C..X without I and
+        O; bands below N are southern, with the false northing 10,000,000 m) or None.
     spheroid: a text of SPHEROIDS (any case) or its index 0..7; default WGS 84.
-    exact: GeographicLib's transverse Mercator on the defining values, as projkit-cli --exact;
-        points more than 35 degrees from the central meridian are bad points.
+    exact: GeographicLib's transverse Mercator on the defining values, as projkit-cli --exact.
     standard_zones: with exact=True and zone None, on WGS 84 only: the standard UTM/UPS zones,
         written "18n", "01s", "n", "s".
     errors: "raise" (a ValueError naming the first bad point) or "nan".

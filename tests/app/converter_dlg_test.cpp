@@ -5,6 +5,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/find_zone_dialog.h"
 #include "platform/dialog.h"
+#include "tests/data/point_cases.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -183,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   100000, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// On the sphere, 90 degrees from the central meridian, the grid X is infinite. The window
-// shows it as "inf"; that text is no number, so the next command asks for one in UTM X, and the
-// window goes on once it is replaced.
-TEST_F(ConverterTest, InfiniteResultIsShownAndTheNextCommandAsksForANumber) {
+// On the sphere, 90 degrees from the central meridian, the grid X is infinite. The window once
+// showed "inf" (a text the next command refused as no number); now the point is refused with a
+// prompt on its Long, and UTM X and UTM Y keep what they showed.
+TEST_F(ConverterTest, InfiniteResultIsRefusedAndNothingIsShown) {
     CConverterDlg dialog;
     Open(dialog);
     ChooseSpheroid(dialog, 0);
@@ -194,19 +195,16 @@ TEST_F(ConverterTest, InfiniteResultIsShownAndTheNextCommandAsksForANumber) {
     Type(dialog, IDC_LAT, QStringLiteral("0"));
     Type(dialog, IDC_LONG, QStringLiteral("93"));
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
-    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("inf"));
+    EXPECT_EQ(prompter.texts,
+              QStringList{QStringLiteral("No finite UTM X/Y for this point in the zone.")});
+    EXPECT_TRUE(Edit(dialog, IDC_LONG)->hasFocus());
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("0"));
     EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
 
-    Click(Button(dialog, IDC_CONVERT));
-    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
-    EXPECT_TRUE(Edit(dialog, IDC_GRID_X)->hasFocus());
-
     Type(dialog, IDC_LONG, QStringLiteral("4"));
-    Type(dialog, IDC_GRID_X, QStringLiteral("0"));
     Click(Button(dialog, IDC_CONVERT));
     EXPECT_EQ(prompter.texts.size(), 1);
-    EXPECT_NE(Text(dialog, IDC_GRID_X), QStringLiteral("inf"));
+    EXPECT_NE(Text(dialog, IDC_GRID_X), QStringLiteral("0"));
 }
 
 TEST_F(ConverterTest, ChangingTheAngleFormatRewritesNoTextAndTheNextCommandReadsTheNewFormat) {
@@ -497,8 +495,11 @@ TEST_F(ConverterTest, ConvertingToAnglesDoesNotReadTheAngleTexts) {
     Open(dialog);
     Click(Radio(dialog, IDC_UTM_TO_LL));
     Type(dialog, IDC_LAT, QStringLiteral("north"));
+    // A point in band S (the first start's zone 18S).
+    Type(dialog, IDC_GRID_X, QStringLiteral("500000"));
+    Type(dialog, IDC_GRID_Y, QStringLiteral("3762156"));
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_TRUE(prompter.texts.isEmpty());
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
     EXPECT_NE(Text(dialog, IDC_LAT), QStringLiteral("north"));
 }
 
@@ -506,6 +507,7 @@ struct ZoneCase {
     const char* name;
     QString zone;
     bool accepted;
+    QString canonical = {};  // the record's zone text when accepted
 };
 
 void PrintTo(const ZoneCase& row, std::ostream* out) {
@@ -523,13 +525,22 @@ TEST_P(ZoneTexts, ConvertTakesReadableZonesAndRefusesTheRest) {
         Open(dialog);
         Click(Radio(dialog, toGrid ? IDC_LL_TO_UTM : IDC_UTM_TO_LL));
         Type(dialog, IDC_GRID_X, QStringLiteral("500000"));
+        // A northing in band S, where an inverse conversion in band S must land.
+        Type(dialog, IDC_GRID_Y, QStringLiteral("3762156"));
         Type(dialog, IDC_ZONE, c.zone);
+        if (c.accepted) {
+            // On the zone's central meridian, which the zone holds.
+            const int zoneNumber = c.canonical.chopped(1).toInt();
+            Type(dialog, IDC_LONG, QString::number(6 * zoneNumber - 183));
+        }
         Click(Button(dialog, IDC_CONVERT));
         if (c.accepted) {
             EXPECT_TRUE(prompter.texts.isEmpty());
-            EXPECT_EQ(QString::fromLatin1(dialog.Projection().zone), c.zone);
+            // The record takes the zone as it is written everywhere: "18S" for "18s", "5T" for
+            // "05T".
+            EXPECT_EQ(QString::fromLatin1(dialog.Projection().zone), c.canonical);
             EXPECT_NE(toGrid ? Text(dialog, IDC_GRID_Y) : Text(dialog, IDC_LAT),
-                      toGrid ? QStringLiteral("0") : QStringLiteral("34.0"));
+                      toGrid ? QStringLiteral("3762156") : QStringLiteral("34.0"));
             continue;
         }
         EXPECT_EQ(prompter.texts, QStringList{kZonePrompt});
@@ -538,7 +549,7 @@ TEST_P(ZoneTexts, ConvertTakesReadableZonesAndRefusesTheRest) {
         EXPECT_EQ(zone->selectedText(), c.zone);
         EXPECT_STREQ(dialog.Projection().zone, "18S");
         EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("500000"));
-        EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+        EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("3762156"));
         EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34.0"));
         EXPECT_EQ(Text(dialog, IDC_LONG), QStringLiteral("-75.0"));
     }
@@ -546,18 +557,24 @@ TEST_P(ZoneTexts, ConvertTakesReadableZonesAndRefusesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, ZoneTexts,
-    ::testing::Values(ZoneCase{"empty", QString(), false},
-                      ZoneCase{"band_letter_alone", QStringLiteral("S"), false},
-                      ZoneCase{"four_characters", QStringLiteral("18 S"), false},
-                      ZoneCase{"number_unreadable", QStringLiteral("AB"), false},
-                      ZoneCase{"longer_than_the_record_holds", QStringLiteral("1234567890123456"),
-                               false},
-                      ZoneCase{"letter_outside_ascii", QStringLiteral("1\u00e9"), false},
-                      // Odd, but zones the set-up reads.
-                      ZoneCase{"one_digit_zone", QStringLiteral("5T"), true},
-                      ZoneCase{"digit_as_band", QStringLiteral("18"), true},
-                      ZoneCase{"zone_beyond_sixty", QStringLiteral("99Z"), true},
-                      ZoneCase{"lower_case_band", QStringLiteral("18s"), true}),
+    ::testing::Values(
+        ZoneCase{"empty", QString(), false},
+        ZoneCase{"band_letter_alone", QStringLiteral("S"), false},
+        ZoneCase{"four_characters", QStringLiteral("18 S"), false},
+        ZoneCase{"number_unreadable", QStringLiteral("AB"), false},
+        ZoneCase{"longer_than_the_record_holds", QStringLiteral("1234567890123456"), false},
+        ZoneCase{"letter_outside_ascii", QStringLiteral("1\u00e9"), false},
+        // Texts the engine reads as zones no one meant: "18" would be zone 1 in a
+        // band '8', "99Z" a meridian 411 degrees east.
+        ZoneCase{"digit_as_band", QStringLiteral("18"), false},
+        ZoneCase{"zone_beyond_sixty", QStringLiteral("99Z"), false},
+        ZoneCase{"zone_sixty_one", QStringLiteral("61T"), false},
+        ZoneCase{"zone_zero", QStringLiteral("0N"), false},
+        ZoneCase{"band_i", QStringLiteral("18I"), false},
+        ZoneCase{"negative_zone", QStringLiteral("-5N"), false},
+        ZoneCase{"one_digit_zone", QStringLiteral("5T"), true, QStringLiteral("5T")},
+        ZoneCase{"leading_zero", QStringLiteral("05T"), true, QStringLiteral("5T")},
+        ZoneCase{"lower_case_band", QStringLiteral("18s"), true, QStringLiteral("18S")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -863,6 +880,46 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_TRUE(Radio(d, IDC_LL_TO_UTM)->isChecked());
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The table of points that every front end answers alike (tests/data/point_cases.tsv): the
+// window shows its prompt, selects the field and changes no result.
+
+class PointCases : public ConverterTest,
+                   public ::testing::WithParamInterface<projkit::testing::PointCase> {};
+
+TEST_P(PointCases, AreRefusedWithAPromptAndNoResult) {
+    const projkit::testing::PointCase& row = GetParam();
+    CConverterDlg dialog;
+    Open(dialog);
+    ChooseSpheroid(dialog, 6);
+    Type(dialog, IDC_ZONE, QString::fromStdString(row.zone));
+    const bool toGrid = row.direction == "forward";
+    Click(Radio(dialog, toGrid ? IDC_LL_TO_UTM : IDC_UTM_TO_LL));
+    Click(Radio(dialog, row.form == "dms" ? IDC_DEG_MIN_SEC : IDC_DECIMAL));
+    Type(dialog, toGrid ? IDC_LAT : IDC_GRID_X, QString::fromStdString(row.a));
+    Type(dialog, toGrid ? IDC_LONG : IDC_GRID_Y, QString::fromStdString(row.b));
+    const int results[2] = {toGrid ? IDC_GRID_X : IDC_LAT, toGrid ? IDC_GRID_Y : IDC_LONG};
+    const QString before[2] = {Text(dialog, results[0]), Text(dialog, results[1])};
+    Click(Button(dialog, IDC_CONVERT));
+
+    ASSERT_EQ(prompter.texts.size(), 1) << prompter.texts.join(u'|').toStdString();
+    EXPECT_TRUE(prompter.texts.front().contains(QString::fromStdString(row.window)))
+        << prompter.texts.front().toStdString();
+    EXPECT_EQ(Text(dialog, results[0]), before[0]);
+    EXPECT_EQ(Text(dialog, results[1]), before[1]);
+    const auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->selectedText(), focus->text());
+}
+
+// The rows the window refuses (it converts the others, or reads deg,min,sec its own way).
+INSTANTIATE_TEST_SUITE_P(Table, PointCases,
+                         ::testing::ValuesIn(projkit::testing::LoadPointCases(
+                             [](const projkit::testing::PointCase& row) {
+                                 return row.window != "-";
+                             })),
+                         [](const auto& info) { return info.param.TestName(); });
 
 }  // namespace
 }  // namespace apptest

@@ -80,15 +80,26 @@ TEST_P(Agreement, ForwardOwnZone) {
 // UTM to latitude/longitude with the zone first on each line, decimal and deg,min,sec.
 TEST_P(Agreement, InverseZoneFirst) {
     const auto spheroid = static_cast<SpheroidIndex>(GetParam());
-    static const char* const kZones[] = {"18T", "18G", "1N", "60X", "32V", "5C", "31M", "18s"};
+    // The northings each zone holds: a southern band's from 900 km, band S's within 24..48
+    // degrees north (outside, "S" is taken for a mistaken "south" and refused).
+    struct ZoneRange {
+        const char* zone;
+        double lowest;
+        double highest;
+    };
+    static const ZoneRange kZones[] = {{"18T", 0.0, 9400000.0},      {"18G", 900000.0, 9400000.0},
+                                       {"1N", 0.0, 9400000.0},       {"60X", 0.0, 9400000.0},
+                                       {"32V", 0.0, 9400000.0},      {"5C", 900000.0, 9400000.0},
+                                       {"31M", 900000.0, 9400000.0}, {"18s", 2800000.0, 5200000.0}};
     Sequence sequence;
     Batch decimal;
     Batch dms;
     Batch sixDecimals;
     for (int i = 0; i < kPoints; ++i) {
-        const char* zone = kZones[i % 8];
+        const ZoneRange& range = kZones[i % 8];
+        const char* zone = range.zone;
         const std::string x = Printf("%.3f", sequence.In(150000.0, 850000.0));
-        const std::string y = Printf("%.3f", sequence.In(0.0, 9400000.0));
+        const std::string y = Printf("%.3f", sequence.In(range.lowest, range.highest));
         decimal.input += std::string(zone) + " " + x + " " + y + "\n";
         double easting = 0.0;
         double northing = 0.0;
@@ -120,17 +131,27 @@ INSTANTIATE_TEST_SUITE_P(Spheroids, Agreement, ::testing::Values(0, 2, 6, 7),
                              return "Index" + std::to_string(info.param);
                          });
 
-// deg,min,sec angles as the window writes them, read back by both and projected in one zone.
+// Seconds written as 60.0 (the window's text does not carry them): projkit-cli refuses them.
+bool HasSixtySeconds(const std::string& dms) {
+    return dms.find(",60.") != std::string::npos || dms.find(",-60.") != std::string::npos;
+}
+
+// deg,min,sec angles as the window writes them, read back by both and projected in one zone,
+// where the zone holds them (north of the equator, within 4 degrees of its meridian).
 TEST(AgreementDms, ForwardFixedZone) {
     Sequence sequence;
     Batch batch;
     ProjectionParams record{};
     SetUpRecord(record, 6, "18S");
     for (int i = 0; i < kPoints; ++i) {
-        const auto latAngle = static_cast<float>(sequence.In(-89.0, 89.0));
-        const auto lonAngle = static_cast<float>(sequence.In(-80.0, -70.0));
+        const auto latAngle = static_cast<float>(sequence.In(0.0, 84.0));
+        const auto lonAngle = static_cast<float>(sequence.In(-79.0, -71.0));
         const std::string lat = FormatCoordinate(kAngleDms, latAngle);
         const std::string lon = FormatCoordinate(kAngleDms, lonAngle);
+        if (HasSixtySeconds(lat) || HasSixtySeconds(lon)) {
+            --i;
+            continue;
+        }
         batch.input += lat + "\t" + lon + "\n";
         float latitude = 0.0f;
         float longitude = 0.0f;

@@ -27,19 +27,21 @@ using ::testing::StartsWith;
 // Points where the series has no finite answer are errors on their own lines, not "inf" or
 // "nan" written as a result with a success status.
 TEST(CliBadInput, NonFiniteResultsAreErrors) {
-    const CliRun forward = RunCli({"-e", "0", "-z", "18S"}, "0 15\n0 -165\n10 15\n");
+    const CliRun forward = RunCli({"-e", "0", "-z", "18N"}, "0 15\n0 -165\n10 -75\n");
     EXPECT_EQ(
         Lines(forward.out),
         (std::vector<std::string>{"ERROR: no finite UTM X/Y for this point in the zone: \"15\"",
                                   "ERROR: no finite UTM X/Y for this point in the zone: \"-165\"",
-                                  "16006456.4780757 9997957.58350709"}));
+                                  "500000 1110884.18187482"}));
     EXPECT_EQ(forward.status, 1);
 
-    const CliRun inverse = RunCli({"-i", "-z", "18S"}, "1e300 1e300\n1e20 0\n500000 0\n");
-    EXPECT_EQ(Lines(inverse.out),
-              (std::vector<std::string>{
-                  "ERROR: no finite latitude/longitude for this UTM X/Y: \"1e300\"",
-                  "ERROR: no finite latitude/longitude for this UTM X/Y: \"1e20\"", "0 -75"}));
+    // Grid values that large lie outside any zone, which is said before the series is run.
+    const CliRun inverse = RunCli({"-i", "-z", "18N"}, "1e300 1e300\n1e20 0\n500000 0\n");
+    EXPECT_EQ(
+        Lines(inverse.out),
+        (std::vector<std::string>{
+            "ERROR: UTM X outside 0..1000000 m, the eastings of a UTM zone: \"1e300\"",
+            "ERROR: UTM X outside 0..1000000 m, the eastings of a UTM zone: \"1e20\"", "0 -75"}));
     EXPECT_EQ(inverse.status, 1);
 }
 

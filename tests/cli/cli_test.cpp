@@ -55,17 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 StartsWith("776336.710 "),
                 kOk},
-        CliCase{"SphereKeepsLatitudeSign",
-                {"-e", "0", "-z", "18S", "-p", "3", "-34", "-74"},
-                "",
-                "592098.224 -3777455.674\n",
-                kOk},
-        // The band letter, not the sign, picks the hemisphere of the series.
-        CliCase{"BandLetterPicksHemisphere",
+        // The series takes the hemisphere from the band letter, and gave a southern point in a
+        // northern band the northern point's numbers (592349.603 3762606.785); the sphere
+        // gave a negative northing. Both are refused now.
+        CliCase{"SouthernPointInNorthernBandRefused",
                 {"-z", "18S", "-p", "3", "-34", "-74"},
                 "",
-                "592349.603 3762606.785\n",
-                kOk},
+                "ERROR: latitude south of the equator in zone 18S, a northern band (N..X); south "
+                "of the equator the band is one of C..M: \"-34\"\n",
+                kLineFailed},
+        CliCase{"SouthernPointInNorthernBandRefusedOnTheSphere",
+                {"-e", "0", "-z", "18S", "-p", "3", "-34", "-74"},
+                "",
+                StartsWith("ERROR: latitude south of the equator in zone 18S"),
+                kLineFailed},
         CliCase{"OwnZoneOfSouthernPoint",
                 {"-p", "3", "-34", "-74"},
                 "",
@@ -89,11 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "0.000000 -180.592331\n",
                 kOk},
-        CliCase{"InverseSphereOneArgumentArctangent",
+        // Beyond the pole the sphere's one-argument arctangent gave -188.277; a northing that
+        // far is no zone's.
+        CliCase{"InverseSphereBeyondThePoleRefused",
                 {"-i", "-e", "0", "-z", "1N", "600000", "10500000"},
                 "",
-                EndsWith(" -188.277\n"),
-                kOk},
+                "ERROR: UTM Y outside -9100000..9600000 m, the northings of zone 1N: "
+                "\"10500000\"\n",
+                kLineFailed},
         CliCase{"InverseSouthernZone",
                 {"-i", "-z", "18G", "585360.4", "5571763.9"},
                 "",
@@ -189,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"FindZoneEdges",
                 {"--find-zone"},
                 "-80 -180\n84 180\n-0.5 -0.5\n72 10\n",
-                "1C\n61X\n30M\n32X\n",
+                "1C\n60X\n30M\n32X\n",
                 kOk}),
     CaseName);
 
@@ -244,15 +250,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{"InverseBadZone",
                               {"-i"},
                               "1234 585360.4 4428236.1\n",
-                              "ERROR: not a zone: \"1234\"\n",
+                              "ERROR: not a zone such as 18S (a zone number 1..60 and a band "
+                              "letter C..X, without I and O): \"1234\"\n",
                               kLineFailed},
                       // The zone check once read "18\0" as zone 1 in band '8' and "1\0N" as
                       // zone 0.
                       CliCase{"InverseZoneWithNul",
                               {"-i"},
                               std::string("18\0 500000 4000000\n1\0N 500000 4000000\n", 38),
-                              "ERROR: not a zone: \"18\\x00\"\n"
-                              "ERROR: not a zone: \"1\\x00N\"\n",
+                              "ERROR: not a zone such as 18S (a zone number 1..60 and a band "
+                              "letter C..X, without I and O): \"18\\x00\"\n"
+                              "ERROR: not a zone such as 18S (a zone number 1..60 and a band "
+                              "letter C..X, without I and O): \"1\\x00N\"\n",
                               kLineFailed},
                       CliCase{"InverseNumberBeyondDouble",
                               {"-i", "-z", "18T"},

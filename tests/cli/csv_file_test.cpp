@@ -64,13 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"InverseWithZoneColumn",
                 {"--csv", "-i"},
                 "Zone,Easting,Northing\n18T,585360.4,4428236.1\n",
-                "Zone,Easting,Northing,latitude,longitude,error\n18T,585360.4,4428236.1,40,-74,\n",
+                // A file's angles have 7 decimals: the window's six significant digits lose up
+                // to 36 m.
+                "Zone,Easting,Northing,latitude,longitude,error\n"
+                "18T,585360.4,4428236.1,40.0000000,-74.0000000,\n",
                 kOk},
         CliCase{"InverseDmsResultsQuoted",
                 {"--csv", "-i", "-z", "18T", "-d"},
                 "utm_x,utm_y\n585360.4,4428236.1\n",
-                "utm_x,utm_y,latitude,longitude,error\n585360.4,4428236.1,\"40,0,0.0\","
-                "\"-74,0,0.0\",\n",
+                "utm_x,utm_y,latitude,longitude,error\n585360.4,4428236.1,\"40,0,0.00000\","
+                "\"-74,0,0.00000\",\n",
                 kOk},
         CliCase{"ColumnsNamedOnTheCommandLine",
                 {"--csv", "--columns", "breite,laenge", "-z", "18S", "-p", "3"},
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ColumnsZoneXY",
                 {"--csv", "-i", "--columns", "z,e,n"},
                 "n,e,z\n4428236.1,585360.4,18T\n",
-                "n,e,z,latitude,longitude,error\n4428236.1,585360.4,18T,40,-74,\n",
+                "n,e,z,latitude,longitude,error\n4428236.1,585360.4,18T,40.0000000,-74.0000000,\n",
                 kOk},
         CliCase{"ExactConvergence",
                 {"--csv", "--exact", "--convergence", "-z", "18T", "-p", "3"},

@@ -232,9 +232,10 @@ TEST(ExactAgainstGeoConvert, MgrsWorldwide) {
     EXPECT_LT(inverse.metres(), kMicrometre) << inverse.where();
 }
 
-// Every spheroid on its defining values, out to 9 degrees from the central meridian at every
-// latitude, against the library's TransverseMercatorProj with the series (-s), which has no zone
-// range to stop it.
+// Every spheroid on its defining values, out to 9 degrees from the central meridian where the
+// zone still holds the point (UTM X within 0..1000 km, kept as in the GeoConvert test above by
+// a spherical estimate within 480 km), against the library's TransverseMercatorProj with the
+// series (-s).
 TEST(ExactAgainstTransverseMercatorProj, EverySpheroidWithin9Degrees) {
     if (!Installed(PROJKIT_TM_PROJ_PATH)) {
         GTEST_SKIP() << "TransverseMercatorProj is not installed";
@@ -245,8 +246,17 @@ TEST(ExactAgainstTransverseMercatorProj, EverySpheroidWithin9Degrees) {
         SCOPED_TRACE(definition.name);
         Sequence sequence;
         std::string input;
-        for (int i = 0; i < kPoints; ++i) {
-            input += Printf("%.10f %.10f\n", sequence.In(-80.0, 84.0), sequence.In(-6.0, 12.0));
+        for (int kept = 0; kept < kPoints;) {
+            // Zone 31N holds points north of the equator only.
+            const double latitude = sequence.In(0.0, 84.0);
+            const double offset = sequence.In(-9.0, 9.0);
+            const double estimate =
+                0.9996 * definition.semiMajorMetres *
+                std::atanh(std::cos(latitude * kDegree) * std::sin(std::fabs(offset) * kDegree));
+            if (estimate < 480000.0) {
+                input += Printf("%.10f %.10f\n", latitude, 3.0 + offset);
+                ++kept;
+            }
         }
         const std::vector<std::string> peer = {"-s",
                                                "-l",

@@ -15,6 +15,7 @@
 
 #include "cli/exact_text.h"
 #include "cli_case.h"
+#include "point/rules.h"
 #include "projkit/exact.h"
 #include "tests/core/range_writer_check.h"
 
@@ -29,6 +30,12 @@ using exact::WriteZoneHemisphere;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::StartsWith;
+
+// An angle text as the point service reads it, in double precision.
+bool ReadAngleText(std::string_view text, bool dms, double& angle) {
+    return point::ReadAngle(text, dms ? point::AngleForm::kDms : point::AngleForm::kDecimal,
+                            point::Axis::kLatitude, angle) == point::Refusal::kNone;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     ExactEstablished, CliCaseTest,
@@ -83,11 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "31s 500000 9889470\n",
                 kOk},
+        // A northern zone holds no point south of the equator (the series gave -110530).
         CliCase{"ManualSouthOfEquatorNorthernZone",
                 {"--exact", "-z", "31N", "-p", "0", "-1", "3"},
                 "",
-                "500000 -110530\n",
-                kOk},
+                StartsWith("ERROR: latitude south of the equator in zone 31N"),
+                kLineFailed},
         // the pole is the origin of UPS, 2000 km false easting and northing
         CliCase{"NorthPoleIsUpsOrigin",
                 {"--exact", "--standard-zones", "90", "0"},
@@ -243,32 +251,25 @@ INSTANTIATE_TEST_SUITE_P(
                 kLineFailed},
         // no transverse Mercator coordinates exist there; never written as a number
         // The series is good to 5 nm within 35 degrees of the central meridian and diverges
-        // towards 90 (an easting of 2.5e14 m at 92 degrees): no result beyond 35, either way.
-        CliCase{"BeyondThirtyFiveDegreesFromCentralMeridian",
+        // towards 90 (an easting of 2.5e14 m at 92 degrees); a UTM zone holds eastings of
+        // 0..1000 km only, which ends every point well before: no result beyond, either way.
+        CliCase{"BeyondTheZonesEastings",
                 {"--exact", "-z", "31N", "-p", "3"},
-                "0 38\n0 38.001\n0 93\n0 92\n10 -32.5\n",
-                "4664389.627 0.000\n"
-                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
-                "accuracy: \"38.001\"\n"
-                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
-                "accuracy: \"93\"\n"
-                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
-                "accuracy: \"92\"\n"
-                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
-                "accuracy: \"-32.5\"\n",
+                "0 7.4\n0 38\n0 93\n10 -32.5\n",
+                "990095.042 0.000\n"
+                "ERROR: point too far from zone 31N's central meridian 3°E: its UTM X would lie "
+                "outside 0..1000000 m: \"38\"\n"
+                "ERROR: point too far from zone 31N's central meridian 3°E: its UTM X would lie "
+                "outside 0..1000000 m: \"93\"\n"
+                "ERROR: point too far from zone 31N's central meridian 3°E: its UTM X would lie "
+                "outside 0..1000000 m: \"-32.5\"\n",
                 kLineFailed},
-        CliCase{"InverseBeyondThirtyFiveDegreesFromCentralMeridian",
+        CliCase{"InverseBeyondTheZonesEastings",
                 {"--exact", "-i", "-z", "31N", "-p", "3"},
-                "4664000 0\n10000000 0\n",
-                "0.000 37.997\n"
-                "ERROR: more than 35 degrees from the central meridian, beyond the exact series' "
-                "accuracy: \"10000000\"\n",
-                kLineFailed},
-        CliCase{"InverseFarBeyondAnyZone",
-                {"--exact", "-i", "-z", "18T"},
-                "1e300 0\n1e20 0\n",
-                "ERROR: no finite latitude/longitude for this UTM X/Y: \"1e300\"\n"
-                "ERROR: no finite latitude/longitude for this UTM X/Y: \"1e20\"\n",
+                "1000000 0\n4664000 0\n1e300 0\n",
+                "0.000 7.489\n"
+                "ERROR: UTM X outside 0..1000000 m, the eastings of a UTM zone: \"4664000\"\n"
+                "ERROR: UTM X outside 0..1000000 m, the eastings of a UTM zone: \"1e300\"\n",
                 kLineFailed},
         CliCase{"DegMinSecPartsStrict",
                 {"--exact", "-d", "-z", "18S"},
@@ -380,16 +381,16 @@ TEST(ZoneHemisphere, ReadsWhatGeoConvertWrites) {
 // Angles in double precision, read and written.
 TEST(ExactAngles, DegMinSecReadInDoublePrecision) {
     double angle = 0.0;
-    ASSERT_TRUE(ReadExactAngle("34,12,33.55", true, angle));
+    ASSERT_TRUE(ReadAngleText("34,12,33.55", true, angle));
     EXPECT_EQ(angle, 34.0 + 12.0 / 60.0 + 33.55 / 3600.0);
-    ASSERT_TRUE(ReadExactAngle(" -34 , -12 , -33.55 ", true, angle));
+    ASSERT_TRUE(ReadAngleText(" -34 , -12 , -33.55 ", true, angle));
     EXPECT_EQ(angle, -34.0 - 12.0 / 60.0 - 33.55 / 3600.0);
-    ASSERT_TRUE(ReadExactAngle("34,30", true, angle));
+    ASSERT_TRUE(ReadAngleText("34,30", true, angle));
     EXPECT_EQ(angle, 34.5);
-    ASSERT_TRUE(ReadExactAngle("34.123456789", false, angle));
+    ASSERT_TRUE(ReadAngleText("34.123456789", false, angle));
     EXPECT_EQ(angle, 34.123456789);  // the double nearest, not the float
     for (const char* text : {"", "34,,30", "34,12,33.55,1", "34x", "0x10", "inf", ",34"}) {
-        EXPECT_FALSE(ReadExactAngle(text, true, angle)) << text;
+        EXPECT_FALSE(ReadAngleText(text, true, angle)) << text;
     }
 }
 
@@ -420,7 +421,7 @@ TEST(ExactAngles, WrittenAsTheModeSays) {
         if (row.dms) {
             // What is written reads back to the angle, within the last decimal written.
             double back = 0.0;
-            ASSERT_TRUE(ReadExactAngle(std::string_view(text, end - text), true, back));
+            ASSERT_TRUE(ReadAngleText(std::string_view(text, end - text), true, back));
             const int decimals = row.precision < 0 ? kExactSecondsDecimals : row.precision;
             EXPECT_NEAR(back, row.angle + 0.0, 0.5 * std::pow(10.0, -decimals) / 3600.0 + 1e-15)
                 << row.name;

@@ -39,8 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoneRow{"OneDigitZoneNoLeadingZero", 10.0f, -175.0f, "1P"},
                     ZoneRow{"SouthWestCorner", -80.0f, -180.0f, "1C"},
                     ZoneRow{"LastZone", 0.0f, 179.99f, "60N"},
-                    // 180 is not wrapped to zone 1, and 80..84 is band X through the fallback
-                    ZoneRow{"NorthEastCornerIsZone61", 84.0f, 180.0f, "61X"},
+                    // 180 is zone 60's east edge (the zone 61 of earlier versions was refused
+                    // everywhere else), and 80..84 is band X through the fallback
+                    ZoneRow{"NorthEastCornerIsZone60", 84.0f, 180.0f, "60X"},
                     ZoneRow{"BelowBandX", 71.9f, 10.0f, "32W"},
                     // no Svalbard exceptions in band X
                     ZoneRow{"BandXKeepsItsZone", 72.0f, 10.0f, "32X"},
@@ -71,7 +72,7 @@ TEST(FindUtmZone, DoubleAnglesMeetTheEdgesUnrounded) {
     const Row rows[] = {
         {"HairWestOfZone34", 40.0, 17.9999999999, "33T"},  // 18 in single precision: 34T
         {"HairSouthOfBandT", 39.9999999999, 15.0, "33S"},  // 40 in single precision: 33T
-        {"HairWestOf32V", 60.0, 2.9999999999, "31V"},     {"NorthEastCorner", 84.0, 180.0, "61X"},
+        {"HairWestOf32V", 60.0, 2.9999999999, "31V"},     {"NorthEastCorner", 84.0, 180.0, "60X"},
         {"HairWestOfGreenwich", 0.0, -1e-12, "30N"},
     };
     for (const Row& row : rows) {

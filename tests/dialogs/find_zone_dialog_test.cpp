@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FindCase{"new_york", "40", "-74", {}, "18T"},
         FindCase{"southern_lowest_corner", "-80", "-180", {}, "1C"},
-        FindCase{"northern_highest_corner", "84", "180", {}, "61X"},
+        FindCase{"northern_highest_corner", "84", "180", {}, "60X"},
         FindCase{"latitude_above_band_x", "85", "-75", {kLatitudeMessage}, "XX"},
         FindCase{"latitude_below_band_c", "-80.5", "-75", {kLatitudeMessage}, "XX"},
         // The field takes 200 before its range test refuses it, so Find tests 200 again.

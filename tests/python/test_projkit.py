@@ -15,8 +15,6 @@ MILLIMETRE = 0.0005
     pytest.param("18S", "clarke 1866", 34, -74, 592351.683, 3762412.249, id="clarke1866"),
     pytest.param("18S", 0, 34, -74, 592098.224, 3777455.674, id="sphere"),
     pytest.param("18G", 6, -34, -74, 592349.603, 6237393.215, id="southern_band"),
-    pytest.param("18S", 6, -34, -74, 592349.603, 3762606.785, id="band_not_sign_gives_hemisphere"),
-    pytest.param("18S", 0, -34, -74, 592098.224, -3777455.674, id="sphere_keeps_sign"),
     pytest.param("18S", 7, 34, -72, 776336.710, 3781053.882, id="i_dont_care_runs_the_series"),
     pytest.param("18S", 6, 34.123456789, -74.987654321, 501138.323, 3775844.761,
                  id="single_precision_angles"),
@@ -31,8 +29,6 @@ def test_forward_examples(zone, spheroid, lat, lon, easting, northing):
     pytest.param("18T", 6, 585360.4, 4428236.1, 40.0, -74.0, id="northern"),
     pytest.param("18G", 6, 585360.4, 5571763.9, -40.0, -74.0, id="southern"),
     pytest.param("1N", 6, 100000, 0, 0.0, -180.592331, id="longitude_not_wrapped"),
-    pytest.param("1N", 0, 600000, 10500000, 85.3921051, -188.276947,
-                 id="sphere_one_argument_arctangent"),
 ])
 def test_inverse_examples(zone, spheroid, easting, northing, lat, lon):
     la, lo = projkit.to_latlon(easting, northing, zone, spheroid=spheroid)
@@ -45,7 +41,7 @@ def test_inverse_examples(zone, spheroid, easting, northing, lat, lon):
 @pytest.mark.parametrize("lat, lon, zone", [
     (40.0, -74.0, "18T"), (-33.9, 18.4, "34H"), (0.0, 0.0, "31N"), (-0.5, -0.5, "30M"),
     (-8.5, -6.5, "29L"), (10.0, -175.0, "1P"), (-80.0, -180.0, "1C"), (0.0, 179.99, "60N"),
-    (84.0, 180.0, "61X"), (72.0, 10.0, "32X"), (60.0, 5.0, "32V"), (56.0, 3.0, "32V"),
+    (84.0, 180.0, "60X"), (72.0, 10.0, "32X"), (60.0, 5.0, "32V"), (56.0, 3.0, "32V"),
     (60.0, 2.9, "31V"), (64.0, 4.0, "31W"), (55.9, 4.0, "31U"),
 ])
 def test_find_zone_examples(lat, lon, zone):
@@ -69,7 +65,6 @@ def test_format_angle_examples(angle, dms_text, decimal_text):
 @pytest.mark.parametrize("text, dms, angle", [
     ("34,12,33.55", True, 34.209320068359375),
     ("-34,-12,-33.55", True, -34.209320068359375),
-    ("-34,12,30", True, -33.791664123535156),
     ("34, 12, 33.55", True, 34.209320068359375),
     ("0,-30,0", True, -0.5),
     ("34,12", True, 34.2),  # a missing part counts as 0
@@ -84,9 +79,11 @@ def test_parse_angle_examples(text, dms, angle):
 @pytest.mark.parametrize("text, dms", [
     ("34x", False), ("", False), ("inf", False), ("34,12", False), ("0x10", False),
     ("34,12,33.55,99", True), (",12", True), ("34,a", True), ("", True),
+    # one minus for the whole angle, as people write it: -34 + 12/60 + 30/3600 was the reading
+    ("-34,12,30", True), ("34,60", True), ("34\v", False),
 ])
 def test_parse_angle_refuses_what_projkit_cli_refuses(text, dms):
-    with pytest.raises(ValueError, match="angle"):
+    with pytest.raises(ValueError, match="angle|60 or more"):
         projkit.parse_angle(text, dms=dms)
 
 
@@ -131,7 +128,9 @@ def test_forward_own_zone_bits_equal_projkit_cli(cli, points):
 @pytest.mark.parametrize("spheroid", range(8))
 def test_forward_fixed_zone_bits_equal_projkit_cli(cli, points, spheroid):
     lat, lon = points
-    lon = -75 + (lon / 180) * 8  # around zone 18's central meridian
+    # south of the equator, and around zone 18's central meridian: what zone 18G holds
+    lat = -np.abs(lat) * 80 / 84
+    lon = -75 + (lon / 180) * 3.5
     out = cli(["-e", str(spheroid), "-z", "18G", "-p", "17"], lines_of(texts(lat), texts(lon)))
     easting, northing = projkit.to_utm(lat, lon, zone="18G", spheroid=spheroid)
     np.testing.assert_array_equal(easting, [float(line.split()[0]) for line in out])
@@ -142,6 +141,9 @@ def test_forward_from_deg_min_sec_texts_equal_projkit_cli(cli, points):
     lat, lon = points
     lat_texts = projkit.format_angle(lat, dms=True)
     lon_texts = projkit.format_angle(lon, dms=True)
+    # The window's texts do not carry 60 seconds ("34,11,60.0"), which both refuse to read.
+    keep = [",60." not in a + b and ",-60." not in a + b for a, b in zip(lat_texts, lon_texts)]
+    lat_texts, lon_texts = lat_texts[keep], lon_texts[keep]
     out = cli(["-d", "-p", "17"], lines_of(lat_texts, lon_texts))
     zone, easting, northing = projkit.to_utm(projkit.parse_angle(lat_texts, dms=True),
                                              projkit.parse_angle(lon_texts, dms=True))
@@ -154,7 +156,7 @@ def grid_points():
     rng = np.random.default_rng(16)
     count = 3000
     easting = rng.uniform(160000, 840000, count)
-    northing = rng.uniform(0, 9300000, count)
+    northing = rng.uniform(900000, 9300000, count)  # the northings every band holds
     zones = rng.choice(["18T", "33N", "1C", "60X", "31G"], count)
     return easting, northing, zones
 
@@ -187,8 +189,6 @@ def test_find_zone_equals_projkit_cli(cli, points):
                  "444140.54 3684706.36", id="manual_baghdad_zone_text"),
     pytest.param(lambda: projkit.to_utm(-1, 3, exact=True, standard_zones=True), 0,
                  "31s 500000 9889470", id="manual_south_of_equator_standard"),
-    pytest.param(lambda: projkit.to_utm(-1, 3, zone="31N", exact=True), 0,
-                 "500000 -110530", id="manual_south_of_equator_northern_zone"),
     pytest.param(lambda: projkit.to_utm(90, 0, exact=True, standard_zones=True), 0,
                  "n 2000000 2000000", id="north_pole_is_ups_origin"),
     pytest.param(lambda: projkit.to_utm(-85, 10, exact=True, standard_zones=True), 1,
@@ -262,7 +262,7 @@ def test_exact_inverse_bits_equal_projkit_cli(cli, grid_points):
     easting, northing, zones = grid_points
     lat, lon = projkit.to_latlon(easting, northing, zones, exact=True, errors="nan")
     out = cli(["--exact", "-i", "-p", "17"], lines_of(zones, texts(easting), texts(northing)))
-    assert 0 < np.isnan(lat).sum() < len(lat) / 10  # some beyond 35 degrees
+    assert np.isnan(lat).sum() < len(lat) / 10  # all within their zones, or nearly
     expected = ["ERROR" if np.isnan(a) else fixed17(a, b) for a, b in zip(lat, lon)]
     assert [line[:5] if line.startswith("ERROR") else line for line in out] == expected
 
@@ -323,13 +323,22 @@ def test_non_contiguous_input():
     pytest.param(lambda e: projkit.to_utm(0, [5, 93], zone="31N", spheroid=0, errors=e),
                  "point 1: no finite UTM X/Y", id="sphere_ninety_degrees"),
     pytest.param(lambda e: projkit.to_utm(0, [5, 40], zone="31N", exact=True, errors=e),
-                 "point 1: more than 35 degrees", id="exact_beyond_35_degrees"),
+                 "point 1: point too far from zone 31N's central meridian 3°E",
+                 id="exact_beyond_the_zone"),
+    pytest.param(lambda e: projkit.to_utm([1, -34], -74, zone="18S", errors=e),
+                 "point 1: latitude south of the equator in zone 18S", id="band_not_sign"),
+    pytest.param(lambda e: projkit.to_utm([1, -34], -74, zone="18S", spheroid=0, errors=e),
+                 "point 1: latitude south of the equator", id="band_not_sign_on_the_sphere"),
+    pytest.param(lambda e: projkit.to_utm([1, -1], 3, zone="31N", exact=True, errors=e),
+                 "point 1: latitude south of the equator", id="exact_south_in_northern_zone"),
+    pytest.param(lambda e: projkit.to_latlon(6e5, [0, 10500000], "1N", spheroid=0, errors=e),
+                 "point 1: UTM Y outside -9100000..9600000 m", id="sphere_beyond_the_pole"),
     pytest.param(lambda e: projkit.to_latlon([5e5, np.inf], 0, "31N", errors=e),
                  "point 1: UTM X is too large", id="infinite_easting"),
     pytest.param(lambda e: projkit.to_latlon(5e5, [0, np.nan], "31N", errors=e),
                  "point 1: UTM Y is NaN", id="nan_northing"),
     pytest.param(lambda e: projkit.to_latlon([5e5, 1e300], 0, "31N", errors=e),
-                 "point 1: no finite latitude/longitude", id="no_finite_angles"),
+                 "point 1: UTM X outside 0..1000000 m", id="easting_beyond_any_zone"),
     pytest.param(lambda e: projkit.to_latlon([5e5, 5e9], 0, "31n", exact=True,
                                              standard_zones=True, errors=e),
                  "point 1: Easting", id="standard_zone_range"),

@@ -25,6 +25,8 @@
 
 #include "engine/projection.h"
 #include "engine/zone_finder.h"
+#include "point/refusal.h"
+#include "point/zone.h"
 #include "text/coordinate_text.h"
 
 namespace projkit {
@@ -72,18 +74,20 @@ struct LatLongDegrees {
 // UTM in one zone of one spheroid: the window's Convert in either direction.
 class UtmProjection {
   public:
-    // A zone text is a zone number and a band letter, "18S", "5T"; bands below 'N' are southern
-    // (false northing 10000000 m). Throws std::invalid_argument for a text that is not a zone
-    // ("", "S", "18 S") or a spheroid outside 0..7.
+    // A zone text is a zone number 1..60 and a band letter C..X without I and O, "18S", "5T";
+    // bands below 'N' are southern (false northing 10000000 m). Throws std::invalid_argument for
+    // a text that is not a zone ("", "S", "18 S", "18", "61T") or a spheroid outside 0..7.
     UtmProjection(SpheroidIndex spheroid, std::string_view zone) : record_{} {
         if (spheroid < 0 || spheroid >= kSpheroidCount) {
             throw std::invalid_argument("no spheroid " + std::to_string(spheroid) +
                                         " (the spheroids are 0..7)");
         }
-        if (!IsValidZoneText(zone)) {
-            throw std::invalid_argument("not a zone such as 18S: \"" + std::string(zone) + "\"");
+        const std::optional<point::Zone> read = point::ReadZone(zone);
+        if (!read) {
+            throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)) +
+                                        ": \"" + std::string(zone) + "\"");
         }
-        SetZoneText(record_, zone);
+        SetZoneText(record_, read->text().view());
         SetupProjection(record_, spheroid, kProjectionUtm);
     }
 
@@ -125,7 +129,7 @@ struct ZoneText {
 };
 
 // The UTM zone of a place ("18T"), where the zone finder gives one: latitudes -80..84 and
-// longitudes -180..180 (180 itself is zone 61). Empty outside that range or for NaN.
+// longitudes -180..180 (180 itself is zone 60). Empty outside that range or for NaN.
 inline std::optional<ZoneText> FindZone(float latitudeDegrees, float longitudeDegrees) {
     if (!IsValidLatitude(latitudeDegrees) || !IsValidLongitude(longitudeDegrees)) {
         return std::nullopt;

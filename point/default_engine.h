@@ -1,0 +1,24 @@
+// The default engine's conversion of one point with every rule of point/rules.h around it: what
+// projkit-cli, files, the window, the page and the Python module run for each point.
+#pragma once
+
+#include "engine/projection.h"
+#include "point/refusal.h"
+#include "point/zone.h"
+
+namespace projkit::point {
+
+// Latitude and longitude (single-precision degrees) to easting and northing in metres, in the
+// zone the record is set up for (`zone`): the point's ranges and hemisphere are checked before,
+// the grid values' range after. The grid is unspecified unless the outcome is ok.
+Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float latitude, float longitude,
+               double& easting, double& northing) noexcept;
+
+// Easting and northing to latitude and longitude in the zone the record is set up for: the grid
+// values' range is checked before, the point after (band S near band S; in band S the grid
+// values are read again in the southern hemisphere to name the band to suggest). The angles are
+// unspecified unless the outcome is ok.
+Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, double easting, double northing,
+                  float& latitude, float& longitude) noexcept;
+
+}  // namespace projkit::point

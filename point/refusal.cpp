@@ -1,0 +1,162 @@
+#include "point/refusal.h"
+
+#include <array>
+#include <cstddef>
+
+#include "point/rules.h"
+
+namespace projkit::point {
+
+namespace {
+
+struct Row {
+    Refusal refusal;
+    Field field;
+    // %Z is the zone, %M its central meridian ("75°W"), %S the zone of the southern reading.
+    std::string_view words;
+};
+
+// The one table of what a refusal says. Rows in the order of Refusal.
+constexpr std::array kRows = {
+    Row{Refusal::kNone, Field::kNone, ""},
+    Row{Refusal::kNotAZone, Field::kZone,
+        "not a zone such as 18S (a zone number 1..60 and a band letter C..X, without I and O)"},
+    Row{Refusal::kNotAZoneHemisphere, Field::kZone,
+        "not a zone and hemisphere such as 18n, 01s or n"},
+    Row{Refusal::kNoZone, Field::kZone, "no zone"},
+    Row{Refusal::kLatitudeNotNumber, Field::kLatitude, "latitude is not a number"},
+    Row{Refusal::kLongitudeNotNumber, Field::kLongitude, "longitude is not a number"},
+    Row{Refusal::kLatitudeNotDms, Field::kLatitude, "latitude is not a deg,min,sec angle"},
+    Row{Refusal::kLongitudeNotDms, Field::kLongitude, "longitude is not a deg,min,sec angle"},
+    Row{Refusal::kLatitudeDmsSigns, Field::kLatitude,
+        "latitude has deg,min,sec parts of both signs (a negative angle is -34,-12,-33.5)"},
+    Row{Refusal::kLongitudeDmsSigns, Field::kLongitude,
+        "longitude has deg,min,sec parts of both signs (a negative angle is -79,-58,-56)"},
+    Row{Refusal::kLatitudeDmsSixty, Field::kLatitude,
+        "latitude has minutes or seconds of 60 or more"},
+    Row{Refusal::kLongitudeDmsSixty, Field::kLongitude,
+        "longitude has minutes or seconds of 60 or more"},
+    Row{Refusal::kAngleNotNumber, Field::kNone, "not a decimal angle such as 34.2093"},
+    Row{Refusal::kAngleNotDms, Field::kNone, "not a deg,min,sec angle such as 34,12,33.55"},
+    Row{Refusal::kAngleDmsSigns, Field::kNone,
+        "deg,min,sec parts of both signs (a negative angle is -34,-12,-33.5)"},
+    Row{Refusal::kAngleDmsSixty, Field::kNone, "minutes or seconds of 60 or more"},
+    Row{Refusal::kLatitudeNaN, Field::kLatitude, "latitude is NaN"},
+    Row{Refusal::kLongitudeNaN, Field::kLongitude, "longitude is NaN"},
+    Row{Refusal::kLatitudeRange, Field::kLatitude, "latitude outside -90..90"},
+    Row{Refusal::kLongitudeRange, Field::kLongitude, "longitude outside -180..180"},
+    Row{Refusal::kLatitudeZoneRange, Field::kLatitude,
+        "latitude outside -80..84, where UTM zones end"},
+    Row{Refusal::kSouthInNorthernBand, Field::kLatitude,
+        "latitude south of the equator in zone %Z, a northern band (N..X); south of the "
+        "equator the band is one of C..M"},
+    Row{Refusal::kNorthInSouthernBand, Field::kLatitude,
+        "latitude north of the equator in zone %Z, a southern band (C..M); north of the "
+        "equator the band is one of N..X"},
+    Row{Refusal::kTooFarFromMeridian, Field::kLongitude,
+        "point too far from zone %Z's central meridian %M: its UTM X would lie outside "
+        "0..1000000 m"},
+    Row{Refusal::kTooFarNorthOrSouth, Field::kLatitude,
+        "point beyond the northings of zone %Z (%N m)"},
+    Row{Refusal::kUtmXNotNumber, Field::kUtmX, "UTM X is not a number"},
+    Row{Refusal::kUtmYNotNumber, Field::kUtmY, "UTM Y is not a number"},
+    Row{Refusal::kUtmXTooLarge, Field::kUtmX, "UTM X is too large"},
+    Row{Refusal::kUtmYTooLarge, Field::kUtmY, "UTM Y is too large"},
+    Row{Refusal::kUtmXNaN, Field::kUtmX, "UTM X is NaN"},
+    Row{Refusal::kUtmYNaN, Field::kUtmY, "UTM Y is NaN"},
+    Row{Refusal::kUtmXRange, Field::kUtmX,
+        "UTM X outside 0..1000000 m, the eastings of a UTM zone"},
+    Row{Refusal::kUtmYRange, Field::kUtmY, "UTM Y outside %N m, the northings of zone %Z"},
+    Row{Refusal::kBandSNotNorth, Field::kUtmY,
+        "band S is 32°N to 40°N, not this point; south of the equator the band is C..M "
+        "(here %S)"},
+    Row{Refusal::kNoFiniteGrid, Field::kLongitude, "no finite UTM X/Y for this point in the zone"},
+    Row{Refusal::kNoFiniteLatLong, Field::kUtmX, "no finite latitude/longitude for this UTM X/Y"},
+};
+
+constexpr bool InOrder() {
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        if (static_cast<std::size_t>(kRows[i].refusal) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InOrder(), "kRows lists the refusals in their order");
+
+const Row& RowOf(Refusal refusal) {
+    return kRows[static_cast<std::size_t>(refusal)];
+}
+
+void AppendMeridian(std::string& out, int degrees) {
+    out += std::to_string(degrees < 0 ? -degrees : degrees);
+    out += "°";
+    if (degrees != 0) {
+        out += degrees < 0 ? 'W' : 'E';
+    }
+}
+
+void AppendNorthings(std::string& out, const Zone& zone) {
+    const NorthingRange range = NorthingsOf(zone);
+    out += std::to_string(range.lowest);
+    out += "..";
+    out += std::to_string(range.highest);
+}
+
+}  // namespace
+
+Field FieldOf(Refusal refusal) noexcept {
+    return RowOf(refusal).field;
+}
+
+std::string_view Words(Refusal refusal) noexcept {
+    return RowOf(refusal).words;
+}
+
+bool RangeOf(Refusal refusal, Bounds& bounds) noexcept {
+    switch (refusal) {
+        case Refusal::kLatitudeRange:
+            bounds = {-90.0, 90.0};
+            return true;
+        case Refusal::kLongitudeRange:
+            bounds = {-180.0, 180.0};
+            return true;
+        case Refusal::kLatitudeZoneRange:
+            bounds = {-80.0, 84.0};
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string Describe(const Outcome& outcome) {
+    const std::string_view words = RowOf(outcome.refusal).words;
+    std::string out;
+    out.reserve(words.size() + 16);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] != '%' || i + 1 == words.size()) {
+            out += words[i];
+            continue;
+        }
+        switch (words[++i]) {
+            case 'Z':
+                out += outcome.zone.text().view();
+                break;
+            case 'M':
+                AppendMeridian(out, outcome.zone.CentralMeridianDegrees());
+                break;
+            case 'N':
+                AppendNorthings(out, outcome.zone);
+                break;
+            case 'S':
+                out += outcome.southernZone.text().view();
+                break;
+            default:
+                out += '%';
+                out += words[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace projkit::point
