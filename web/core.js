@@ -124,7 +124,9 @@
     }
 
     // Converts the next piece of the file; the answers so far are appended to parts (as
-    // Uint8Arrays). False once the run has stopped.
+    // Uint8Arrays), or handed to parts when it is a function (as a view into the core's memory,
+    // valid only during the call: the page's worker makes a Blob of it at once, which saves a
+    // copy). False once the run has stopped.
     csvFeed(bytes, parts) {
       const at = this.e.pk_csv_input(bytes.length);
       this.bytes().set(bytes, at);
@@ -145,7 +147,8 @@
       const size = this.e.pk_csv_output_size();
       if (size > 0) {
         const at = this.e.pk_csv_output();
-        parts.push(this.bytes().slice(at, at + size));
+        if (typeof parts === "function") parts(this.bytes().subarray(at, at + size));
+        else parts.push(this.bytes().slice(at, at + size));
         this.e.pk_csv_output_clear();
       }
     }

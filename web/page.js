@@ -352,7 +352,12 @@
       const failed = m.failedRows > 0 ? `, ${m.failedRows} of them with an error` : "";
       $("csv-status").textContent = `Converted ${m.rows} rows${failed} in ${(m.milliseconds / 1000).toFixed(2)} s.`;
       // From the choice of the file to the download offered, worker start included.
-      window.projkitFileTimings = { milliseconds: performance.now() - started, rows: m.rows, bytes: m.blob.size };
+      window.projkitFileTimings = {
+        milliseconds: performance.now() - started,
+        coreMs: m.coreMs,
+        rows: m.rows,
+        bytes: m.blob.size,
+      };
     };
     worker.onerror = (event) => fileFailed(`${name} could not be converted: ${printable(String(event.message))}`);
     worker.postMessage({ module: coreModule, file, options });
