@@ -15,6 +15,8 @@ const LOADS = 7;
 // The files' row counts (PROJKIT_BENCH_ROWS=N,M,... for others).
 const ROW_COUNTS = (process.env.PROJKIT_BENCH_ROWS || "1000000,3000000").split(",").map(Number);
 const RUNS = 3;
+// The rows of the file whose lines with set decimals are compared (PROJKIT_BENCH_DIGIT_ROWS).
+const DIGIT_ROWS = Number(process.env.PROJKIT_BENCH_DIGIT_ROWS || 1000000);
 const TICK_MS = 10; // the kernel's CPU-time clock: 100 ticks a second (getconf CLK_TCK)
 const cli = process.env.PROJKIT_CLI || path.join(root, "build", "projkit-cli");
 
@@ -228,7 +230,7 @@ async function lastDigitDifferences(dir, rows) {
         fs.rmSync(file, { force: true });
       }
       await page.close();
-      const rows = ROW_COUNTS[0];
+      const rows = DIGIT_ROWS;
       console.log();
       console.log(`== A ${rows}-row file of points all over the zones, WGS 84, with set decimals:`);
       console.log(`   the page's lines that differ from projkit-cli --csv -p (in a last digit)`);
