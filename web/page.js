@@ -113,6 +113,7 @@
   function onConvert() {
     const region = $("message");
     clearMessages(region);
+    $("copy-status").textContent = ""; // it told of the fields as they were
     const zone = $("zone").value;
     if (!core.zoneOk(zone)) return refuse(region, $("zone"), PROMPT_ZONE);
     const angleFormat = checkedIndex("angle-format");
