@@ -614,6 +614,11 @@ test("installable: a manifest with the icons phones ask for, a favicon, an activ
   assert.strictEqual(worker.state, "activated");
   assert.strictEqual(worker.names.length, 1);
   assert.deepStrictEqual(worker.cached.sort(), cachedFiles().sort());
+  // The browser's own verdict: the manifest read without errors, nothing against installing.
+  const cdp = await session.context.newCDPSession(page);
+  assert.deepStrictEqual((await cdp.send("Page.getAppManifest")).errors, []);
+  assert.deepStrictEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+  await cdp.detach();
   // Every request the page made went to its own address.
   const foreign = requested.filter((url) => !url.startsWith(session.url) && !url.startsWith("blob:"));
   assert.deepStrictEqual(foreign, []);
