@@ -3,6 +3,9 @@ BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 FUZZ_DIR  ?= build-fuzz
 WEB_DIR   ?= build-web
+# The web page's objects, CMake's files and the core's tests for node: beside the page's folder,
+# which holds only the files a web server serves.
+WEB_OBJ_DIR ?= $(WEB_DIR)-obj
 WEB_PORT  ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
@@ -57,9 +60,9 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_DIR)
 
-# The web page: the core in WebAssembly (Debian's emscripten) and the page's files in WEB_DIR.
+# The web page: the core in WebAssembly (Debian's emscripten), the page's files alone in WEB_DIR.
 web: deps
-	@scripts/build-web $(WEB_DIR)
+	@scripts/build-web $(WEB_DIR) $(WEB_OBJ_DIR)
 
 # Serves WEB_DIR on http://127.0.0.1:WEB_PORT/ for trying the page.
 web-serve: web
@@ -68,7 +71,7 @@ web-serve: web
 # The core's tests in WebAssembly under node, the WebAssembly core against projkit-cli, and the
 # page in Debian's chromium (playwright-core from tests/web/package-lock.json).
 test-web: build web
-	@scripts/test-web $(BUILD_DIR) $(WEB_DIR)
+	@scripts/test-web $(BUILD_DIR) $(WEB_DIR) $(WEB_OBJ_DIR)
 
 run: build
 	@scripts/run $(BUILD_DIR)
@@ -100,4 +103,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WEB_OBJ_DIR)

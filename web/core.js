@@ -32,10 +32,11 @@
       return new Uint8Array(this.e.memory.buffer);
     }
 
-    // Writes a text into the core's text buffer (UTF-8, cut at its size); returns its length.
-    put(text) {
-      return this.encoder.encodeInto(String(text), this.bytes().subarray(this.io, this.io + this.ioSize))
-        .written;
+    // Writes a text into the core's text buffer (UTF-8, cut at its size), from a place in it
+    // (0 unless given); returns its length.
+    put(text, at = 0) {
+      const room = this.bytes().subarray(this.io + at, this.io + this.ioSize);
+      return this.encoder.encodeInto(String(text), room).written;
     }
 
     take(length) {
@@ -113,17 +114,31 @@
     }
 
     // ---- a CSV file, as projkit-cli --csv converts it ----
-    // options: direction (0 forward, 1 inverse), dms, spheroid, zone ("" for each point's own),
-    // precision (-1 for the window's texts, else digits after the point, as projkit-cli -p).
+    // options: direction (0 forward, 1 inverse, 2 each point's zone), dms, spheroid, zone (""
+    // for each point's own), precision (-1 for the window's texts, else digits after the point,
+    // as projkit-cli -p), delimiter (one character, "," unless given), columns (the point's
+    // column names as projkit-cli --columns takes them, "" or none: found by name).
     csvStart(options) {
       const zone = this.put(options.zone);
+      const columns = this.put(options.columns ?? "", zone);
       const precision = options.precision ?? -1;
-      const ok = this.e.pk_csv_start(options.direction, options.dms ? 1 : 0, options.spheroid, zone, precision);
+      const delimiter = (options.delimiter ?? ",").charCodeAt(0);
+      const ok = this.e.pk_csv_start(
+        options.direction,
+        options.dms ? 1 : 0,
+        options.spheroid,
+        zone,
+        precision,
+        delimiter,
+        columns,
+      );
       return { ok: ok === 1 };
     }
 
     // Converts the next piece of the file; the answers so far are appended to parts (as
-    // Uint8Arrays). False once the run has stopped.
+    // Uint8Arrays), or handed to parts when it is a function (as a view into the core's memory,
+    // valid only during the call: the page's worker makes a Blob of it at once, which saves a
+    // copy). False once the run has stopped.
     csvFeed(bytes, parts) {
       const at = this.e.pk_csv_input(bytes.length);
       this.bytes().set(bytes, at);
@@ -144,7 +159,8 @@
       const size = this.e.pk_csv_output_size();
       if (size > 0) {
         const at = this.e.pk_csv_output();
-        parts.push(this.bytes().slice(at, at + size));
+        if (typeof parts === "function") parts(this.bytes().subarray(at, at + size));
+        else parts.push(this.bytes().slice(at, at + size));
         this.e.pk_csv_output_clear();
       }
     }

@@ -1,7 +1,10 @@
 "use strict";
-// The converter page: the window's form logic over the core. The members, the exchange between
-// them and the fields (with its prompts and the "go on with the previous values" rule), the
-// commands and the settings; every number and text comes from the core (core.js).
+// The converter page: the window's form over the core. Every number and text, and every rule of
+// what a field may hold, comes from the core (core.js); this script holds the form.
+//
+// Where the window's dialog layer goes on after a refused field with the values from before,
+// the page stops the command instead: one message that names the field, the field marked
+// invalid and selected, and every other field as the user left it.
 (function () {
   const PROMPT_NUMBER = "Please enter a number.";
   const PROMPT_DMS = "Please enter the angle as deg,min,sec, for example 34,12,33.55.";
@@ -9,33 +12,40 @@
     "Please enter a UTM zone such as 18S: a zone number and a latitude band letter.";
   const PROMPT_LONGITUDE = "Longitude must be between -180 and 180.";
   const PROMPT_LATITUDE = "Latitude must be between -80 and 84";
-  const ANGLE_TEXT_MAX = 32; // Lat and Long take at most this many characters
-  const FIND_ANGLE_LIMIT = 180; // the Find UTM dialog's fields take -180..180
-  const FIND_ZONE_MAX = 3;
   const DMS = 0;
+  const TO_GRID = 0; // "LL to UTM"
   const SETTINGS_KEY = "projkit.settings";
-  const DEFAULTS = { zone: "18S", spheroid: 2, angleFormat: 1, direction: 0 };
+  const DEFAULTS = {
+    zone: "18S",
+    spheroid: 2,
+    angleFormat: 1,
+    direction: 0,
+    decimals: -1,
+    ownZone: false,
+    zonesOnly: false,
+    delimiter: ",",
+    columns: "",
+  };
+  const EXCERPT_MAX = 120; // characters of a file's text that a message about it may show
 
   const $ = (id) => document.getElementById(id);
   let core = null;
+  let savedZone = DEFAULTS.zone; // the last valid zone, kept when the field holds none
 
-  // The form's members, as the window keeps them.
-  const m = {
-    gridX: 0,
-    gridY: 0,
-    zoneText: DEFAULTS.zone,
-    direction: DEFAULTS.direction,
-    angleFormat: DEFAULTS.angleFormat,
-    latText: "34.0",
-    longText: "-75.0",
-  };
-  let lastZoneUsed = ""; // the zone of the last set-up, saved when the zone field holds none
-  let refusedField = null; // the field of this command's prompt, selected again at its end
+  // ---- refusals: one message naming the field, which is marked, focused and selected ----
+  const marked = new Map(); // each refused field and the region of its message
 
-  // ---- prompts: an alert region, the refused field focused with its text selected ----
   function clearMessages(region) {
     region.replaceChildren();
-    refusedField = null;
+    for (const [field, where] of marked) if (where === region) unmark(field);
+  }
+
+  function unmark(field) {
+    const region = marked.get(field);
+    if (region === undefined) return;
+    marked.delete(field);
+    field.removeAttribute("aria-invalid");
+    if (field.getAttribute("aria-describedby") === region.id) field.removeAttribute("aria-describedby");
   }
 
   function say(region, text) {
@@ -44,20 +54,20 @@
     region.append(line);
   }
 
-  function refuse(region, field, text) {
-    say(region, text);
-    if (refusedField === null) refusedField = field;
+  function labelOf(field) {
+    return field.labels.length > 0 ? field.labels[0].textContent.trim() : "";
+  }
+
+  // Shows the refusal and returns false, for `return refuse(...)`.
+  function refuse(region, field, prompt) {
+    say(region, `${labelOf(field)} ${prompt}`);
+    unmark(field);
+    marked.set(field, region);
+    field.setAttribute("aria-invalid", "true");
+    if (!field.hasAttribute("aria-describedby")) field.setAttribute("aria-describedby", region.id);
     field.focus();
     field.select();
     return false;
-  }
-
-  // A command that goes on after a prompt rewrites the fields; the refused one stays selected.
-  function selectRefused() {
-    if (refusedField !== null) {
-      refusedField.focus();
-      refusedField.select();
-    }
   }
 
   function checkedIndex(name) {
@@ -71,166 +81,130 @@
     for (let i = 0; i < buttons.length; ++i) buttons[i].checked = i === index;
   }
 
-  // ---- the converter's exchange, in the window's order ----
-  // In: UTM X, UTM Y, zone, direction, angle format, Lat, Long. A refused field stops it; that
-  // member and the later ones keep their previous values.
-  function exchangeIn() {
-    const region = $("message");
-    const x = core.fieldNumber($("grid-x").value);
-    if (x === null) return refuse(region, $("grid-x"), PROMPT_NUMBER);
-    m.gridX = x;
-    const y = core.fieldNumber($("grid-y").value);
-    if (y === null) return refuse(region, $("grid-y"), PROMPT_NUMBER);
-    m.gridY = y;
-    m.zoneText = $("zone").value;
-    m.direction = checkedIndex("direction");
-    m.angleFormat = checkedIndex("angle-format");
-    m.latText = $("lat").value;
-    if (m.latText.length > ANGLE_TEXT_MAX) {
-      return refuse(region, $("lat"), `Please enter no more than ${ANGLE_TEXT_MAX} characters.`);
-    }
-    m.longText = $("long").value;
-    if (m.longText.length > ANGLE_TEXT_MAX) {
-      return refuse(region, $("long"), `Please enter no more than ${ANGLE_TEXT_MAX} characters.`);
-    }
-    return true;
-  }
-
-  function exchangeOut() {
-    $("grid-x").value = core.formatNumber(m.gridX, 15);
-    $("grid-y").value = core.formatNumber(m.gridY, 15);
-    $("zone").value = m.zoneText;
-    check("direction", m.direction);
-    check("angle-format", m.angleFormat);
-    $("lat").value = m.latText;
-    $("long").value = m.longText;
-  }
-
-  // Lat and Long in the members' angle format; a text that gives no angle is refused.
-  function readAngles() {
-    const prompt = m.angleFormat === DMS ? PROMPT_DMS : PROMPT_NUMBER;
-    const latitude = core.readAngle(m.angleFormat, m.latText);
-    if (latitude === null) return refuse($("message"), $("lat"), prompt) || null;
-    const longitude = core.readAngle(m.angleFormat, m.longText);
-    if (longitude === null) return refuse($("message"), $("long"), prompt) || null;
-    return [latitude, longitude];
-  }
-
   function spheroidIndex() {
     return $("spheroid").selectedIndex; // -1 when nothing is selected
   }
 
-  // A refusal as a prompt: a number's range as the range prompt, anything else in the
-  // converter's words as a sentence.
-  function refusalPrompt(refusal) {
+  // The angle of a Lat or Long field in the angle format, or null once refused.
+  function readAngle(region, field, angleFormat) {
+    const angle = core.readAngle(angleFormat, field.value);
+    if (angle === null) refuse(region, field, angleFormat === DMS ? PROMPT_DMS : PROMPT_NUMBER);
+    return angle;
+  }
+
+  // The number of a number field, or null once refused.
+  function readNumber(region, field) {
+    const value = core.fieldNumber(field.value);
+    if (value === null) refuse(region, field, PROMPT_NUMBER);
+    return value;
+  }
+
+  // Lat and Long of the form in its angle format, or null once one is refused.
+  function readLatLong(region) {
+    const angleFormat = checkedIndex("angle-format");
+    const latitude = readAngle(region, $("lat"), angleFormat);
+    if (latitude === null) return null;
+    const longitude = readAngle(region, $("long"), angleFormat);
+    if (longitude === null) return null;
+    return [latitude, longitude];
+  }
+
+  // ---- Convert: the zone and the direction's two fields are read; only the results are written ----
+  // A point the converter refuses (the core's words, or a number's range as the range prompt):
+  // nothing is written, and the field it names is marked and selected.
+  function refusePoint(region, refusal) {
+    let prompt;
     if (refusal.range !== null) {
       const [low, high] = refusal.range.map((bound) => core.formatNumber(bound, 15));
-      return `Please enter a number between ${low} and ${high}.`;
-    }
-    return refusal.words.charAt(0).toUpperCase() + refusal.words.slice(1) + ".";
-  }
-
-  // ---- commands ----
-  function onConvert() {
-    clearMessages($("message"));
-    exchangeIn(); // a refused field has been shown; the command goes on with the members
-    if (!core.zoneOk(m.zoneText)) {
-      refuse($("message"), $("zone"), PROMPT_ZONE);
-      saveSettings();
-      return;
-    }
-    const toGrid = m.direction === 0;
-    let angles = null;
-    if (toGrid) {
-      angles = readAngles();
-      if (angles === null) {
-        saveSettings();
-        return;
-      }
-    }
-    core.setup(spheroidIndex(), m.zoneText);
-    lastZoneUsed = m.zoneText;
-    const result = toGrid ? core.toGrid(angles[0], angles[1]) : core.toAngles(m.gridX, m.gridY);
-    if (!Array.isArray(result)) {
-      // A point the converter refuses: nothing is written, the field it names is selected.
-      refuse($("message"), $(result.refusal.field || "lat"), refusalPrompt(result.refusal));
-      saveSettings();
-      return;
-    }
-    if (toGrid) {
-      [m.gridX, m.gridY] = result;
+      prompt = `Please enter a number between ${low} and ${high}.`;
     } else {
-      m.latText = core.formatAngle(m.angleFormat, result[0]);
-      m.longText = core.formatAngle(m.angleFormat, result[1]);
+      prompt = refusal.words.charAt(0).toUpperCase() + refusal.words.slice(1) + ".";
     }
-    exchangeOut();
-    selectRefused();
-    saveSettings();
+    return refuse(region, $(refusal.field || "lat"), prompt);
   }
 
-  // ---- Find UTM: the dialog's members and exchange ----
-  const find = { lat: 0, long: 0, zoneText: "" };
-
-  function findExchangeIn() {
-    const region = $("find-message");
-    const steps = [
-      ["find-lat", "lat"],
-      ["find-long", "long"],
-    ];
-    for (const [id, member] of steps) {
-      const value = core.fieldNumber($(id).value);
-      if (value === null) return refuse(region, $(id), PROMPT_NUMBER);
-      find[member] = Math.fround(value); // the member is single precision
-      if (find[member] < -FIND_ANGLE_LIMIT || find[member] > FIND_ANGLE_LIMIT) {
-        const low = core.formatNumber(-FIND_ANGLE_LIMIT, 15);
-        const high = core.formatNumber(FIND_ANGLE_LIMIT, 15);
-        return refuse(region, $(id), `Please enter a number between ${low} and ${high}.`);
-      }
+  function onConvert() {
+    const region = $("message");
+    clearMessages(region);
+    $("copy-status").textContent = ""; // it told of the fields as they were
+    const zone = $("zone").value;
+    if (!core.zoneOk(zone)) return refuse(region, $("zone"), PROMPT_ZONE);
+    const angleFormat = checkedIndex("angle-format");
+    if (checkedIndex("direction") === TO_GRID) {
+      const angles = readLatLong(region);
+      if (angles === null) return false;
+      core.setup(spheroidIndex(), zone);
+      const grid = core.toGrid(angles[0], angles[1]);
+      if (!Array.isArray(grid)) return refusePoint(region, grid.refusal);
+      $("grid-x").value = core.formatNumber(grid[0], 15);
+      $("grid-y").value = core.formatNumber(grid[1], 15);
+    } else {
+      const x = readNumber(region, $("grid-x"));
+      if (x === null) return false;
+      const y = readNumber(region, $("grid-y"));
+      if (y === null) return false;
+      core.setup(spheroidIndex(), zone);
+      const angles = core.toAngles(x, y);
+      if (!Array.isArray(angles)) return refusePoint(region, angles.refusal);
+      $("lat").value = core.formatAngle(angleFormat, angles[0]);
+      $("long").value = core.formatAngle(angleFormat, angles[1]);
     }
-    find.zoneText = $("find-zone-text").value;
-    if (find.zoneText.length > FIND_ZONE_MAX) {
-      return refuse(region, $("find-zone-text"), `Please enter no more than ${FIND_ZONE_MAX} characters.`);
-    }
+    savedZone = zone;
+    saveSettings();
     return true;
   }
 
-  function findExchangeOut() {
-    $("find-lat").value = core.formatNumber(find.lat, 6);
-    $("find-long").value = core.formatNumber(find.long, 6);
-    $("find-zone-text").value = find.zoneText;
+  // ---- copying a result ----
+  async function copyPair(button, first, second) {
+    const status = $("copy-status");
+    const text = `${$(first).value} ${$(second).value}`;
+    const what = button.textContent.replace(/^Copy /, "");
+    status.textContent = "";
+    try {
+      await navigator.clipboard.writeText(text);
+      status.textContent = `Copied ${what}: ${text}`;
+    } catch (e) {
+      status.textContent = `${what} could not be copied here: select the fields' text and copy it.`;
+    }
   }
 
+  // ---- Find UTM: Lat and Long of the form, tested and turned into a zone ----
   function onFindUtmZone() {
     clearMessages($("message"));
-    exchangeIn();
-    const angles = readAngles();
+    const angles = readLatLong($("message"));
     if (angles === null) return;
-    find.lat = angles[0];
-    find.long = angles[1];
-    find.zoneText = "";
     clearMessages($("find-message"));
-    findExchangeOut();
+    $("find-lat").value = core.formatNumber(angles[0], 6);
+    $("find-long").value = core.formatNumber(angles[1], 6);
+    $("find-zone-text").value = "";
     $("find-dialog").showModal();
+    $("find-button").focus();
   }
 
   function onFind() {
     const region = $("find-message");
     clearMessages(region);
-    findExchangeIn(); // a refused field has been shown; the tests run on the members
-    if (!core.validLongitude(find.long)) return say(region, PROMPT_LONGITUDE);
-    if (!core.validLatitude(find.lat)) return say(region, PROMPT_LATITUDE);
-    find.zoneText = core.findZone(find.lat, find.long);
-    findExchangeOut();
-    selectRefused();
+    const lat = $("find-lat");
+    const long = $("find-long");
+    const latitude = readNumber(region, lat);
+    if (latitude === null) return;
+    if (!core.validLatitude(latitude)) return refuse(region, lat, PROMPT_LATITUDE);
+    const longitude = readNumber(region, long);
+    if (longitude === null) return;
+    if (!core.validLongitude(longitude)) return refuse(region, long, PROMPT_LONGITUDE);
+    $("find-zone-text").value = core.findZone(Math.fround(latitude), Math.fround(longitude));
   }
 
+  // OK takes the zone field's text into the form, when it is a zone.
   function onFindOk(event) {
     event.preventDefault();
-    clearMessages($("find-message"));
-    if (!findExchangeIn()) return; // the dialog stays open on the refused field
+    const region = $("find-message");
+    clearMessages(region);
+    const zone = $("find-zone-text").value;
+    if (!core.zoneOk(zone)) return refuse(region, $("find-zone-text"), PROMPT_ZONE);
     $("find-dialog").close();
-    m.zoneText = find.zoneText;
-    exchangeOut();
+    $("zone").value = zone;
+    unmark($("zone"));
     saveSettings();
     $("find-zone").focus();
   }
@@ -243,32 +217,57 @@
   // ---- settings, in the browser's local storage ----
   function loadSettings() {
     const s = { ...DEFAULTS };
+    let stored = {};
     try {
-      const stored = JSON.parse(localStorage.getItem(SETTINGS_KEY) || "{}");
-      if (typeof stored.zone === "string") s.zone = stored.zone;
-      for (const key of ["spheroid", "angleFormat", "direction"]) {
-        if (Number.isInteger(stored[key])) s[key] = stored[key];
-      }
+      stored = JSON.parse(localStorage.getItem(SETTINGS_KEY) || "{}") || {};
     } catch (e) {
       // unreadable settings: the first-start values
+    }
+    if (typeof stored.zone === "string" && core.zoneOk(stored.zone)) s.zone = stored.zone;
+    for (const key of ["spheroid", "angleFormat", "direction", "decimals"]) {
+      if (Number.isInteger(stored[key])) s[key] = stored[key];
+    }
+    for (const key of ["ownZone", "zonesOnly"]) {
+      if (typeof stored[key] === "boolean") s[key] = stored[key];
+    }
+    for (const key of ["delimiter", "columns"]) {
+      if (typeof stored[key] === "string") s[key] = stored[key];
     }
     return s;
   }
 
-  function isOneWord(text) {
-    return text.length > 0 && !/\s/.test(text);
+  // Sets a list to a stored value when it is one of its choices.
+  function choose(list, value) {
+    for (const option of list.options) if (option.value === String(value)) list.value = option.value;
   }
 
-  // What an exchange now would take in, without taking it: past a refused UTM X or UTM Y the
-  // members' own values stand, as they would.
+  function applySettings(s) {
+    savedZone = s.zone;
+    $("zone").value = s.zone;
+    const list = $("spheroid");
+    list.selectedIndex = s.spheroid >= 0 && s.spheroid < list.length ? s.spheroid : -1;
+    check("angle-format", s.angleFormat);
+    check("direction", s.direction);
+    choose($("csv-decimals"), s.decimals);
+    choose($("csv-delimiter"), s.delimiter);
+    $("csv-own-zone").checked = s.ownZone;
+    $("csv-zones-only").checked = s.zonesOnly;
+    $("csv-columns").value = s.columns;
+  }
+
   function settingsNow() {
-    const gridOk = core.fieldNumber($("grid-x").value) !== null && core.fieldNumber($("grid-y").value) !== null;
-    const zone = gridOk ? $("zone").value : m.zoneText;
+    const zone = $("zone").value;
+    if (core.zoneOk(zone)) savedZone = zone; // a zone that is not one is never kept
     return {
-      zone: isOneWord(zone) ? zone : isOneWord(lastZoneUsed) ? lastZoneUsed : DEFAULTS.zone,
+      zone: savedZone,
       spheroid: spheroidIndex(),
-      angleFormat: gridOk ? checkedIndex("angle-format") : m.angleFormat,
-      direction: gridOk ? checkedIndex("direction") : m.direction,
+      angleFormat: checkedIndex("angle-format"),
+      direction: checkedIndex("direction"),
+      decimals: Number($("csv-decimals").value),
+      ownZone: $("csv-own-zone").checked,
+      zonesOnly: $("csv-zones-only").checked,
+      delimiter: $("csv-delimiter").value,
+      columns: $("csv-columns").value,
     };
   }
 
@@ -289,21 +288,38 @@
 
   function csvOptions() {
     const ownZone = $("csv-own-zone").checked;
+    const zonesOnly = $("csv-zones-only").checked;
     // The buttons as they are now, each format or direction that is not set reading as the
     // window reads it: anything but "LL to UTM" is UTM to LL, anything but deg,min,sec decimal.
     return {
-      direction: checkedIndex("direction") === 0 ? 0 : 1,
+      direction: zonesOnly ? 2 : checkedIndex("direction") === TO_GRID ? 0 : 1,
       dms: checkedIndex("angle-format") === DMS,
       spheroid: spheroidIndex(),
-      zone: ownZone ? "" : $("zone").value,
+      zone: ownZone || zonesOnly ? "" : $("zone").value,
       precision: Number($("csv-decimals").value),
+      delimiter: $("csv-delimiter").value,
+      columns: $("csv-columns").value,
     };
+  }
+
+  // What a message may show of a text read from a file: printable characters only (each run of
+  // others as one "?"), and no more than a short excerpt.
+  function printable(text) {
+    const clean = text.replace(/[\p{C}\uFFFD]+/gu, "?");
+    return clean.length > EXCERPT_MAX ? clean.slice(0, EXCERPT_MAX) + "…" : clean;
   }
 
   function endRun() {
     if (worker !== null) worker.terminate();
     worker = null;
     $("csv-cancel").disabled = true;
+  }
+
+  function fileFailed(text) {
+    endRun();
+    $("csv-progress").value = 0;
+    $("csv-status").textContent = "";
+    say($("csv-message"), text);
   }
 
   function convertFile(file) {
@@ -315,15 +331,20 @@
     if (download !== null) URL.revokeObjectURL(download);
     download = null;
     $("csv-download").hidden = true;
+    const progress = $("csv-progress");
+    progress.value = 0;
     const options = csvOptions();
     if (options.zone !== "" && !core.zoneOk(options.zone)) {
       refuse(region, $("zone"), PROMPT_ZONE);
       return;
     }
-    const progress = $("csv-progress");
-    progress.max = Math.max(file.size, 1);
-    progress.value = 0;
-    $("csv-status").textContent = `Converting ${file.name} ...`;
+    const name = printable(file.name);
+    if (file.size === 0) {
+      say(region, `${name} is empty: there is nothing to convert.`);
+      return;
+    }
+    progress.max = file.size;
+    $("csv-status").textContent = `Converting ${name} ...`;
     worker = new Worker(workerUrl);
     $("csv-cancel").disabled = false;
     worker.onmessage = (event) => {
@@ -332,29 +353,29 @@
         progress.value = m.read;
         return;
       }
+      if (m.type === "failed") return fileFailed(`${name} could not be converted: ${printable(m.message)}`);
+      if (m.usageError) return fileFailed(`${name} could not be converted: ${printable(m.usageError)}`);
       endRun();
-      if (m.type === "failed" || m.usageError) {
-        $("csv-status").textContent = "";
-        say(region, m.type === "failed" ? `The file could not be converted: ${m.message}` : m.usageError);
-        return;
-      }
+      if (m.blob.size === 0) return fileFailed(`${name} holds no header and no rows: there is nothing to convert.`);
       progress.value = progress.max;
       download = URL.createObjectURL(m.blob);
-      const name = file.name.replace(/(\.csv)?$/i, "-projkit.csv");
+      const outName = file.name.replace(/(\.csv)?$/i, "-projkit.csv");
       const link = $("csv-download");
       link.href = download;
-      link.download = name;
-      link.textContent = `Download ${name}`;
+      link.download = outName;
+      link.textContent = `Download ${printable(outName)}`;
       link.hidden = false;
       const failed = m.failedRows > 0 ? `, ${m.failedRows} of them with an error` : "";
       $("csv-status").textContent = `Converted ${m.rows} rows${failed} in ${(m.milliseconds / 1000).toFixed(2)} s.`;
       // From the choice of the file to the download offered, worker start included.
-      window.projkitFileTimings = { milliseconds: performance.now() - started, rows: m.rows, bytes: m.blob.size };
+      window.projkitFileTimings = {
+        milliseconds: performance.now() - started,
+        coreMs: m.coreMs,
+        rows: m.rows,
+        bytes: m.blob.size,
+      };
     };
-    worker.onerror = (event) => {
-      endRun();
-      say(region, `The file could not be converted: ${event.message}`);
-    };
+    worker.onerror = (event) => fileFailed(`${name} could not be converted: ${printable(String(event.message))}`);
     worker.postMessage({ module: coreModule, file, options });
   }
 
@@ -362,6 +383,7 @@
     endRun();
     $("csv-progress").value = 0;
     $("csv-status").textContent = "Cancelled.";
+    $("csv-file").focus();
   }
 
   async function setUpFileConversion() {
@@ -389,6 +411,39 @@
     input.disabled = false;
   }
 
+  // ---- the page's service worker: the page offline, and a new version when there is one ----
+  function setUpOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    let takingOver = false;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (takingOver) location.reload();
+    });
+    navigator.serviceWorker
+      .register("sw.js")
+      .then((registration) => {
+        // A new version is installed beside this one and waits until no page of this one is
+        // open; the user may take it at once (the page reloads, what was typed is lost).
+        const offer = () => {
+          if (registration.waiting && navigator.serviceWorker.controller) $("update").hidden = false;
+        };
+        const watch = (next) =>
+          next?.addEventListener("statechange", () => {
+            if (next.state === "installed") offer();
+          });
+        offer();
+        watch(registration.installing);
+        registration.addEventListener("updatefound", () => watch(registration.installing));
+        $("update-now").addEventListener("click", () => {
+          if (!registration.waiting) return;
+          takingOver = true;
+          registration.waiting.postMessage("take-over");
+        });
+      })
+      .catch(() => {
+        // no service worker (a private window, a file: address): the page works while it is open
+      });
+  }
+
   // ---- start ----
   async function start() {
     const response = await fetch("projkit.wasm");
@@ -396,14 +451,13 @@
     core = await ProjkitCore.loadCore(coreModule);
     window.projkitCore = core; // for the page's own worker and tests
 
-    const settings = loadSettings();
-    m.zoneText = settings.zone;
-    m.angleFormat = settings.angleFormat;
-    m.direction = settings.direction;
     const list = $("spheroid");
     for (const name of core.spheroidNames()) list.add(new Option(name));
-    list.selectedIndex = settings.spheroid >= 0 && settings.spheroid < list.length ? settings.spheroid : -1;
-    exchangeOut();
+    $("lat").value = "34.0";
+    $("long").value = "-75.0";
+    $("grid-x").value = "0";
+    $("grid-y").value = "0";
+    applySettings(loadSettings());
 
     $("converter").addEventListener("submit", (event) => {
       event.preventDefault();
@@ -419,15 +473,30 @@
         }),
       );
     });
+    // Editing a refused field takes its mark away; the message stays until the next command.
+    document.addEventListener("input", (event) => {
+      unmark(event.target);
+    });
     $("find-zone").addEventListener("click", onFindUtmZone);
     $("find-button").addEventListener("click", onFind);
+    for (const id of ["find-lat", "find-long"]) {
+      $(id).addEventListener("keydown", (event) => {
+        if (event.key === "Enter") {
+          event.preventDefault();
+          onFind();
+        }
+      });
+    }
     $("find-form").addEventListener("submit", onFindOk);
     $("find-cancel").addEventListener("click", onFindCancel);
     $("find-dialog").addEventListener("cancel", () => $("find-zone").focus());
-    $("converter").addEventListener("change", saveSettings);
+    $("copy-angles").addEventListener("click", (e) => copyPair(e.currentTarget, "lat", "long"));
+    $("copy-grid").addEventListener("click", (e) => copyPair(e.currentTarget, "grid-x", "grid-y"));
+    for (const id of ["converter", "file-section"]) $(id).addEventListener("change", saveSettings);
     window.addEventListener("pagehide", saveSettings);
-    for (const id of ["spheroid", "find-zone", "convert"]) $(id).disabled = false;
+    for (const id of ["spheroid", "find-zone", "convert", "copy-angles", "copy-grid"]) $(id).disabled = false;
     if (core.e.pk_csv_start) await setUpFileConversion();
+    setUpOffline();
     document.body.dataset.ready = "true";
   }
 

@@ -6,22 +6,30 @@
 // compiled module, so that a file converts offline once the page is loaded.
 if (typeof ProjkitCore === "undefined") importScripts("core.js");
 
-const PIECE = 1 << 20; // bytes read from the file at a time
+const PIECE = 4 << 20; // bytes read from the file at a time
 
 async function convert(module, file, options) {
   const c = await ProjkitCore.loadCore(module);
   const started = performance.now();
   const run = c.csvStart(options);
+  // Each piece's answers become a Blob at once: copied once out of the core's memory, and
+  // held by the browser rather than by the worker while the rest is converted.
   const parts = [];
+  const take = (view) => parts.push(new Blob([view]));
   let read = 0;
   let going = run.ok;
+  let coreMs = 0; // of the time, the core's conversion
   while (going && read < file.size) {
     const piece = new Uint8Array(await file.slice(read, read + PIECE).arrayBuffer());
     read += piece.length;
-    going = c.csvFeed(piece, parts);
+    const fed = performance.now();
+    going = c.csvFeed(piece, take);
+    coreMs += performance.now() - fed;
     self.postMessage({ type: "progress", read, size: file.size });
   }
-  const result = c.csvFinish(parts);
+  const finished = performance.now();
+  const result = c.csvFinish(take);
+  coreMs += performance.now() - finished;
   self.postMessage({
     type: "done",
     blob: result.usageError ? null : new Blob(parts, { type: "text/csv" }),
@@ -29,6 +37,7 @@ async function convert(module, file, options) {
     failedRows: result.failedRows,
     usageError: result.usageError,
     milliseconds: performance.now() - started,
+    coreMs,
   });
 }
 

@@ -4,9 +4,16 @@
 The picture is a globe seen from the front, with the meridians and parallels of a grid, and one
 highlighted zone column. Every colour is one of the 16 colours of the classic 4-bit palette; the
 pixels outside the globe are transparent. Run from anywhere; writes ../icons/128/*.xpm.
+
+With --web FOLDER it draws the same globe for the web page instead, into FOLDER: icon-192.png
+and icon-512.png (the sizes phones ask for), icon-maskable-512.png (the globe inside the middle
+of a navy square, for launchers that cut icons to their own shape) and favicon.ico (16 and 32).
 """
 import math
 import os
+import struct
+import sys
+import zlib
 
 # The 16-colour palette (4 bits per pixel), each with its one-character XPM code.
 PALETTE = {
@@ -28,6 +35,8 @@ PALETTE = {
 def draw(size):
     centre = (size - 1) / 2.0
     radius = size / 2.0 - 0.5
+    # The rim is 2.2 pixels of the small icons; a large one keeps the 32-pixel icon's proportion.
+    rim = 2.2 / radius if size <= 32 else 2.2 / 15.5
     rows = []
     for y in range(size):
         row = []
@@ -38,7 +47,7 @@ def draw(size):
             if d > 1.0:
                 row.append(".")
                 continue
-            if d > 1.0 - 2.2 / radius:
+            if d > 1.0 - rim:
                 row.append("n")  # the globe's rim
                 continue
             # Longitude and latitude of the point on the visible hemisphere.
@@ -77,7 +86,60 @@ def write_xpm(path, name, rows):
     assert len(colours) <= 16, colours
 
 
+def rgba(code):
+    colour = PALETTE[code]
+    if colour == "None":
+        return (0, 0, 0, 0)
+    return (int(colour[1:3], 16), int(colour[3:5], 16), int(colour[5:7], 16), 255)
+
+
+def png(size, rows, background=None, margin=0):
+    """A PNG image of size x size: the drawn rows in the middle, on a background colour code
+    (transparent without one) with margin pixels on each side."""
+    pixels = [[rgba(background) if background else (0, 0, 0, 0)] * size for _ in range(size)]
+    for y, row in enumerate(rows):
+        for x, code in enumerate(row):
+            if code != ".":
+                pixels[margin + y][margin + x] = rgba(code)
+    raw = b"".join(b"\0" + bytes(c for p in line for c in p) for line in pixels)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def ico(images):
+    """An ICO file of PNG images, as (size, bytes) pairs."""
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data in images:
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b"".join(data for _, data in images)
+
+
+def write_web(folder):
+    for size in (192, 512):
+        with open(os.path.join(folder, "icon-%d.png" % size), "wb") as out:
+            out.write(png(size, draw(size)))
+    # A maskable icon's launcher may keep only the middle circle of 80% of its width: the globe
+    # takes 70%, on a square of the rim's navy.
+    globe = round(512 * 0.7)
+    margin = (512 - globe) // 2
+    with open(os.path.join(folder, "icon-maskable-512.png"), "wb") as out:
+        out.write(png(512, draw(globe), background="n", margin=margin))
+    with open(os.path.join(folder, "favicon.ico"), "wb") as out:
+        out.write(ico([(size, png(size, draw(size))) for size in (16, 32)]))
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--web":
+        write_web(sys.argv[2])
+        return
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons", "128")
     for size in (32, 16):
         write_xpm(os.path.join(folder, "%d.xpm" % size), "projkit_%d" % size, draw(size))

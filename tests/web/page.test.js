@@ -11,7 +11,8 @@ const browser = require("./browser");
 const root = path.join(__dirname, "..", "..");
 const webDir = process.env.PROJKIT_WEB || path.join(root, "build-web");
 const cli = process.env.PROJKIT_CLI || path.join(root, "build", "projkit-cli");
-const screenshot = process.env.PROJKIT_SCREENSHOT || path.join(webDir, "page.png");
+// Pictures of the page go beside the objects, never into the page's folder.
+const screenshot = process.env.PROJKIT_SCREENSHOT || path.join(`${webDir}-obj`, "page.png");
 
 const NUMBER = "Please enter a number.";
 const DMS_PROMPT = "Please enter the angle as deg,min,sec, for example 34,12,33.55.";
@@ -154,120 +155,234 @@ test("both angle formats in both directions", async () => {
   await page.close();
 });
 
-test("each prompt: its text in the alert region, the refused field focused and selected", async () => {
+// The fields' texts, to show that a refusal left every other field as the user left it.
+async function fieldTexts(page) {
+  const texts = {};
+  for (const name of ["UTM Zone:", "Lat:", "Long:", "UTM X:", "UTM Y:"]) texts[name] = await field(page, name).inputValue();
+  return texts;
+}
+
+test("a refused field stops the command: one message naming it, marked invalid and selected, the rest as typed", async () => {
   const cases = [
-    { name: "empty UTM X", setup: [["UTM X:", ""]], prompt: NUMBER, refused: "UTM X:" },
-    { name: "unit after UTM Y", setup: [["UTM Y:", "500000m"]], prompt: NUMBER, refused: "UTM Y:" },
-    { name: "minus zero UTM X", setup: [["UTM X:", "-0"]], prompt: NUMBER, refused: "UTM X:" },
-    { name: "decimal Lat", setup: [["Lat:", "abc"]], prompt: NUMBER, refused: "Lat:" },
-    { name: "decimal Long", setup: [["Long:", "east"]], prompt: NUMBER, refused: "Long:" },
-    { name: "deg,min,sec Lat", dms: true, setup: [["Lat:", ",12,30"]], prompt: DMS_PROMPT, refused: "Lat:" },
-    { name: "zone with a blank", setup: [["UTM Zone:", "18 S"]], prompt: ZONE_PROMPT, refused: "UTM Zone:" },
-    { name: "empty zone", setup: [["UTM Zone:", ""]], prompt: ZONE_PROMPT, refused: "UTM Zone:" },
+    { name: "empty UTM X", utm: true, setup: [["UTM X:", ""]], message: `UTM X: ${NUMBER}`, refused: "UTM X:" },
+    { name: "unit after UTM Y", utm: true, setup: [["UTM Y:", "500000m"]], message: `UTM Y: ${NUMBER}`, refused: "UTM Y:" },
+    { name: "minus zero UTM X", utm: true, setup: [["UTM X:", "-0"]], message: `UTM X: ${NUMBER}`, refused: "UTM X:" },
+    { name: "decimal Lat", setup: [["Lat:", "abc"]], message: `Lat: ${NUMBER}`, refused: "Lat:" },
+    { name: "decimal Long", setup: [["Long:", "east"]], message: `Long: ${NUMBER}`, refused: "Long:" },
+    { name: "deg,min,sec Lat", dms: true, setup: [["Lat:", ",12,30"]], message: `Lat: ${DMS_PROMPT}`, refused: "Lat:" },
+    { name: "zone with a blank", setup: [["UTM Zone:", "18 S"]], message: `UTM Zone: ${ZONE_PROMPT}`, refused: "UTM Zone:" },
+    { name: "empty zone", utm: true, setup: [["UTM Zone:", ""]], message: `UTM Zone: ${ZONE_PROMPT}`, refused: "UTM Zone:" },
+    // A field the direction does not read is not refused: the result replaces it.
+    { name: "LL to UTM, UTM X empty", setup: [["UTM X:", ""], ["Lat:", "41"]], message: "" },
+    { name: "UTM to LL, Lat not an angle", utm: true, setup: [["Lat:", "typed"], ["UTM X:", "500000"]], message: "" },
   ];
   const page = await freshPage();
   for (const c of cases) {
     await firstStart(page);
     if (c.dms) await radio(page, "deg,min,sec").check();
+    if (c.utm) await radio(page, "UTM to LL").check();
     for (const [name, text] of c.setup) await type(page, name, text);
-    await page.getByRole("button", { name: "Convert" }).click();
-    assert.strictEqual(await page.getByRole("alert").first().innerText(), c.prompt, c.name);
+    const before = await fieldTexts(page);
+    await convertByEnter(page, c.setup[0][0]);
+    assert.strictEqual(await alertText(page), c.message, c.name);
+    assert.ok(await radio(page, c.utm ? "UTM to LL" : "LL to UTM").isChecked(), `${c.name}: direction kept`);
+    const after = await fieldTexts(page);
+    if (c.message === "") {
+      // Converted: only the two results changed.
+      const results = c.utm ? ["Lat:", "Long:"] : ["UTM X:", "UTM Y:"];
+      for (const name of Object.keys(before)) {
+        if (!results.includes(name)) assert.strictEqual(after[name], before[name], `${c.name}: ${name}`);
+      }
+      for (const name of results) assert.match(after[name], /^-?[0-9]/, `${c.name}: ${name} written`);
+      assert.strictEqual(await page.locator("[aria-invalid]").count(), 0, c.name);
+      continue;
+    }
+    assert.deepStrictEqual(after, before, `${c.name}: every field as typed`);
     assert.ok(await refusedFieldIs(page, c.refused), `${c.name}: ${c.refused} focused and selected`);
+    assert.strictEqual(await field(page, c.refused).getAttribute("aria-invalid"), "true", c.name);
+    assert.strictEqual(await page.locator("[aria-invalid]").count(), 1, `${c.name}: only the refused field marked`);
   }
-  await page.close();
-});
-
-test("a refused UTM X: the command goes on with the previous values and shows them again", async () => {
-  const page = await freshPage();
-  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
-  await radio(page, "UTM to LL").check();
-  await type(page, "UTM Zone:", "18T");
-  await type(page, "UTM X:", "585360.4");
-  await type(page, "UTM Y:", "4428236.1");
-  await convertByEnter(page, "UTM X:");
+  // A refusal, then the field mended: the next Convert converts and takes the mark away.
+  await firstStart(page);
+  await type(page, "Lat:", "abc");
+  await convertByEnter(page);
+  await type(page, "Lat:", "40");
   await type(page, "UTM X:", "");
-  await type(page, "UTM Y:", "1");
-  await type(page, "Lat:", "typed");
-  await convertByEnter(page, "UTM Y:");
-  assert.strictEqual(await alertText(page), NUMBER);
-  assert.ok(await refusedFieldIs(page, "UTM X:"));
-  assert.strictEqual(await field(page, "UTM X:").inputValue(), "585360.4");
-  assert.strictEqual(await field(page, "UTM Y:").inputValue(), "4428236.1");
-  assert.strictEqual(await field(page, "Lat:").inputValue(), "40");
-  assert.strictEqual(await field(page, "Long:").inputValue(), "-74");
+  await convertByEnter(page);
+  assert.strictEqual(await alertText(page), "");
+  assert.strictEqual(await field(page, "Lat:").getAttribute("aria-invalid"), null);
+  assert.strictEqual(
+    `${await field(page, "UTM X:").inputValue()} ${await field(page, "UTM Y:").inputValue()}`,
+    cliLine(["-e", "2", "-z", "18S", "40", "-75"]),
+  );
   await page.close();
 });
 
-test("Find UTM Zone: a dialog that finds the zone, refuses what the window refuses, and OK or Cancel", async () => {
+test("Find UTM Zone: focus on Find, Enter in Lat or Long finds, one message a refusal, OK takes a zone", async () => {
   const page = await freshPage();
   await type(page, "Lat:", "40");
   await type(page, "Long:", "-74");
   await page.getByRole("button", { name: "Find UTM Zone ..." }).press("Enter");
   const dialog = page.getByRole("dialog", { name: "Find UTM" });
   await dialog.waitFor();
-  assert.ok(await dialog.getByRole("button", { name: "OK" }).evaluate((el) => document.activeElement === el));
+  const find = dialog.getByRole("button", { name: "Find", exact: true });
+  assert.ok(await find.evaluate((el) => document.activeElement === el), "the focus is on Find");
   assert.strictEqual(await field(dialog, "Lat:").inputValue(), "40");
   assert.strictEqual(await field(dialog, "Long:").inputValue(), "-74");
   assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), "");
-  await dialog.getByRole("button", { name: "Find" }).press("Enter");
-  assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), cliLine(["--find-zone", "40", "-74"]));
-  // Out of the zones' latitudes, then out of the field's range: the window's messages in turn.
-  const message = dialog.getByRole("alert");
-  await field(dialog, "Lat:").fill("85");
-  await dialog.getByRole("button", { name: "Find" }).click();
-  assert.strictEqual(await message.innerText(), "Latitude must be between -80 and 84");
-  assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), "18T");
-  await field(dialog, "Lat:").fill("200");
-  await dialog.getByRole("button", { name: "Find" }).click();
-  assert.deepStrictEqual((await message.innerText()).split("\n").filter(Boolean), [
-    "Please enter a number between -180 and 180.",
-    "Latitude must be between -80 and 84",
-  ]);
-  assert.ok(await refusedFieldIs(dialog, "Lat:"));
-  await field(dialog, "Lat:").fill("40");
-  await field(dialog, "Long:").fill("200");
-  await dialog.getByRole("button", { name: "Find" }).click();
-  assert.deepStrictEqual((await message.innerText()).split("\n").filter(Boolean), [
-    "Please enter a number between -180 and 180.",
-    "Longitude must be between -180 and 180.",
-  ]);
-  // OK validates: the dialog stays open on the refused field.
-  await field(dialog, "Long:").press("Enter");
+  // Enter, Enter: Find, then Find again; the form's zone is not touched.
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("Enter");
   assert.ok(await dialog.isVisible());
-  assert.ok(await refusedFieldIs(dialog, "Long:"));
+  assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), cliLine(["--find-zone", "40", "-74"]));
+  assert.strictEqual(await page.locator("#zone").inputValue(), "18S");
+  // Enter in Lat or Long runs Find; each refusal is one message, and stops.
+  const message = dialog.getByRole("alert");
+  const cases = [
+    { lat: "-33.9", long: "151.2", zone: cliLine(["--find-zone", "-33.9", "151.2"]), from: "Long:" },
+    { lat: "abc", long: "-74", message: `Lat: ${NUMBER}`, refused: "Lat:" },
+    { lat: "85", long: "-74", message: "Lat: Latitude must be between -80 and 84", refused: "Lat:" },
+    { lat: "200", long: "-74", message: "Lat: Latitude must be between -80 and 84", refused: "Lat:" },
+    { lat: "40", long: "200", message: "Long: Longitude must be between -180 and 180.", refused: "Long:" },
+    { lat: "40", long: "", message: `Long: ${NUMBER}`, refused: "Long:" },
+    { lat: "-80", long: "180", zone: cliLine(["--find-zone", "-80", "180"]), from: "Lat:" },
+  ];
+  for (const c of cases) {
+    const zoneBefore = await field(dialog, "UTM Zone:").inputValue();
+    await field(dialog, "Lat:").fill(c.lat);
+    await field(dialog, "Long:").fill(c.long);
+    await field(dialog, c.from || c.refused).press("Enter");
+    assert.ok(await dialog.isVisible(), `${c.lat} ${c.long}: still open`);
+    const lines = (await message.innerText()).split("\n").filter(Boolean);
+    if (c.zone) {
+      assert.deepStrictEqual(lines, []);
+      assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), c.zone);
+      continue;
+    }
+    assert.deepStrictEqual(lines, [c.message], `${c.lat} ${c.long}`);
+    assert.ok(await refusedFieldIs(dialog, c.refused), `${c.lat} ${c.long}: ${c.refused} selected`);
+    assert.strictEqual(await field(dialog, c.refused).getAttribute("aria-invalid"), "true");
+    assert.strictEqual(await field(dialog, "Lat:").inputValue(), c.lat, "Lat as typed");
+    assert.strictEqual(await field(dialog, "Long:").inputValue(), c.long, "Long as typed");
+    assert.strictEqual(await field(dialog, "UTM Zone:").inputValue(), zoneBefore, "the zone as it was");
+  }
+  // OK with a text that is no zone: refused, the dialog stays open.
+  await field(dialog, "UTM Zone:").fill("");
+  await dialog.getByRole("button", { name: "OK" }).click();
+  assert.ok(await dialog.isVisible());
+  assert.deepStrictEqual((await message.innerText()).split("\n").filter(Boolean), [`UTM Zone: ${ZONE_PROMPT}`]);
+  assert.ok(await refusedFieldIs(dialog, "UTM Zone:"));
   // Cancel (Esc) leaves the zone as it was.
   await page.keyboard.press("Escape");
   assert.ok(!(await dialog.isVisible()));
   assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "18S");
-  // Find and OK: the zone comes into the window.
+  assert.ok(await page.getByRole("button", { name: "Find UTM Zone ..." }).evaluate((el) => document.activeElement === el));
+  // Find, then Enter in the zone field is OK: the zone comes into the form.
   await page.getByRole("button", { name: "Find UTM Zone ..." }).click();
-  await dialog.getByRole("button", { name: "Find" }).click();
+  await find.click();
   await field(dialog, "UTM Zone:").press("Enter");
   assert.ok(!(await dialog.isVisible()));
   assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "18T");
+  // A refused Lat in the form: the dialog does not open, the form says why.
+  await type(page, "Lat:", "north");
+  await page.getByRole("button", { name: "Find UTM Zone ..." }).click();
+  assert.ok(!(await dialog.isVisible()));
+  assert.strictEqual(await alertText(page), `Lat: ${NUMBER}`);
   await page.close();
 });
 
-test("the settings survive a reload", async () => {
+test("the settings survive a reload, and a zone is kept only when it is one", async () => {
   const page = await freshPage();
   await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
   await type(page, "UTM Zone:", "33T");
   await radio(page, "deg,min,sec").check();
   await radio(page, "UTM to LL").check();
+  await page.getByRole("combobox", { name: "Decimals:" }).selectOption("6");
+  await page.getByRole("combobox", { name: "Delimiter:" }).selectOption("tab");
+  await page.getByRole("checkbox", { name: /^Each point's own zone/ }).check();
+  await page.getByRole("textbox", { name: "Columns:" }).fill("y,x");
+  await page.getByRole("textbox", { name: "Columns:" }).blur();
+  // A text that is no zone is not kept: the last zone that was one is.
+  await type(page, "UTM Zone:", "zz");
+  await field(page, "UTM Zone:").blur();
   await page.reload();
   await page.waitForSelector("body[data-ready]");
   assert.strictEqual(await page.getByRole("combobox", { name: "Spheroid:" }).inputValue(), "WGS 84");
   assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "33T");
   assert.ok(await radio(page, "deg,min,sec").isChecked());
   assert.ok(await radio(page, "UTM to LL").isChecked());
+  assert.strictEqual(await page.getByRole("combobox", { name: "Decimals:" }).inputValue(), "6");
+  assert.strictEqual(await page.getByRole("combobox", { name: "Delimiter:" }).inputValue(), "\t");
+  assert.ok(await page.getByRole("checkbox", { name: /^Each point's own zone/ }).isChecked());
+  assert.strictEqual(await page.getByRole("textbox", { name: "Columns:" }).inputValue(), "y,x");
+  // A zone that is no zone in the stored settings (an older page kept it) is not taken.
+  await page.goto(session.url + "no-such-page");
+  await page.evaluate(() => {
+    const s = JSON.parse(localStorage.getItem("projkit.settings"));
+    localStorage.setItem("projkit.settings", JSON.stringify({ ...s, zone: "zz" }));
+  });
+  await page.goto(session.url);
+  await page.waitForSelector("body[data-ready]");
+  assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "18S");
   await page.close();
 });
 
-test("usable at a phone's width: nothing wider than the screen", async () => {
+// Each label's box beside its field's: on the same line, to its left.
+async function labelsBesideFields(scope) {
+  return scope.evaluate((root) =>
+    [...root.querySelectorAll("label[for]")]
+      .map((label) => {
+        const input = document.getElementById(label.htmlFor);
+        if (input.type === "radio" || input.type === "checkbox") return null;
+        const a = label.getBoundingClientRect();
+        const b = input.getBoundingClientRect();
+        const sameLine = a.top < b.bottom && b.top < a.bottom;
+        return sameLine && a.right <= b.left + 1 ? null : `${label.textContent} (${label.htmlFor})`;
+      })
+      .filter(Boolean),
+  );
+}
+
+test("at 1280x800 and at a phone's 360x740: nothing wider than the screen, labels beside their fields", async () => {
   const page = await freshPage();
-  await page.setViewportSize({ width: 360, height: 740 });
-  const width = await page.evaluate(() => document.documentElement.scrollWidth);
-  assert.ok(width <= 360, `page is ${width} px wide`);
+  for (const [width, height] of [[1280, 800], [360, 740]]) {
+    await page.setViewportSize({ width, height });
+    const scrollWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(scrollWidth <= width, `${width}: page is ${scrollWidth} px wide`);
+    await page.getByRole("button", { name: "Find UTM Zone ..." }).click();
+    const dialog = page.getByRole("dialog", { name: "Find UTM" });
+    assert.deepStrictEqual(await labelsBesideFields(dialog.locator("form")), [], `${width}: the Find dialog`);
+    await page.screenshot({ path: screenshot.replace(/\.png$/, `-find-${width}.png`) });
+    await page.keyboard.press("Escape");
+    const form = await labelsBesideFields(page.locator("#converter"));
+    assert.deepStrictEqual(form, [], `${width}: the form`);
+    // The file control has the room for its button and "No file chosen".
+    const fileWidth = await page.getByLabel("CSV file:").evaluate((el) => el.getBoundingClientRect().width);
+    assert.ok(fileWidth >= 240, `${width}: the file control is ${fileWidth} px wide`);
+    await page.screenshot({ path: screenshot.replace(/\.png$/, `-${width}.png`), fullPage: true });
+  }
+  await page.close();
+});
+
+test("copy buttons put the result pair on the clipboard and say so", async () => {
+  await session.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: session.url });
+  const page = await freshPage();
+  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+  await type(page, "Lat:", "40");
+  await type(page, "Long:", "-74");
+  await convertByEnter(page);
+  const cases = [
+    { button: "Copy UTM X and Y", text: "585360.461415461 4428236.22726604" },
+    { button: "Copy Lat and Long", text: "40 -74" },
+  ];
+  for (const c of cases) {
+    await page.getByRole("button", { name: c.button }).click();
+    const status = page.locator("#copy-status");
+    await page.waitForFunction(() => document.getElementById("copy-status").textContent !== "");
+    assert.strictEqual(await status.getAttribute("role"), "status");
+    assert.strictEqual(await status.innerText(), `Copied ${c.button.slice(5)}: ${c.text}`);
+    assert.strictEqual(await page.evaluate(() => navigator.clipboard.readText()), c.text);
+  }
   await page.close();
 });
 
@@ -329,7 +444,7 @@ test("a CSV file converted in the page is projkit-cli --csv's output, byte for b
     await radio(page, c.dms ? "deg,min,sec" : "decimal").check();
     const got = await convertInPage(page, file);
     assert.ok(got.equals(cliCsv(c.args, file)), c.name);
-    assert.match(await page.getByRole("status").innerText(), /^Converted 5 rows, [12] of them with an error/);
+    assert.match(await page.locator("#csv-status").innerText(), /^Converted 5 rows, [12] of them with an error/);
   }
   // UTM to LL with the file's zone column.
   const utm = tempFile("utm.csv", "zone,easting,northing\n18T,585360.4,4428236.1\n33U,500000,5500000\n");
@@ -373,8 +488,203 @@ test("Cancel stops a file's conversion and offers nothing", async () => {
   await page.getByLabel("CSV file:").setInputFiles(file);
   await page.waitForFunction(() => document.getElementById("csv-progress").value > 0);
   await page.getByRole("button", { name: "Cancel" }).click();
-  assert.strictEqual(await page.getByRole("status").innerText(), "Cancelled.");
+  assert.strictEqual(await page.locator("#csv-status").innerText(), "Cancelled.");
   assert.ok(await page.getByRole("link", { name: /^Download / }).isHidden());
   assert.ok(await page.getByRole("button", { name: "Cancel" }).isDisabled());
+  assert.strictEqual(await page.locator("#csv-progress").evaluate((el) => el.value), 0);
+  assert.ok(await page.getByLabel("CSV file:").evaluate((el) => document.activeElement === el), "focus on the file control");
   await page.close();
+});
+
+test("the CLI's other --csv options: delimiter, columns, each point's zone, up to 17 decimals", async () => {
+  const page = await freshPage();
+  const semicolon = tempFile("semi.csv", 'id;y;x;note\n1;40,5;-74;"a; b"\n2;-33.9;151.2;\n');
+  const tab = tempFile("tab.csv", "lat\tlon\n40\t-74\n61.5\t5.5\n");
+  const cases = [
+    { name: "semicolon, columns named", file: semicolon, delimiter: "; (semicolon)", columns: "y,x", ownZone: true,
+      args: ["-e", "2", "--delimiter", ";", "--columns", "y,x"] },
+    { name: "tab, 17 decimals", file: tab, delimiter: "tab", decimals: "17", ownZone: true,
+      args: ["-e", "2", "--delimiter", "tab", "-p", "17"] },
+    { name: "each point's zone only", file: tab, delimiter: "tab", zonesOnly: true,
+      args: ["-e", "2", "--delimiter", "tab", "--find-zone"] },
+  ];
+  for (const c of cases) {
+    await page.getByRole("combobox", { name: "Delimiter:" }).selectOption(c.delimiter);
+    await page.getByRole("textbox", { name: "Columns:" }).fill(c.columns || "");
+    await page.getByRole("combobox", { name: "Decimals:" }).selectOption(c.decimals || "-1");
+    await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(Boolean(c.ownZone));
+    await page.getByRole("checkbox", { name: /^Only each point's zone/ }).setChecked(Boolean(c.zonesOnly));
+    const got = await convertInPage(page, c.file);
+    const want = cliCsv(c.args, c.file);
+    assert.strictEqual(got.toString(), want.toString(), c.name);
+  }
+  // Columns the header does not have: the library's reason, no download.
+  await page.getByRole("textbox", { name: "Columns:" }).fill("a,b");
+  await page.getByLabel("CSV file:").setInputFiles(tab);
+  await page.locator("#csv-message p").waitFor();
+  assert.match(await page.locator("#csv-message").innerText(), /no latitude column \(a\)/);
+  assert.ok(await page.getByRole("link", { name: /^Download / }).isHidden());
+  await page.close();
+});
+
+test("a file that is no CSV, or empty: a short printable message, the progress bar empty, nothing offered", async () => {
+  const binary = Buffer.alloc(20000);
+  for (let i = 0; i < binary.length; ++i) binary[i] = (i * 7919) % 256;
+  const cases = [
+    { name: "a binary file", file: tempFile("image.bin", binary), message: /^image\.bin could not be converted: / },
+    { name: "an empty file", file: tempFile("empty.csv", ""), message: /^empty\.csv is empty: there is nothing to convert\.$/ },
+  ];
+  const page = await freshPage();
+  await page.setViewportSize({ width: 360, height: 740 });
+  await page.getByRole("checkbox", { name: /^Each point's own zone/ }).check();
+  for (const c of cases) {
+    // A good file first, so that a full progress bar and a download are there to be taken away.
+    await convertInPage(page, tempFile("good.csv", "lat,lon\n40,-74\n"));
+    await page.getByLabel("CSV file:").setInputFiles(c.file);
+    await page.locator("#csv-message p").waitFor();
+    const text = await page.locator("#csv-message").innerText();
+    assert.match(text, c.message, c.name);
+    assert.ok(text.length < 250, `${c.name}: ${text.length} characters`);
+    assert.ok(!/[\u0000-\u0008\u000b-\u001f\u007f-\u009f\ufffd]/.test(text), `${c.name}: printable`);
+    assert.strictEqual(await page.locator("#csv-progress").evaluate((el) => el.value), 0, c.name);
+    assert.ok(await page.getByRole("link", { name: /^Download / }).isHidden(), c.name);
+    assert.strictEqual(await page.locator("#csv-status").innerText(), "", c.name);
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(width <= 360, `${c.name}: the page is ${width} px wide`);
+  }
+  await page.close();
+});
+
+// ---- the page as an app: installable, and working offline ----
+
+const { serve } = require("../../scripts/serve-web");
+
+// The size of a PNG image, from its header.
+function pngSize(bytes) {
+  assert.strictEqual(bytes.subarray(1, 4).toString("latin1"), "PNG");
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+// The service worker's file list, as the build wrote it.
+function cachedFiles() {
+  const text = fs.readFileSync(path.join(webDir, "sw.js"), "utf8");
+  return JSON.parse(text.match(/const FILES = (\[[^\]]*\]);/)[1]);
+}
+
+test("the build's folder holds the page's files and nothing else", () => {
+  const files = fs.readdirSync(webDir, { withFileTypes: true });
+  assert.deepStrictEqual(files.filter((f) => !f.isFile()).map((f) => f.name), [], "no folders");
+  assert.deepStrictEqual(files.map((f) => f.name).sort(), [...cachedFiles(), "sw.js"].sort());
+});
+
+test("installable: a manifest with the icons phones ask for, a favicon, an active service worker, nothing from elsewhere", async () => {
+  const page = await session.context.newPage();
+  const requested = [];
+  page.on("request", (request) => requested.push(request.url()));
+  await firstStart(page);
+  const manifestHref = await page.locator('link[rel="manifest"]').getAttribute("href");
+  const manifest = JSON.parse(fs.readFileSync(path.join(webDir, manifestHref), "utf8"));
+  assert.strictEqual(manifest.name, "Tessivon UTM Projection Utility");
+  assert.strictEqual(manifest.display, "standalone");
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+  assert.strictEqual(await page.locator('meta[name="theme-color"]').getAttribute("content"), manifest.theme_color);
+  assert.strictEqual(manifest.start_url, "./");
+  const icons = manifest.icons.map((icon) => {
+    const size = pngSize(fs.readFileSync(path.join(webDir, icon.src)));
+    assert.strictEqual(size, icon.sizes, icon.src);
+    return `${icon.sizes} ${icon.purpose}`;
+  });
+  for (const wanted of ["192x192 any", "512x512 any", "512x512 maskable"]) assert.ok(icons.includes(wanted), wanted);
+  // The favicon: an icon file of PNG images, served as the browser asks for it.
+  const favicon = await page.evaluate(async () => {
+    const response = await fetch("/favicon.ico");
+    return { status: response.status, type: response.headers.get("content-type"), bytes: [...new Uint8Array(await response.arrayBuffer())] };
+  });
+  assert.strictEqual(favicon.status, 200);
+  assert.strictEqual(favicon.type, "image/x-icon");
+  assert.deepStrictEqual(favicon.bytes.slice(0, 4), [0, 0, 1, 0]);
+  // The service worker is active and has cached every file of the page.
+  const worker = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    const cache = await caches.open(names.find((n) => n.startsWith("projkit-")));
+    const cached = (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1));
+    return { state: registration.active.state, names, cached };
+  });
+  assert.strictEqual(worker.state, "activated");
+  assert.strictEqual(worker.names.length, 1);
+  assert.deepStrictEqual(worker.cached.sort(), cachedFiles().sort());
+  // The browser's own verdict: the manifest read without errors, nothing against installing.
+  const cdp = await session.context.newCDPSession(page);
+  assert.deepStrictEqual((await cdp.send("Page.getAppManifest")).errors, []);
+  assert.deepStrictEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+  await cdp.detach();
+  // Every request the page made went to its own address.
+  const foreign = requested.filter((url) => !url.startsWith(session.url) && !url.startsWith("blob:"));
+  assert.deepStrictEqual(foreign, []);
+  await page.close();
+});
+
+test("offline: once loaded, the page reloads without its server and converts a point and a file", async () => {
+  const server = await serve(webDir); // a server of its own, stopped below
+  const page = await session.context.newPage();
+  try {
+    await page.goto(server.url);
+    await page.waitForSelector("body[data-ready]");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    server.close();
+    const refused = await page.evaluate((url) => fetch(url + "not-cached").then(() => "answered", () => "refused"), server.url);
+    assert.strictEqual(refused, "refused", "the server is stopped");
+    await page.reload();
+    await page.waitForSelector("body[data-ready]");
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
+    await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+    await type(page, "Lat:", "40");
+    await type(page, "Long:", "-74");
+    await convertByEnter(page);
+    assert.strictEqual(
+      `${await field(page, "UTM X:").inputValue()} ${await field(page, "UTM Y:").inputValue()}`,
+      "585360.461415461 4428236.22726604",
+    );
+    await page.getByRole("checkbox", { name: /^Each point's own zone/ }).check();
+    const file = tempFile("offline.csv", "lat,lon\n40,-74\n");
+    assert.ok((await convertInPage(page, file)).equals(cliCsv(["-e", "6"], file)));
+  } finally {
+    server.close();
+    await page.close();
+  }
+});
+
+test("a new version: installed beside the old one, taken at the user's word, the old cache deleted", async () => {
+  // A copy of the page, served, then changed as a new build changes it.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "projkit-web-version-"));
+  tempDirs.push(dir);
+  for (const name of fs.readdirSync(webDir)) fs.copyFileSync(path.join(webDir, name), path.join(dir, name));
+  const server = await serve(dir);
+  const page = await session.context.newPage();
+  try {
+    await page.goto(server.url);
+    await page.waitForSelector("body[data-ready]");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const oldCaches = await page.evaluate(() => caches.keys());
+    const html = fs.readFileSync(path.join(dir, "index.html"), "utf8");
+    fs.writeFileSync(path.join(dir, "index.html"), html.replace("<h1>", '<h1 data-version="new">'));
+    const sw = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
+    fs.writeFileSync(path.join(dir, "sw.js"), sw.replace(/const VERSION = "([^"]*)"/, 'const VERSION = "$1-new"'));
+    // Opened again online: the old version serves this visit and offers the new one.
+    await page.reload();
+    await page.waitForSelector("body[data-ready]");
+    assert.strictEqual(await page.locator("h1[data-version]").count(), 0);
+    const offer = page.getByRole("status").filter({ hasText: "A new version of this page is ready." });
+    await offer.waitFor();
+    await Promise.all([page.waitForEvent("load"), offer.getByRole("button", { name: "Use it now" }).click()]);
+    await page.waitForSelector("body[data-ready]");
+    assert.strictEqual(await page.locator("h1[data-version]").count(), 1);
+    const newCaches = await page.evaluate(() => caches.keys());
+    assert.strictEqual(newCaches.length, 1);
+    assert.notDeepStrictEqual(newCaches, oldCaches);
+  } finally {
+    server.close();
+    await page.close();
+  }
 });
