@@ -1,9 +1,11 @@
 // The default engine's conversion of one point with every rule of point/rules.h around it: what
-// projkit-cli, files, the window, the page and the Python module run for each point.
+// projkit-cli, files, the window, the page and the Python module run for each point. Defined
+// here, where the compiler sees them: they run for every point.
 #pragma once
 
 #include "engine/projection.h"
 #include "point/refusal.h"
+#include "point/rules.h"
 #include "point/zone.h"
 
 namespace projkit::point {
@@ -11,14 +13,38 @@ namespace projkit::point {
 // Latitude and longitude (single-precision degrees) to easting and northing in metres, in the
 // zone the record is set up for (`zone`): the point's ranges and hemisphere are checked before,
 // the grid values' range after. The grid is unspecified unless the outcome is ok.
-Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float latitude, float longitude,
-               double& easting, double& northing) noexcept;
+inline Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float latitude,
+                      float longitude, double& easting, double& northing) noexcept {
+    const Outcome outcome = CheckForwardPoint(latitude, longitude, zone);
+    if (!outcome.ok()) {
+        return outcome;
+    }
+    LatLongToUtm(record, latitude, longitude, easting, northing);
+    return CheckForwardGrid(easting, northing, zone);
+}
 
 // Easting and northing to latitude and longitude in the zone the record is set up for: the grid
 // values' range is checked before, the point after (band S near band S; in band S the grid
 // values are read again in the southern hemisphere to name the band to suggest). The angles are
 // unspecified unless the outcome is ok.
-Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, double easting, double northing,
-                  float& latitude, float& longitude) noexcept;
+inline Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, double easting,
+                         double northing, float& latitude, float& longitude) noexcept {
+    const Outcome outcome = CheckInverseGrid(easting, northing, zone);
+    if (!outcome.ok()) {
+        return outcome;
+    }
+    UtmToLatLong(record, easting, northing, latitude, longitude);
+    return CheckInversePoint(latitude, longitude, zone, [&](const Zone& southern) {
+        // The series' coefficients depend on the spheroid alone: only the zone's meridian and
+        // false northing change.
+        ProjectionParams southernRecord = record;
+        SetZoneText(southernRecord, southern.text().view());
+        ParseUtmZone(southernRecord);
+        float southernLatitude = 0.0f;
+        float southernLongitude = 0.0f;
+        UtmToLatLong(southernRecord, easting, northing, southernLatitude, southernLongitude);
+        return static_cast<double>(southernLatitude);
+    });
+}
 
 }  // namespace projkit::point

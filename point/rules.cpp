@@ -10,15 +10,6 @@ namespace projkit::point {
 
 namespace {
 
-// A northern band's northings reach 9600 km (84.3 degrees north at the central meridian) and
-// down to -9100 km; a southern band's from 900 km (80 degrees south and a margin) to 19600 km.
-constexpr NorthingRange kNorthernNorthings{-9100000, 9600000};
-constexpr NorthingRange kSouthernNorthings{900000, 19600000};
-
-// Band S and one band either side: 24 to 48 degrees north.
-constexpr double kBandSLowest = 24.0;
-constexpr double kBandSHighest = 48.0;
-
 constexpr float kMinutesSecondsLimit = 60.0f;
 
 // The refusal of one of the three axes.
@@ -40,10 +31,6 @@ Refusal NotAnAngle(Axis axis, AngleForm form) {
                       Refusal::kAngleNotNumber)
                : Pick(axis, Refusal::kLatitudeNotDms, Refusal::kLongitudeNotDms,
                       Refusal::kAngleNotDms);
-}
-
-bool Within(double value, double lowest, double highest) {
-    return value >= lowest && value <= highest;  // false for NaN
 }
 
 // One part of a deg,min,sec text: its value and whether its text carries a minus.
@@ -90,100 +77,24 @@ Refusal ReadDmsParts(std::string_view text, Axis axis, Part<T> (&parts)[3], int&
     return Refusal::kNone;
 }
 
+// A decimal field wholly one number, blanks (spaces, tabs) around it allowed.
+bool ReadWhole(std::string_view text, float& value) {
+    if (ReadWholeFloat(text, value)) {
+        return true;
+    }
+    const std::string_view trimmed = TrimBlanks(text);
+    return trimmed.size() != text.size() && ReadWholeFloat(trimmed, value);
+}
+
+bool ReadWhole(std::string_view text, double& value) {
+    if (ReadWholeDouble(text, value)) {
+        return true;
+    }
+    const std::string_view trimmed = TrimBlanks(text);
+    return trimmed.size() != text.size() && ReadWholeDouble(trimmed, value);
+}
+
 }  // namespace
-
-NorthingRange NorthingsOf(const Zone& zone) noexcept {
-    return zone.southern() ? kSouthernNorthings : kNorthernNorthings;
-}
-
-Refusal CheckLatLong(double latitude, double longitude) noexcept {
-    if (std::isnan(latitude)) {
-        return Refusal::kLatitudeNaN;
-    }
-    if (std::isnan(longitude)) {
-        return Refusal::kLongitudeNaN;
-    }
-    if (!Within(latitude, -90.0, 90.0)) {
-        return Refusal::kLatitudeRange;
-    }
-    if (!Within(longitude, -180.0, 180.0)) {
-        return Refusal::kLongitudeRange;
-    }
-    return Refusal::kNone;
-}
-
-Refusal CheckOwnZoneLatLong(double latitude, double longitude) noexcept {
-    if (std::isnan(latitude)) {
-        return Refusal::kLatitudeNaN;
-    }
-    if (std::isnan(longitude)) {
-        return Refusal::kLongitudeNaN;
-    }
-    if (!IsValidLatitude(latitude)) {
-        return Refusal::kLatitudeZoneRange;
-    }
-    if (!IsValidLongitude(longitude)) {
-        return Refusal::kLongitudeRange;
-    }
-    return Refusal::kNone;
-}
-
-Outcome CheckForwardPoint(double latitude, double longitude, const Zone& zone) noexcept {
-    Outcome outcome{CheckLatLong(latitude, longitude), zone, {}};
-    if (outcome.ok()) {
-        if (zone.southern() && latitude > 0.0) {
-            outcome.refusal = Refusal::kNorthInSouthernBand;
-        } else if (!zone.southern() && latitude < 0.0) {
-            outcome.refusal = Refusal::kSouthInNorthernBand;
-        }
-    }
-    return outcome;
-}
-
-Outcome CheckForwardGrid(double easting, double northing, const Zone& zone) noexcept {
-    Outcome outcome{Refusal::kNone, zone, {}};
-    const NorthingRange range = NorthingsOf(zone);
-    if (!std::isfinite(easting) || !std::isfinite(northing)) {
-        outcome.refusal = Refusal::kNoFiniteGrid;
-    } else if (!Within(easting, kLowestEasting, kHighestEasting)) {
-        outcome.refusal = Refusal::kTooFarFromMeridian;
-    } else if (!Within(northing, static_cast<double>(range.lowest),
-                       static_cast<double>(range.highest))) {
-        outcome.refusal = Refusal::kTooFarNorthOrSouth;
-    }
-    return outcome;
-}
-
-Refusal CheckGridNumbers(double easting, double northing) noexcept {
-    if (std::isnan(easting)) {
-        return Refusal::kUtmXNaN;
-    }
-    if (std::isnan(northing)) {
-        return Refusal::kUtmYNaN;
-    }
-    if (std::isinf(easting)) {
-        return Refusal::kUtmXTooLarge;
-    }
-    if (std::isinf(northing)) {
-        return Refusal::kUtmYTooLarge;
-    }
-    return Refusal::kNone;
-}
-
-Outcome CheckInverseGrid(double easting, double northing, const Zone& zone) noexcept {
-    Outcome outcome{CheckGridNumbers(easting, northing), zone, {}};
-    const NorthingRange range = NorthingsOf(zone);
-    if (!outcome.ok()) {
-        return outcome;
-    }
-    if (!Within(easting, kLowestEasting, kHighestEasting)) {
-        outcome.refusal = Refusal::kUtmXRange;
-    } else if (!Within(northing, static_cast<double>(range.lowest),
-                       static_cast<double>(range.highest))) {
-        outcome.refusal = Refusal::kUtmYRange;
-    }
-    return outcome;
-}
 
 char BandOf(double latitude) noexcept {
     char text[kZoneTextCapacity];
@@ -193,10 +104,6 @@ char BandOf(double latitude) noexcept {
 }
 
 namespace detail {
-
-bool NeedsBandSCheck(const Zone& zone, double latitude) noexcept {
-    return zone.band == 'S' && !Within(latitude, kBandSLowest, kBandSHighest);
-}
 
 Outcome BandSRefusal(const Zone& zone, double southernLatitude) noexcept {
     Zone southern{zone.number, 'M'};
@@ -212,9 +119,9 @@ Outcome BandSRefusal(const Zone& zone, double southernLatitude) noexcept {
 }  // namespace detail
 
 Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle) {
-    text = TrimBlanks(text);
     if (form == AngleForm::kDecimal) {
-        if (ReadWholeFloat(text, angle)) {
+        // A field without blanks around it (every plain line's) is read once.
+        if (ReadWhole(text, angle)) {
             return Refusal::kNone;
         }
         return NotAnAngle(axis, form);
@@ -232,9 +139,8 @@ Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle
 }
 
 Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, double& angle) {
-    text = TrimBlanks(text);
     if (form == AngleForm::kDecimal) {
-        if (ReadWholeDouble(text, angle)) {
+        if (ReadWhole(text, angle)) {
             return Refusal::kNone;
         }
         return NotAnAngle(axis, form);

@@ -14,7 +14,10 @@
 //   almost always a southern one read in the north.
 #pragma once
 
+#include <cmath>
 #include <string_view>
+
+#include "engine/zone_finder.h"
 
 #include "point/refusal.h"
 #include "point/zone.h"
@@ -29,20 +32,20 @@ struct NorthingRange {
     long highest;
 };
 // -9100000..9600000 in a northern band, 900000..19600000 in a southern one.
-NorthingRange NorthingsOf(const Zone& zone) noexcept;
+inline NorthingRange NorthingsOf(const Zone& zone) noexcept;
 
 // Latitude -90..90 and longitude -180..180 (NaN is outside).
-Refusal CheckLatLong(double latitude, double longitude) noexcept;
+inline Refusal CheckLatLong(double latitude, double longitude) noexcept;
 // Where the point's own zone is found: latitude -80..84 and longitude -180..180.
-Refusal CheckOwnZoneLatLong(double latitude, double longitude) noexcept;
+inline Refusal CheckOwnZoneLatLong(double latitude, double longitude) noexcept;
 // A point to convert in a given zone: its ranges, then its hemisphere against the band.
-Outcome CheckForwardPoint(double latitude, double longitude, const Zone& zone) noexcept;
+inline Outcome CheckForwardPoint(double latitude, double longitude, const Zone& zone) noexcept;
 // The grid values of a forward conversion: finite, and within the zone's eastings and northings.
-Outcome CheckForwardGrid(double easting, double northing, const Zone& zone) noexcept;
+inline Outcome CheckForwardGrid(double easting, double northing, const Zone& zone) noexcept;
 // Grid values that are numbers and finite (NaN is a missing value, infinity too large).
-Refusal CheckGridNumbers(double easting, double northing) noexcept;
+inline Refusal CheckGridNumbers(double easting, double northing) noexcept;
 // Grid values to convert back in a zone: finite, and within its eastings and northings.
-Outcome CheckInverseGrid(double easting, double northing, const Zone& zone) noexcept;
+inline Outcome CheckInverseGrid(double easting, double northing, const Zone& zone) noexcept;
 
 // The point of an inverse conversion: finite, and in band S near band S. southernLatitude(zone)
 // converts the same grid values in the given southern zone (the zone's number, band M) and
@@ -74,10 +77,120 @@ Refusal ReadMetres(std::string_view text, GridAxis axis, double& metres);
 
 // ---- implementation of the template
 
+// Run for every point, so defined here where the compiler sees them.
+
 namespace detail {
 Outcome BandSRefusal(const Zone& zone, double southernLatitude) noexcept;
-bool NeedsBandSCheck(const Zone& zone, double latitude) noexcept;
+
+inline bool Within(double value, double lowest, double highest) {
+    return value >= lowest && value <= highest;  // false for NaN
+}
+
+// Band S and one band either side: 24 to 48 degrees north.
+inline constexpr double kBandSLowest = 24.0;
+inline constexpr double kBandSHighest = 48.0;
+
+inline bool NeedsBandSCheck(const Zone& zone, double latitude) noexcept {
+    return zone.band == 'S' && !Within(latitude, kBandSLowest, kBandSHighest);
+}
+
+// A northern band's northings reach 9600 km (84.3 degrees north at the central meridian) and
+// down to -9100 km; a southern band's from 900 km (80 degrees south and a margin) to 19600 km.
+inline constexpr NorthingRange kNorthernNorthings{-9100000, 9600000};
+inline constexpr NorthingRange kSouthernNorthings{900000, 19600000};
 }  // namespace detail
+
+inline NorthingRange NorthingsOf(const Zone& zone) noexcept {
+    return zone.southern() ? detail::kSouthernNorthings : detail::kNorthernNorthings;
+}
+
+// Each check compares the common case first (a point within every range) and works out which
+// rule failed only when one did.
+
+inline Refusal CheckLatLong(double latitude, double longitude) noexcept {
+    if (detail::Within(latitude, -90.0, 90.0) && detail::Within(longitude, -180.0, 180.0)) {
+        return Refusal::kNone;
+    }
+    if (std::isnan(latitude)) {
+        return Refusal::kLatitudeNaN;
+    }
+    if (std::isnan(longitude)) {
+        return Refusal::kLongitudeNaN;
+    }
+    return detail::Within(latitude, -90.0, 90.0) ? Refusal::kLongitudeRange
+                                                 : Refusal::kLatitudeRange;
+}
+
+inline Refusal CheckOwnZoneLatLong(double latitude, double longitude) noexcept {
+    const Refusal refusal = CheckLatLong(latitude, longitude);
+    if (refusal != Refusal::kNone || IsValidLatitude(latitude)) {
+        return refusal;
+    }
+    return Refusal::kLatitudeZoneRange;
+}
+
+inline Outcome CheckForwardPoint(double latitude, double longitude, const Zone& zone) noexcept {
+    Outcome outcome{CheckLatLong(latitude, longitude), zone, {}};
+    if (outcome.ok()) {
+        if (zone.southern() && latitude > 0.0) {
+            outcome.refusal = Refusal::kNorthInSouthernBand;
+        } else if (!zone.southern() && latitude < 0.0) {
+            outcome.refusal = Refusal::kSouthInNorthernBand;
+        }
+    }
+    return outcome;
+}
+
+inline Outcome CheckForwardGrid(double easting, double northing, const Zone& zone) noexcept {
+    Outcome outcome{Refusal::kNone, zone, {}};
+    const NorthingRange range = NorthingsOf(zone);
+    const bool northingWithin = detail::Within(northing, static_cast<double>(range.lowest),
+                                               static_cast<double>(range.highest));
+    if (detail::Within(easting, kLowestEasting, kHighestEasting) && northingWithin) {
+        return outcome;
+    }
+    if (!std::isfinite(easting) || !std::isfinite(northing)) {
+        outcome.refusal = Refusal::kNoFiniteGrid;
+    } else if (!detail::Within(easting, kLowestEasting, kHighestEasting)) {
+        outcome.refusal = Refusal::kTooFarFromMeridian;
+    } else {
+        outcome.refusal = Refusal::kTooFarNorthOrSouth;
+    }
+    return outcome;
+}
+
+inline Refusal CheckGridNumbers(double easting, double northing) noexcept {
+    if (std::isnan(easting)) {
+        return Refusal::kUtmXNaN;
+    }
+    if (std::isnan(northing)) {
+        return Refusal::kUtmYNaN;
+    }
+    if (std::isinf(easting)) {
+        return Refusal::kUtmXTooLarge;
+    }
+    if (std::isinf(northing)) {
+        return Refusal::kUtmYTooLarge;
+    }
+    return Refusal::kNone;
+}
+
+inline Outcome CheckInverseGrid(double easting, double northing, const Zone& zone) noexcept {
+    Outcome outcome{Refusal::kNone, zone, {}};
+    const NorthingRange range = NorthingsOf(zone);
+    const bool northingWithin = detail::Within(northing, static_cast<double>(range.lowest),
+                                               static_cast<double>(range.highest));
+    if (detail::Within(easting, kLowestEasting, kHighestEasting) && northingWithin) {
+        return outcome;
+    }
+    outcome.refusal = CheckGridNumbers(easting, northing);
+    if (outcome.ok()) {
+        outcome.refusal = detail::Within(easting, kLowestEasting, kHighestEasting)
+                              ? Refusal::kUtmYRange
+                              : Refusal::kUtmXRange;
+    }
+    return outcome;
+}
 
 template <class SouthernLatitude>
 Outcome CheckInversePoint(double latitude, double longitude, const Zone& zone,

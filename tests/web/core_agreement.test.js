@@ -62,11 +62,21 @@ function angleText(random, angleFormat, angle) {
   if (angleFormat === DECIMAL) return angle.toFixed(Math.floor(random() * 8));
   const sign = angle < 0 ? "-" : "";
   const a = Math.abs(angle);
-  const d = Math.floor(a);
+  let d = Math.floor(a);
   const mFloat = (a - d) * 60;
-  const m = Math.floor(mFloat);
-  const s = ((mFloat - m) * 60).toFixed(Math.floor(random() * 4));
-  return `${sign}${d},${sign}${m},${sign}${s}`;
+  let m = Math.floor(mFloat);
+  const decimals = Math.floor(random() * 4);
+  let s = (mFloat - m) * 60;
+  // Seconds that round up to 60 are carried, as people write them (60 seconds are refused).
+  if (Number(s.toFixed(decimals)) >= 60) {
+    s = 0;
+    m += 1;
+    if (m === 60) {
+      m = 0;
+      d += 1;
+    }
+  }
+  return `${sign}${d},${sign}${m},${sign}${s.toFixed(decimals)}`;
 }
 
 function runCli(args, lines) {
@@ -119,9 +129,12 @@ for (const [name, angleFormat] of [
       const lines = [];
       const expected = [];
       for (let i = 0; i < POINTS; ++i) {
-        const zone = `${1 + Math.floor(random() * 60)}${BANDS[Math.floor(random() * BANDS.length)]}`;
+        const band = BANDS[Math.floor(random() * BANDS.length)];
+        const zone = `${1 + Math.floor(random() * 60)}${band}`;
+        // The northings each band holds: a southern band's from 900 km, band S's near band S.
+        const [low, high] = band === "S" ? [2700000, 5300000] : band < "N" ? [900000, 9330000] : [0, 9330000];
         const xText = between(random, 166000, 834000).toFixed(Math.floor(random() * 4));
-        const yText = between(random, 0, 9330000).toFixed(Math.floor(random() * 4));
+        const yText = between(random, low, high).toFixed(Math.floor(random() * 4));
         lines.push(`${zone} ${xText} ${yText}`);
         core.setup(spheroid, zone);
         const [latitude, longitude] = core.toAngles(core.fieldNumber(xText), core.fieldNumber(yText));

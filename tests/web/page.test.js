@@ -114,14 +114,15 @@ test("the window's example: WGS 84, 18S, Lat 40, Long -74 gives projkit-cli's UT
 test("both angle formats in both directions", async () => {
   const page = await freshPage();
   const list = page.getByRole("combobox", { name: "Spheroid:" });
-  // deg,min,sec to UTM on Clarke 1866: "33,60,0" is 34 degrees.
+  // deg,min,sec to UTM on Clarke 1866: to the page, as to the window, "33,60,0" is 34 degrees
+  // (projkit-cli reads files more strictly and refuses 60 minutes).
   await radio(page, "deg,min,sec").check();
   await type(page, "Lat:", "33,60,0");
   await type(page, "Long:", "-73,-60,0");
   await convertByEnter(page);
   assert.strictEqual(
     `${await field(page, "UTM X:").inputValue()} ${await field(page, "UTM Y:").inputValue()}`,
-    cliLine(["-e", "2", "-z", "18S", "-d", "33,60,0", "-73,-60,0"]),
+    cliLine(["-e", "2", "-z", "18S", "-d", "34,0,0", "-74,0,0"]),
   );
   // UTM to deg,min,sec on WGS 84: every part keeps the sign, the longitude is not wrapped.
   await list.selectOption("WGS 84");
@@ -174,7 +175,8 @@ test("a refused field stops the command: one message naming it, marked invalid a
     { name: "empty zone", utm: true, setup: [["UTM Zone:", ""]], message: `UTM Zone: ${ZONE_PROMPT}`, refused: "UTM Zone:" },
     // A field the direction does not read is not refused: the result replaces it.
     { name: "LL to UTM, UTM X empty", setup: [["UTM X:", ""], ["Lat:", "41"]], message: "" },
-    { name: "UTM to LL, Lat not an angle", utm: true, setup: [["Lat:", "typed"], ["UTM X:", "500000"]], message: "" },
+    { name: "UTM to LL, Lat not an angle", utm: true,
+      setup: [["Lat:", "typed"], ["UTM X:", "500000"], ["UTM Y:", "3762156"]], message: "" },
   ];
   const page = await freshPage();
   for (const c of cases) {
@@ -444,7 +446,8 @@ test("a CSV file converted in the page is projkit-cli --csv's output, byte for b
     await radio(page, c.dms ? "deg,min,sec" : "decimal").check();
     const got = await convertInPage(page, file);
     assert.ok(got.equals(cliCsv(c.args, file)), c.name);
-    assert.match(await page.locator("#csv-status").innerText(), /^Converted 5 rows, [12] of them with an error/);
+    // "north" is no angle; the southern point is no point of zone 18S.
+    assert.match(await page.locator("#csv-status").innerText(), /^Converted 5 rows, [1-3] of them with an error/);
   }
   // UTM to LL with the file's zone column.
   const utm = tempFile("utm.csv", "zone,easting,northing\n18T,585360.4,4428236.1\n33U,500000,5500000\n");
@@ -687,4 +690,36 @@ test("a new version: installed beside the old one, taken at the user's word, the
     server.close();
     await page.close();
   }
+});
+
+// The table of points that every front end answers alike (tests/data/point_cases.tsv): the
+// rows the window refuses, refused by the page's converter with one message on the field.
+test("the points every front end refuses are refused here too, with one message", async () => {
+  const table = fs
+    .readFileSync(path.join(__dirname, "..", "data", "point_cases.tsv"), "utf8")
+    .split("\n")
+    .filter((line) => line && !line.startsWith("#"));
+  const header = table[0].split("\t");
+  const rows = table.slice(1).map((line) => Object.fromEntries(line.split("\t").map((v, i) => [header[i], v])));
+  const page = await freshPage();
+  let checked = 0;
+  for (const row of rows.filter((r) => r.window !== "-")) {
+    await firstStart(page);
+    await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+    const toGrid = row.direction === "forward";
+    if (!toGrid) await radio(page, "UTM to LL").check();
+    await type(page, "UTM Zone:", row.zone);
+    await type(page, toGrid ? "Lat:" : "UTM X:", row.a);
+    await type(page, toGrid ? "Long:" : "UTM Y:", row.b);
+    const before = await fieldTexts(page);
+    await convertByEnter(page, toGrid ? "Lat:" : "UTM X:");
+    const message = await alertText(page);
+    assert.ok(message.includes(row.window), `${row.name}: "${message}"`);
+    assert.strictEqual(message.split("\n").length, 1, `${row.name}: one message`);
+    assert.deepStrictEqual(await fieldTexts(page), before, `${row.name}: every field as typed`);
+    assert.strictEqual(await page.locator("[aria-invalid=true]").count(), 1, row.name);
+    ++checked;
+  }
+  assert.ok(checked >= 10, `${checked} rows`);
+  await page.close();
 });
