@@ -25,6 +25,7 @@
 
 #include "projkit/exact.h"
 #include "projkit/utm.h"
+#include "resources/project_version.h"
 #include "text/char_class.h"
 #include "text/number_scan.h"
 
@@ -697,5 +698,6 @@ PYBIND11_MODULE(_projkit, m) {
         names.append(name);
     }
     m.attr("SPHEROIDS") = py::tuple(names);
+    m.attr("__version__") = projkit::kVersion;
     m.attr("MAX_THREADS") = std::max(1u, std::thread::hardware_concurrency());
 }

@@ -34,6 +34,7 @@ import numpy as _np
 from . import _projkit
 
 __all__ = [
+    "__version__",
     "SPHEROIDS",
     "to_utm",
     "to_latlon",
@@ -43,6 +44,9 @@ __all__ = [
     "to_mgrs",
     "from_mgrs",
 ]
+
+#: The project's version, as projkit-cli --version and the package's metadata give it.
+__version__: str = _projkit.__version__
 
 #: The spheroid list's texts, in index order: a spheroid is given by its text (any case) or index.
 SPHEROIDS: tuple[str, ...] = _projkit.SPHEROIDS
