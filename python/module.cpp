@@ -2,8 +2,9 @@
 //
 // Each kernel takes flat, contiguous arrays that the Python layer has already broadcast and
 // converted, and answers with new flat arrays; shapes, scalars and argument checks are the
-// Python layer's. The work runs without the GIL, split into equal chunks over `threads` threads;
-// every point is converted on its own, so the split changes no bit of the results.
+// Python layer's. The work runs without the GIL, in blocks shared out over `threads` threads,
+// with a look for Ctrl-C between blocks; every point is converted on its own, so the split
+// changes no bit of the results.
 //
 // The checks on each point are projkit-cli's, so that a point the tool refuses is a bad point
 // here too, with the same reason: in the default mode the angles are rounded to single
@@ -12,6 +13,7 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -43,53 +45,86 @@ constexpr std::size_t kThreadsMax = 256;
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-// The first bad point of a chunk: its index (npos when none) and why.
+// The first bad point of a block: its index (npos when none), why, and whether the block
+// stopped there (errors="raise": no later point matters).
 struct BadPoint {
     std::size_t index = static_cast<std::size_t>(-1);
     std::string reason;
+    bool stopped = false;
 };
 
 // A point's failure: the reason, or nullptr for none.
 using Reason = const char*;
 
-// Runs body(begin, end, bad) over [0, count) in `threads` chunks, the first on the calling
-// thread, and returns the bad point with the lowest index. The body records its chunk's first
-// bad point and decides itself whether to go on after it.
+// Points a block: the work is handed out in blocks so that the calling thread can look for
+// Ctrl-C between two of its blocks (a few milliseconds each even in the exact mode).
+constexpr std::size_t kBlockPoints = 32768;
+
+// Runs body(begin, end, bad) over [0, count) in blocks of kBlockPoints, on `threads` threads
+// (the calling thread one of them), and returns the bad point with the lowest index. The body
+// records its block's first bad point and decides itself whether to go on after it; once a
+// block has a bad point and the body stopped there, no further block is started (every block
+// before it has been, so the lowest index is still found). Between its blocks the calling
+// thread takes the GIL and checks for signals: on Ctrl-C the threads stop after their blocks and
+// KeyboardInterrupt is raised. Any split gives the same results: each point is converted alone.
 template <class Body>
 BadPoint RunChunks(std::size_t count, int threads, Body body) {
-    const std::size_t chunks =
-        std::max<std::size_t>(1, std::min({static_cast<std::size_t>(std::max(threads, 1)),
-                                           count / kPointsPerThreadMin + 1, kThreadsMax}));
-    std::vector<BadPoint> bad(chunks);
-    const auto run = [&](std::size_t chunk) {
-        const std::size_t begin = count * chunk / chunks;
-        const std::size_t end = count * (chunk + 1) / chunks;
-        try {
-            body(begin, end, bad[chunk]);
-        } catch (const std::exception& e) {
-            bad[chunk].index = begin;
-            bad[chunk].reason = std::string("internal error: ") + e.what();
+    const std::size_t blocks = (count + kBlockPoints - 1) / kBlockPoints;
+    const std::size_t workers =
+        std::min({static_cast<std::size_t>(std::max(threads, 1)), count / kPointsPerThreadMin + 1,
+                  std::max<std::size_t>(blocks, 1), kThreadsMax});
+    std::vector<BadPoint> bad(blocks);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    bool interrupted = false;
+    // Runs blocks until none is left or the work stops; the calling thread checks for signals.
+    const auto run = [&](bool calling) {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed)) {
+                return;
+            }
+            const std::size_t block = next.fetch_add(1, std::memory_order_relaxed);
+            if (block >= blocks) {
+                return;
+            }
+            const std::size_t begin = block * kBlockPoints;
+            const std::size_t end = std::min(count, begin + kBlockPoints);
+            try {
+                body(begin, end, bad[block]);
+            } catch (const std::exception& e) {
+                bad[block].index = begin;
+                bad[block].reason = std::string("internal error: ") + e.what();
+            }
+            if (bad[block].stopped) {
+                stop = true;
+            }
+            if (calling && block + 1 < blocks) {
+                py::gil_scoped_acquire acquire;
+                if (PyErr_CheckSignals() != 0) {
+                    interrupted = true;
+                    stop = true;
+                }
+            }
         }
     };
     {
         py::gil_scoped_release release;
-        std::vector<std::thread> workers;
-        workers.reserve(chunks - 1);
-        std::size_t started = 1;
+        std::vector<std::thread> pool;
+        pool.reserve(workers - 1);
         try {
-            for (; started < chunks; ++started) {
-                workers.emplace_back(run, started);
+            for (std::size_t k = 1; k < workers; ++k) {
+                pool.emplace_back(run, false);
             }
         } catch (const std::system_error&) {
-            // No more threads to be had: the calling thread does the rest.
+            // No more threads to be had: the ones there are do the rest.
         }
-        run(0);
-        for (std::size_t chunk = started; chunk < chunks; ++chunk) {
-            run(chunk);
-        }
-        for (std::thread& worker : workers) {
+        run(true);
+        for (std::thread& worker : pool) {
             worker.join();
         }
+    }
+    if (interrupted) {
+        throw py::error_already_set();
     }
     BadPoint first;
     for (BadPoint& b : bad) {
@@ -106,12 +141,13 @@ void RaiseIfBad(const BadPoint& bad, bool nanErrors) {
     }
 }
 
-// Records a bad point (the first of a chunk) and tells whether the chunk goes on.
+// Records a bad point (the first of a block) and tells whether the block goes on.
 bool NoteBad(BadPoint& bad, std::size_t index, std::string_view reason, bool nanErrors) {
     if (bad.index == static_cast<std::size_t>(-1)) {
         bad.index = index;
         bad.reason = reason;
     }
+    bad.stopped = !nanErrors;
     return nanErrors;
 }
 
@@ -221,6 +257,31 @@ Reason GridNaN(double easting, double northing) {
 constexpr const char* kNoFiniteGrid = "no finite UTM X/Y for this point in the zone";
 constexpr const char* kNoFiniteAngles = "no finite latitude/longitude for this UTM X/Y";
 
+// The zone number and hemisphere of the latest zone text a projection was set up for: all that
+// a projection takes from a zone text (ParseUtmZone), so a text with another band letter in the
+// same hemisphere needs no new projection. The texts given are valid zone texts.
+class ZoneKey {
+  public:
+    // Whether the text's zone number or hemisphere differs from the latest; it becomes the latest.
+    bool Changes(std::string_view text) {
+        float number = 0.0f;
+        bool southern = false;
+        TryReadUtmZone(text, number, southern);
+        if (set_ && number == number_ && southern == southern_) {
+            return false;
+        }
+        set_ = true;
+        number_ = number;
+        southern_ = southern;
+        return true;
+    }
+
+  private:
+    bool set_ = false;
+    float number_ = 0.0f;
+    bool southern_ = false;
+};
+
 // Zone texts per point or one for all; every text is checked before any point is converted.
 // With emptyIsBad an empty text in an array is a bad point rather than a bad argument: it is
 // what the forward direction gives a bad point with errors="nan", so such a result goes back.
@@ -274,10 +335,9 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     double* east = eastings.mutable_data();
     double* north = northings.mutable_data();
     const bool ownZone = zone.is_none();
-    std::string fixedZone = ownZone ? std::string() : zone.cast<std::string>();
-    if (!ownZone && !IsValidZoneText(fixedZone)) {
-        throw py::value_error("not a zone such as 18S: '" + fixedZone + "'");
-    }
+    // A zone for all points, or one a point (an empty text, with errors="nan", a bad point).
+    const Zones zones = ownZone ? Zones{} : ReadZones(zone, count, false, nanErrors);
+    const std::size_t width = zones.column ? zones.column->width() : 0;
     constexpr std::size_t kZoneWidth = 3;
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
     char32_t* zoneOut = ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr;
@@ -285,13 +345,14 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     // One projection for a fixed zone, shared by the threads.
     std::optional<UtmProjection> fixedUtm;
     std::optional<exact::UtmProjection> fixedExact;
-    if (!ownZone) {
-        exactMode ? (void)fixedExact.emplace(spheroidIndex, fixedZone)
-                  : (void)fixedUtm.emplace(spheroidIndex, fixedZone);
+    if (zones.fixed) {
+        exactMode ? (void)fixedExact.emplace(spheroidIndex, *zones.fixed)
+                  : (void)fixedUtm.emplace(spheroidIndex, *zones.fixed);
     }
 
     BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            std::vector<char> buffer(width + 1);
             const auto fail = [&](std::size_t i, std::string_view reason) {
                 east[i] = kNaN;
                 north[i] = kNaN;
@@ -301,8 +362,11 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 return NoteBad(chunkBad, i, reason, nanErrors);
             };
             if (!exactMode) {
-                std::optional<UtmProjection> own;  // the zone of the latest point
-                const UtmProjection* utm = ownZone ? nullptr : &*fixedUtm;
+                // The projection of the latest point's zone number and hemisphere: the band
+                // letter changes nothing else, so unsorted bands do not set it up again.
+                std::optional<UtmProjection> own;
+                const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
+                ZoneKey key;
                 for (std::size_t i = begin; i < end; ++i) {
                     const float la = ToFloat(lat[i]);
                     const float lo = ToFloat(lon[i]);
@@ -310,11 +374,18 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     if (reason == nullptr) {
                         reason = ownZone ? ZoneFinderRange(la, lo) : FixedZoneRange(la, lo);
                     }
+                    ZoneText text{};
                     if (reason == nullptr && ownZone) {
-                        ZoneText text{};
                         FindUtmZone(text.text, la, lo);
-                        if (utm == nullptr || utm->zone() != text.view()) {
+                        if (key.Changes(text.view())) {
                             utm = &own.emplace(spheroidIndex, text.view());
+                        }
+                    } else if (reason == nullptr && zones.column) {
+                        const std::string_view given = zones.column->At(i, buffer.data());
+                        if (given.empty()) {
+                            reason = "no zone";
+                        } else if (key.Changes(given)) {
+                            utm = &own.emplace(spheroidIndex, given);
                         }
                     }
                     GridMetres grid{};
@@ -334,7 +405,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     east[i] = grid.eastingMetres;
                     north[i] = grid.northingMetres;
                     if (zoneOut != nullptr) {
-                        PutText(zoneOut, kZoneWidth, i, utm->zone());
+                        PutText(zoneOut, kZoneWidth, i, text.view());
                     }
                 }
                 return;
@@ -367,21 +438,36 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return;
             }
+            // Another zone of the same spheroid shares the series (InZone).
             std::optional<exact::UtmProjection> own;
-            const exact::UtmProjection* utm = ownZone ? nullptr : &*fixedExact;
-            ZoneText current{};
+            const exact::UtmProjection* utm = fixedExact ? &*fixedExact : nullptr;
+            const auto use = [&](std::string_view text) {
+                if (own) {
+                    own = own->InZone(text);
+                } else {
+                    own.emplace(spheroidIndex, text);
+                }
+                utm = &*own;
+            };
+            ZoneKey key;
             for (std::size_t i = begin; i < end; ++i) {
                 Reason reason = AngleNaN(lat[i], lon[i]);
                 if (reason == nullptr) {
                     reason =
                         ownZone ? ZoneFinderRange(lat[i], lon[i]) : FixedZoneRange(lat[i], lon[i]);
                 }
+                ZoneText text{};
                 if (reason == nullptr && ownZone) {
-                    ZoneText text{};
                     FindUtmZone(text.text, lat[i], lon[i]);
-                    if (utm == nullptr || current.view() != text.view()) {
-                        utm = &own.emplace(spheroidIndex, text.view());
-                        current = text;
+                    if (key.Changes(text.view())) {
+                        use(text.view());
+                    }
+                } else if (reason == nullptr && zones.column) {
+                    const std::string_view given = zones.column->At(i, buffer.data());
+                    if (given.empty()) {
+                        reason = "no zone";
+                    } else if (key.Changes(given)) {
+                        use(given);
                     }
                 }
                 exact::GridPoint grid{};
@@ -402,7 +488,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 east[i] = grid.eastingMetres;
                 north[i] = grid.northingMetres;
                 if (zoneOut != nullptr) {
-                    PutText(zoneOut, kZoneWidth, i, current.view());
+                    PutText(zoneOut, kZoneWidth, i, text.view());
                 }
             }
         });
@@ -438,11 +524,12 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 return zones.fixed ? std::string_view(*zones.fixed)
                                    : zones.column->At(i, buffer.data());
             };
-            std::optional<UtmProjection> own;  // the zone of the latest point
+            // The projection of the latest point's zone number and hemisphere (see Forward).
+            std::optional<UtmProjection> own;
             const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
             std::optional<exact::UtmProjection> ownExact;
             const exact::UtmProjection* exactUtm = fixedExact ? &*fixedExact : nullptr;
-            std::string exactZone = zones.fixed ? *zones.fixed : std::string();
+            ZoneKey key;
             std::string error;
             for (std::size_t i = begin; i < end; ++i) {
                 const std::string_view text = zoneAt(i);
@@ -451,7 +538,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 double lo = kNaN;
                 if (reason == nullptr) {
                     if (!exactMode) {
-                        if (utm == nullptr || utm->zone() != text) {
+                        if (!zones.fixed && key.Changes(text)) {
                             utm = &own.emplace(spheroidIndex, text);
                         }
                         const LatLongDegrees point = utm->Inverse(east[i], north[i]);
@@ -473,9 +560,13 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                             reason = error.c_str();
                         }
                     } else {
-                        if (exactUtm == nullptr || exactZone != text) {
-                            exactUtm = &ownExact.emplace(spheroidIndex, text);
-                            exactZone.assign(text);
+                        if (!zones.fixed && key.Changes(text)) {
+                            if (ownExact) {
+                                ownExact = ownExact->InZone(text);
+                            } else {
+                                ownExact.emplace(spheroidIndex, text);
+                            }
+                            exactUtm = &*ownExact;
                         }
                         exact::LatLongDegrees point{};
                         const exact::Outcome outcome = exactUtm->Inverse(east[i], north[i], point);
@@ -669,13 +760,85 @@ int SpheroidIndexOf(const py::object& spheroid) {
                               "' (give 0..7 or a name from projkit.SPHEROIDS)");
     }
     if (py::isinstance<py::int_>(spheroid) && !py::isinstance<py::bool_>(spheroid)) {
-        const long index = spheroid.cast<long>();
-        if (index >= 0 && index < kSpheroidCount) {
+        int overflow = 0;
+        const long index = PyLong_AsLongAndOverflow(spheroid.ptr(), &overflow);
+        if (overflow == 0 && index >= 0 && index < kSpheroidCount) {
             return static_cast<int>(index);
         }
     }
     throw py::value_error("unknown spheroid " + py::repr(spheroid).cast<std::string>() +
                           " (give 0..7 or a name from projkit.SPHEROIDS)");
+}
+
+// The zone text of a zone number and hemisphere (ZoneTextOf); any Python integer.
+std::string ZoneTextFor(const py::int_& number, bool southern) {
+    int overflow = 0;
+    const long value = PyLong_AsLongAndOverflow(number.ptr(), &overflow);
+    const std::optional<ZoneText> zone = overflow == 0 && value >= 1 && value <= 60
+                                             ? ZoneTextOf(static_cast<int>(value), southern)
+                                             : std::nullopt;
+    if (!zone) {
+        throw py::value_error("no UTM zone " + py::repr(number).cast<std::string>() +
+                              " (zones are 1..60)");
+    }
+    return std::string(zone->view());
+}
+
+// Zone texts apart: (number, band or hemisphere letter, southern, EPSG code) a text; a text as
+// to_utm gives it ("18T"), or with standard the standard zones' ("18n", "01s", "n" for UPS, with
+// the number 0). An empty text (a bad point's) gives 0, "", False, 0; any other text that is not
+// a zone is a ValueError.
+py::tuple SplitZones(const py::array& texts, bool standard) {
+    if (texts.dtype().kind() != 'U') {
+        throw py::value_error("zone texts must be texts");
+    }
+    const std::size_t count = static_cast<std::size_t>(texts.size());
+    const TextColumn column(texts);
+    py::array_t<std::int32_t> numbers(static_cast<py::ssize_t>(count));
+    py::array letters = NewTextArray(count, 1);
+    py::array_t<bool> southern(static_cast<py::ssize_t>(count));
+    py::array_t<std::int32_t> codes(static_cast<py::ssize_t>(count));
+    auto* number = numbers.mutable_data();
+    auto* letter = static_cast<char32_t*>(letters.mutable_data());
+    auto* south = southern.mutable_data();
+    auto* code = codes.mutable_data();
+    std::vector<char> buffer(column.width() + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text = column.At(i, buffer.data());
+        number[i] = 0;
+        south[i] = false;
+        code[i] = 0;
+        PutText(letter, 1, i, "");
+        if (text.empty()) {
+            continue;
+        }
+        if (standard) {
+            int zone = 0;
+            bool north = false;
+            if (!exact::ReadZoneHemisphere(text, zone, north)) {
+                throw py::value_error("point " + std::to_string(i) +
+                                      ": not a zone and hemisphere such as 18n, 01s or n: '" +
+                                      std::string(text) + "'");
+            }
+            number[i] = zone;
+            south[i] = !north;
+            code[i] = exact::StandardEpsgCode(zone, north);
+            PutText(letter, 1, i, north ? "n" : "s");
+            continue;
+        }
+        const std::optional<ZoneParts> parts = SplitZone(text);
+        if (!parts) {
+            throw py::value_error("point " + std::to_string(i) +
+                                  ": not a UTM zone 1..60 with a band such as 18S: '" +
+                                  std::string(text) + "'");
+        }
+        number[i] = parts->number;
+        south[i] = parts->southern;
+        code[i] = *UtmEpsgCode(text);
+        const char band[1] = {parts->band};
+        PutText(letter, 1, i, {band, 1});
+    }
+    return py::make_tuple(numbers, letters, southern, codes);
 }
 
 }  // namespace
@@ -693,6 +856,8 @@ PYBIND11_MODULE(_projkit, m) {
     m.def("parse_angle", &ParseAngleText);
     m.def("format_angle", &FormatAngleText);
     m.def("spheroid_index", &SpheroidIndexOf);
+    m.def("zone_text", &ZoneTextFor);
+    m.def("split_zones", &SplitZones);
     py::list names;
     for (const char* name : projkit::kSpheroidNames) {
         names.append(name);
