@@ -23,7 +23,8 @@ def _meta(meta: pd.DataFrame) -> pd.DataFrame:
     """The empty frame's result with its categorical columns' categories unknown: each partition
     has the zones of its own rows."""
     categorical = [c for c, dtype in meta.dtypes.items() if isinstance(dtype, pd.CategoricalDtype)]
-    result: pd.DataFrame = clear_known_categories(meta, cols=categorical)
+    result: pd.DataFrame = clear_known_categories(  # type: ignore[no-untyped-call]
+        meta, cols=categorical)
     return result
 
 

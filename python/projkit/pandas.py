@@ -104,12 +104,11 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
         number, letter, _ = _projkit.split_zone(found, standard_zones=standard)
         codes = _projkit.epsg(found, standard_zones=standard)
         if split_zone:
-            out[names["zone_number"]] = pd.array(np.where(number == 0, None, number),
-                                                 dtype="Int32")
+            out[names["zone_number"]] = pd.arrays.IntegerArray(number, number == 0)
             out[names["zone_letter"]] = (zone_categorical(letter) if categorical
                                          else letter.astype(object))
         if epsg:
-            out[names["epsg"]] = pd.array(np.where(codes == 0, None, codes), dtype="Int32")
+            out[names["epsg"]] = pd.arrays.IntegerArray(codes, codes == 0)
     return out
 
 
