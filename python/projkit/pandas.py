@@ -41,13 +41,31 @@ def _floats(df: pd.DataFrame, column: Hashable) -> npt.NDArray[np.float64]:
 
 def zone_categorical(zones: npt.NDArray[np.str_]) -> pd.Categorical:
     """Zone texts as a pandas Categorical: a code a row and each zone text once (a few MB for
-    millions of rows, against a Python str a row); an empty text (a bad point's) is missing."""
+    millions of rows, against a Python str a row); an empty text (a bad point's) is missing.
+    The categories are in text order."""
     flat = np.ascontiguousarray(zones).reshape(-1)
+    width = flat.dtype.itemsize // 4
+    chars = flat.view(np.uint32).reshape(-1, width) if width else None
+    if chars is not None and 0 < width <= 3 and len(flat) and int(chars.max()) < 128:
+        # Texts of up to three ASCII characters (every zone text) as one key of 7 bits a
+        # character, in text order, counted in a table of 2**21: no sort, no Python str a row.
+        key = np.zeros(len(flat), dtype=np.int32)
+        for k in range(width):
+            key <<= 7
+            key |= chars[:, k].astype(np.int32)
+        present = np.flatnonzero(np.bincount(key, minlength=1 << (7 * width)))
+        present = present[present != 0]  # "" is missing
+        code_of = np.full(1 << (7 * width), -1, dtype=np.int32)
+        code_of[present] = np.arange(len(present), dtype=np.int32)
+        texts = ["".join(chr((int(p) >> (7 * (width - 1 - k))) & 0x7F)
+                         for k in range(width)).rstrip("\0") for p in present]
+        return pd.Categorical.from_codes(code_of[key], categories=texts)
     categories, codes = np.unique(flat, return_inverse=True)
+    codes = codes.astype(np.int32)
     if len(categories) and categories[0] == "":
         categories = categories[1:]
-        codes = codes.astype(np.int32) - 1
-    return pd.Categorical.from_codes(codes.astype(np.int32), categories=categories.astype(object))
+        codes -= 1
+    return pd.Categorical.from_codes(codes, categories=categories.astype(object))
 
 
 def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone: Any = None,
