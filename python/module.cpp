@@ -13,6 +13,7 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "projkit/exact.h"
@@ -257,30 +259,73 @@ Reason GridNaN(double easting, double northing) {
 constexpr const char* kNoFiniteGrid = "no finite UTM X/Y for this point in the zone";
 constexpr const char* kNoFiniteAngles = "no finite latitude/longitude for this UTM X/Y";
 
-// The zone number and hemisphere of the latest zone text a projection was set up for: all that
-// a projection takes from a zone text (ParseUtmZone), so a text with another band letter in the
-// same hemisphere needs no new projection. The texts given are valid zone texts.
-class ZoneKey {
+// The projections of one spheroid by zone number and hemisphere, each set up when a point first
+// needs it: that is all a projection takes from a zone text (ParseUtmZone), so another band of
+// the same zone and hemisphere, and points whose zones alternate, set nothing up again. The
+// latest text is remembered, so a run of points in one zone costs a comparison of a few bytes.
+// make(slot, text) sets up the projection of a valid zone text in the empty optional slot.
+template <class Projection, class Make>
+class ZoneProjections {
   public:
-    // Whether the text's zone number or hemisphere differs from the latest; it becomes the latest.
-    bool Changes(std::string_view text) {
+    explicit ZoneProjections(Make make) : make_(std::move(make)) {}
+
+    const Projection& For(std::string_view text) {
+        if (latest_ != nullptr && text == std::string_view(latestText_, latestSize_)) {
+            return *latest_;
+        }
         float number = 0.0f;
         bool southern = false;
         TryReadUtmZone(text, number, southern);
-        if (set_ && number == number_ && southern == southern_) {
-            return false;
+        std::optional<Projection>* slot = &other_;
+        if (number >= 0.0f && number < static_cast<float>(kNumbers) &&
+            number == static_cast<float>(static_cast<int>(number))) {
+            slot = &slots_[static_cast<std::size_t>(number) * 2 + (southern ? 1 : 0)];
+        } else {
+            other_.reset();  // a zone number the slots do not hold ("0.5N"): set up each time
         }
-        set_ = true;
-        number_ = number;
-        southern_ = southern;
-        return true;
+        if (!*slot) {
+            make_(*slot, text);
+        }
+        latest_ = &**slot;
+        latestSize_ = std::min(text.size(), sizeof latestText_);
+        std::copy_n(text.data(), latestSize_, latestText_);
+        if (text.size() > sizeof latestText_ || slot == &other_) {
+            latest_ = nullptr;  // not remembered
+        }
+        return **slot;
     }
 
   private:
-    bool set_ = false;
-    float number_ = 0.0f;
-    bool southern_ = false;
+    static constexpr int kNumbers = 64;
+    Make make_;
+    std::array<std::optional<Projection>, 2 * kNumbers> slots_{};
+    std::optional<Projection> other_;
+    const Projection* latest_ = nullptr;
+    char latestText_[8] = {};
+    std::size_t latestSize_ = 0;
 };
+
+// The projections of the engine on one spheroid.
+auto EngineProjections(SpheroidIndex spheroid) {
+    const auto make = [spheroid](std::optional<UtmProjection>& slot, std::string_view text) {
+        slot.emplace(spheroid, text);
+    };
+    return ZoneProjections<UtmProjection, decltype(make)>(make);
+}
+
+// The exact mode's projections on one spheroid: every zone shares the first one's series.
+auto ExactProjections(SpheroidIndex spheroid) {
+    auto make = [spheroid, base = std::optional<exact::UtmProjection>()](
+                    std::optional<exact::UtmProjection>& slot, std::string_view text) mutable {
+        if (base) {
+            slot.emplace(base->InZone(text));
+        } else {
+            slot.emplace(spheroid, text);
+            base = slot;
+        }
+    };
+    return ZoneProjections<exact::UtmProjection, decltype(make)>(make);
+}
 
 // Zone texts per point or one for all; every text is checked before any point is converted.
 // With emptyIsBad an empty text in an array is a bad point rather than a bad argument: it is
@@ -362,11 +407,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 return NoteBad(chunkBad, i, reason, nanErrors);
             };
             if (!exactMode) {
-                // The projection of the latest point's zone number and hemisphere: the band
-                // letter changes nothing else, so unsorted bands do not set it up again.
-                std::optional<UtmProjection> own;
+                auto projections = EngineProjections(spheroidIndex);
                 const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-                ZoneKey key;
                 for (std::size_t i = begin; i < end; ++i) {
                     const float la = ToFloat(lat[i]);
                     const float lo = ToFloat(lon[i]);
@@ -377,15 +419,13 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     ZoneText text{};
                     if (reason == nullptr && ownZone) {
                         FindUtmZone(text.text, la, lo);
-                        if (key.Changes(text.view())) {
-                            utm = &own.emplace(spheroidIndex, text.view());
-                        }
+                        utm = &projections.For(text.view());
                     } else if (reason == nullptr && zones.column) {
                         const std::string_view given = zones.column->At(i, buffer.data());
                         if (given.empty()) {
                             reason = "no zone";
-                        } else if (key.Changes(given)) {
-                            utm = &own.emplace(spheroidIndex, given);
+                        } else {
+                            utm = &projections.For(given);
                         }
                     }
                     GridMetres grid{};
@@ -438,18 +478,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return;
             }
-            // Another zone of the same spheroid shares the series (InZone).
-            std::optional<exact::UtmProjection> own;
+            auto projections = ExactProjections(spheroidIndex);
             const exact::UtmProjection* utm = fixedExact ? &*fixedExact : nullptr;
-            const auto use = [&](std::string_view text) {
-                if (own) {
-                    own = own->InZone(text);
-                } else {
-                    own.emplace(spheroidIndex, text);
-                }
-                utm = &*own;
-            };
-            ZoneKey key;
             for (std::size_t i = begin; i < end; ++i) {
                 Reason reason = AngleNaN(lat[i], lon[i]);
                 if (reason == nullptr) {
@@ -459,15 +489,13 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 ZoneText text{};
                 if (reason == nullptr && ownZone) {
                     FindUtmZone(text.text, lat[i], lon[i]);
-                    if (key.Changes(text.view())) {
-                        use(text.view());
-                    }
+                    utm = &projections.For(text.view());
                 } else if (reason == nullptr && zones.column) {
                     const std::string_view given = zones.column->At(i, buffer.data());
                     if (given.empty()) {
                         reason = "no zone";
-                    } else if (key.Changes(given)) {
-                        use(given);
+                    } else {
+                        utm = &projections.For(given);
                     }
                 }
                 exact::GridPoint grid{};
@@ -524,12 +552,10 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 return zones.fixed ? std::string_view(*zones.fixed)
                                    : zones.column->At(i, buffer.data());
             };
-            // The projection of the latest point's zone number and hemisphere (see Forward).
-            std::optional<UtmProjection> own;
+            auto projections = EngineProjections(spheroidIndex);
             const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-            std::optional<exact::UtmProjection> ownExact;
+            auto exactProjections = ExactProjections(spheroidIndex);
             const exact::UtmProjection* exactUtm = fixedExact ? &*fixedExact : nullptr;
-            ZoneKey key;
             std::string error;
             for (std::size_t i = begin; i < end; ++i) {
                 const std::string_view text = zoneAt(i);
@@ -538,8 +564,8 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 double lo = kNaN;
                 if (reason == nullptr) {
                     if (!exactMode) {
-                        if (!zones.fixed && key.Changes(text)) {
-                            utm = &own.emplace(spheroidIndex, text);
+                        if (!zones.fixed) {
+                            utm = &projections.For(text);
                         }
                         const LatLongDegrees point = utm->Inverse(east[i], north[i]);
                         la = point.latitudeDegrees;
@@ -560,13 +586,8 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                             reason = error.c_str();
                         }
                     } else {
-                        if (!zones.fixed && key.Changes(text)) {
-                            if (ownExact) {
-                                ownExact = ownExact->InZone(text);
-                            } else {
-                                ownExact.emplace(spheroidIndex, text);
-                            }
-                            exactUtm = &*ownExact;
+                        if (!zones.fixed) {
+                            exactUtm = &exactProjections.For(text);
                         }
                         exact::LatLongDegrees point{};
                         const exact::Outcome outcome = exactUtm->Inverse(east[i], north[i], point);
