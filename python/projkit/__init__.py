@@ -5,6 +5,14 @@
     (500000.0, 3762156.103087191)
     >>> projkit.to_latlon(585360.4, 4428236.1, zone="18T")
     (40.0, -74.0)
+    >>> projkit.to_utm(-34.0, -75.0, zone=18, south=True)
+    (500000.0, 6237843.896912809)
+    >>> projkit.epsg("18T"), projkit.split_zone("18T")
+    (32618, (18, 'T', False))
+
+Zones are texts such as "18T" (number and band), or numbers with south=; epsg, split_zone and
+zone_text turn one into the other. projkit.pandas, projkit.dask and projkit.geopandas work on
+frames.
 
 Two modes:
 
