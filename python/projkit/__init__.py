@@ -141,8 +141,26 @@ def _numbers(name, value):
 def _texts(name, value):
     """Texts as a numpy 'U' array; missing values (None, NaN, pandas' NA) become "", the text
     of a bad point. Returns the array and the flat index of the first missing value or None."""
-    if hasattr(value, "to_numpy") and not isinstance(value, _np.ndarray):
-        value = value.to_numpy(dtype=object)  # pandas: Series, Categorical, StringDtype
+    categorical = getattr(value, "cat", None) if hasattr(value, "to_numpy") else None
+    if categorical is not None or (hasattr(value, "codes") and hasattr(value, "categories")):
+        # pandas' categorical zones: each category's text once, then the codes (-1 missing)
+        source = categorical if categorical is not None else value
+        codes = _np.asarray(source.codes)
+        texts = _np.append(_np.asarray(source.categories, dtype=object).astype(str), "")
+        array = texts[codes]
+        missing = _np.flatnonzero(codes < 0)
+        return array, (int(missing[0]) if len(missing) else None)
+    if hasattr(value, "isna") and hasattr(value, "to_numpy") and \
+            not isinstance(value, _np.ndarray):
+        # pandas: Series, Index, StringDtype; missing values found at once, not a row at a time
+        missing = _np.flatnonzero(_np.asarray(value.isna()))
+        value = value.to_numpy(dtype=object)
+        if len(missing):
+            value = value.copy()
+            value[missing] = ""
+        return _texts(name, value.astype(str))[0], (int(missing[0]) if len(missing) else None)
+    elif hasattr(value, "to_numpy") and not isinstance(value, _np.ndarray):
+        value = value.to_numpy(dtype=object)
     # A list as objects: numpy would turn a NaN among texts into the text "nan".
     array = _np.asarray(value, dtype=object if isinstance(value, (list, tuple)) else None)
     first_missing = None
