@@ -791,16 +791,24 @@ int SpheroidIndexOf(const py::object& spheroid) {
                           " (give 0..7 or a name from projkit.SPHEROIDS)");
 }
 
-// The zone text of a zone number and hemisphere (ZoneTextOf); any Python integer.
-std::string ZoneTextFor(const py::int_& number, bool southern) {
+// The zone text of a zone number and hemisphere (ZoneTextOf), or with standard the standard
+// zones' ("18n", "01s"; the number 0 for UPS, "n" or "s"); any Python integer.
+std::string ZoneTextFor(const py::int_& number, bool southern, bool standard) {
     int overflow = 0;
     const long value = PyLong_AsLongAndOverflow(number.ptr(), &overflow);
-    const std::optional<ZoneText> zone = overflow == 0 && value >= 1 && value <= 60
-                                             ? ZoneTextOf(static_cast<int>(value), southern)
-                                             : std::nullopt;
+    const bool inRange = overflow == 0 && value >= (standard ? 0 : 1) && value <= 60;
+    if (inRange && standard) {
+        char text[4];
+        return {text,
+                static_cast<std::size_t>(
+                    exact::WriteZoneHemisphere(text, static_cast<int>(value), !southern) - text)};
+    }
+    const std::optional<ZoneText> zone =
+        inRange ? ZoneTextOf(static_cast<int>(value), southern) : std::nullopt;
     if (!zone) {
-        throw py::value_error("no UTM zone " + py::repr(number).cast<std::string>() +
-                              " (zones are 1..60)");
+        throw py::value_error(
+            "no UTM zone " + py::repr(number).cast<std::string>() +
+            (standard ? " (standard zones are 1..60, 0 for UPS)" : " (zones are 1..60)"));
     }
     return std::string(zone->view());
 }

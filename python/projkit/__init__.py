@@ -186,7 +186,7 @@ def _texts(name, value):
     return array, first_missing
 
 
-def _zone_texts(zone, south):
+def _zone_texts(zone, south, standard=False):
     """to_utm's and to_latlon's zone: None, a text, a zone number with south=, or an array of
     texts or of numbers (with south= broadcast against them). Returns None, a str or an array
     of texts, and the flat index of the first missing zone or None."""
@@ -199,8 +199,8 @@ def _zone_texts(zone, south):
             raise ValueError("a zone number needs south=True or south=False")
         if _np.ndim(south) != 0:
             numbers = _np.broadcast_to(_np.asarray(zone), _np.shape(south))
-            return _zone_texts(numbers, south)
-        return zone_text(zone, south), None
+            return _zone_texts(numbers, south, standard)
+        return zone_text(zone, south, standard), None
     array = _np.asarray(zone) if not hasattr(zone, "to_numpy") else zone
     if getattr(array, "dtype", None) is not None and array.dtype.kind in "iu":
         if south is None:
@@ -210,7 +210,8 @@ def _zone_texts(zone, south):
         pairs = _np.stack([numbers.reshape(-1).astype(_np.int64),
                            southern.reshape(-1).astype(_np.int64)], axis=1)
         unique, inverse = _np.unique(pairs, axis=0, return_inverse=True)
-        made = _np.array([_projkit.zone_text(int(n), bool(h)) for n, h in unique], dtype="U3")
+        made = _np.array([_projkit.zone_text(int(n), bool(h), standard) for n, h in unique],
+                         dtype="U3")
         texts.reshape(-1)[:] = made[inverse.reshape(-1)] if len(made) else made
         return texts, None
     if south is not None:
@@ -343,7 +344,7 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=False, standard_
     nan = _errors_to_nan(errors)
     if zone is None:
         raise ValueError("to_latlon needs the zone of the points")
-    zone, missing = _zone_texts(zone, south)
+    zone, missing = _zone_texts(zone, south, bool(standard_zones))
     _raise_missing(missing, nan)
     if standard_zones:
         if not exact:
@@ -375,17 +376,19 @@ def split_zone(zone, standard_zones=False):
     return number.reshape(texts.shape), letter.reshape(texts.shape), south.reshape(texts.shape)
 
 
-def zone_text(number, south):
+def zone_text(number, south, standard_zones=False):
     """The zone text to_utm and to_latlon take for a zone number 1..60 and a hemisphere, for data
     that knows no band: "18N" in the north, "18M" in the south (the bands either side of the
-    equator: a zone's projection takes only the hemisphere from its band)."""
+    equator: a zone's projection takes only the hemisphere from its band); with
+    standard_zones=True the standard zones' "18n" / "18s" (and for UPS, the number 0, "n" /
+    "s")."""
     if isinstance(number, (bool, _np.bool_)):
         raise ValueError(f"no UTM zone {number!r} (zones are 1..60)")
     try:
         number = _operator.index(number)
     except TypeError:
         raise ValueError(f"no UTM zone {number!r} (zones are 1..60)") from None
-    return _projkit.zone_text(number, bool(south))
+    return _projkit.zone_text(number, bool(south), bool(standard_zones))
 
 
 def spheroid_index(spheroid):

@@ -113,8 +113,8 @@ def epsg(zone: str, standard_zones: bool = ...) -> int:  # type: ignore[misc]
 @overload
 def epsg(zone: Texts, standard_zones: bool = ...) -> IntArray: ...
 
-def zone_text(number: ZoneNumber, south: bool) -> str:
-    """The zone text ("18N", "18M") for a zone number 1..60 and a hemisphere."""
+def zone_text(number: ZoneNumber, south: bool, standard_zones: bool = ...) -> str:
+    """The zone text ("18N", "18M"; "18n", "18s" standard) for a zone number and a hemisphere."""
 
 def spheroid_index(spheroid: Spheroid) -> int:
     """The index 0..7 in SPHEROIDS of a spheroid name or index."""

@@ -577,6 +577,14 @@ def test_zone_numbers_with_a_hemisphere():
     lat, _ = projkit.to_latlon(easting, northing, zone=np.array([18, 18]),
                                south=np.array([False, True]))
     np.testing.assert_allclose(lat, [34.0, -34.0], atol=1e-5)
+    # the standard zones' texts, and UPS as zone 0
+    assert projkit.zone_text(18, True, standard_zones=True) == "18s"
+    assert projkit.zone_text(0, False, standard_zones=True) == "n"
+    assert projkit.to_latlon(444140.54, 3684706.36, zone=38, south=False, exact=True,
+                             standard_zones=True) == \
+        projkit.to_latlon(444140.54, 3684706.36, "38n", exact=True, standard_zones=True)
+    with pytest.raises(ValueError, match="no UTM zone 0 \\(zones are 1..60\\)"):
+        projkit.zone_text(0, False)
 
 
 def test_epsg_and_split_zone():
