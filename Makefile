@@ -86,7 +86,7 @@ bench: deps web
 	@scripts/bench-startup $(BUILD_DIR)
 	@scripts/bench-python $(BUILD_DIR)
 
-# The Python module alone, into $(BUILD_DIR)/python: PYTHONPATH=build/python python3 -c "import projkit"
+# The Python module alone, into $(BUILD_DIR)/python: PYTHONPATH=build/python /usr/bin/python3 -c "import projkit"
 python: configure
 	@cmake --build $(BUILD_DIR) --target projkit_python -j $(JOBS)
 

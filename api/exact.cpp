@@ -199,6 +199,16 @@ char* WriteZoneHemisphere(char* first, int zone, bool north) noexcept {
     return first;
 }
 
+int StandardEpsgCode(int zone, bool north) noexcept {
+    if (zone == UTMUPS::UPS) {
+        return north ? 32661 : 32761;
+    }
+    if (zone < UTMUPS::MINUTMZONE || zone > UTMUPS::MAXUTMZONE) {
+        return 0;
+    }
+    return (north ? 32600 : 32700) + zone;
+}
+
 bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
                  std::string& reference, std::string* error) {
     StandardGridPoint point{};

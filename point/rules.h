@@ -122,11 +122,16 @@ inline Refusal CheckLatLong(double latitude, double longitude) noexcept {
 }
 
 inline Refusal CheckOwnZoneLatLong(double latitude, double longitude) noexcept {
-    const Refusal refusal = CheckLatLong(latitude, longitude);
-    if (refusal != Refusal::kNone || IsValidLatitude(latitude)) {
-        return refusal;
+    if (IsValidLatitude(latitude) && detail::Within(longitude, -180.0, 180.0)) {
+        return Refusal::kNone;
     }
-    return Refusal::kLatitudeZoneRange;
+    if (std::isnan(latitude)) {
+        return Refusal::kLatitudeNaN;
+    }
+    if (std::isnan(longitude)) {
+        return Refusal::kLongitudeNaN;
+    }
+    return IsValidLatitude(latitude) ? Refusal::kLongitudeRange : Refusal::kLatitudeZoneRange;
 }
 
 inline Outcome CheckForwardPoint(double latitude, double longitude, const Zone& zone) noexcept {

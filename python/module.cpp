@@ -2,8 +2,9 @@
 //
 // Each kernel takes flat, contiguous arrays that the Python layer has already broadcast and
 // converted, and answers with new flat arrays; shapes, scalars and argument checks are the
-// Python layer's. The work runs without the GIL, split into equal chunks over `threads` threads;
-// every point is converted on its own, so the split changes no bit of the results.
+// Python layer's. The work runs without the GIL, in blocks shared out over `threads` threads,
+// with a look for Ctrl-C between blocks; every point is converted on its own, so the split
+// changes no bit of the results.
 //
 // The checks on each point are projkit-cli's, so that a point the tool refuses is a bad point
 // here too, with the same reason: in the default mode the angles are rounded to single
@@ -12,6 +13,8 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "point/default_engine.h"
@@ -29,6 +33,7 @@
 #include "point/zone.h"
 #include "projkit/exact.h"
 #include "projkit/utm.h"
+#include "resources/project_version.h"
 #include "text/char_class.h"
 #include "text/number_scan.h"
 
@@ -46,53 +51,86 @@ constexpr std::size_t kThreadsMax = 256;
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-// The first bad point of a chunk: its index (npos when none) and why.
+// The first bad point of a block: its index (npos when none), why, and whether the block
+// stopped there (errors="raise": no later point matters).
 struct BadPoint {
     std::size_t index = static_cast<std::size_t>(-1);
     std::string reason;
+    bool stopped = false;
 };
 
 // A point's failure: the reason, or nullptr for none.
 using Reason = const char*;
 
-// Runs body(begin, end, bad) over [0, count) in `threads` chunks, the first on the calling
-// thread, and returns the bad point with the lowest index. The body records its chunk's first
-// bad point and decides itself whether to go on after it.
+// Points a block: the work is handed out in blocks so that the calling thread can look for
+// Ctrl-C between two of its blocks (a few milliseconds each even in the exact mode).
+constexpr std::size_t kBlockPoints = 32768;
+
+// Runs body(begin, end, bad) over [0, count) in blocks of kBlockPoints, on `threads` threads
+// (the calling thread one of them), and returns the bad point with the lowest index. The body
+// records its block's first bad point and decides itself whether to go on after it; once a
+// block has a bad point and the body stopped there, no further block is started (every block
+// before it has been, so the lowest index is still found). Between its blocks the calling
+// thread takes the GIL and checks for signals: on Ctrl-C the threads stop after their blocks and
+// KeyboardInterrupt is raised. Any split gives the same results: each point is converted alone.
 template <class Body>
 BadPoint RunChunks(std::size_t count, int threads, Body body) {
-    const std::size_t chunks =
-        std::max<std::size_t>(1, std::min({static_cast<std::size_t>(std::max(threads, 1)),
-                                           count / kPointsPerThreadMin + 1, kThreadsMax}));
-    std::vector<BadPoint> bad(chunks);
-    const auto run = [&](std::size_t chunk) {
-        const std::size_t begin = count * chunk / chunks;
-        const std::size_t end = count * (chunk + 1) / chunks;
-        try {
-            body(begin, end, bad[chunk]);
-        } catch (const std::exception& e) {
-            bad[chunk].index = begin;
-            bad[chunk].reason = std::string("internal error: ") + e.what();
+    const std::size_t blocks = (count + kBlockPoints - 1) / kBlockPoints;
+    const std::size_t workers =
+        std::min({static_cast<std::size_t>(std::max(threads, 1)), count / kPointsPerThreadMin + 1,
+                  std::max<std::size_t>(blocks, 1), kThreadsMax});
+    std::vector<BadPoint> bad(blocks);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    bool interrupted = false;
+    // Runs blocks until none is left or the work stops; the calling thread checks for signals.
+    const auto run = [&](bool calling) {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed)) {
+                return;
+            }
+            const std::size_t block = next.fetch_add(1, std::memory_order_relaxed);
+            if (block >= blocks) {
+                return;
+            }
+            const std::size_t begin = block * kBlockPoints;
+            const std::size_t end = std::min(count, begin + kBlockPoints);
+            try {
+                body(begin, end, bad[block]);
+            } catch (const std::exception& e) {
+                bad[block].index = begin;
+                bad[block].reason = std::string("internal error: ") + e.what();
+            }
+            if (bad[block].stopped) {
+                stop = true;
+            }
+            if (calling && block + 1 < blocks) {
+                py::gil_scoped_acquire acquire;
+                if (PyErr_CheckSignals() != 0) {
+                    interrupted = true;
+                    stop = true;
+                }
+            }
         }
     };
     {
         py::gil_scoped_release release;
-        std::vector<std::thread> workers;
-        workers.reserve(chunks - 1);
-        std::size_t started = 1;
+        std::vector<std::thread> pool;
+        pool.reserve(workers - 1);
         try {
-            for (; started < chunks; ++started) {
-                workers.emplace_back(run, started);
+            for (std::size_t k = 1; k < workers; ++k) {
+                pool.emplace_back(run, false);
             }
         } catch (const std::system_error&) {
-            // No more threads to be had: the calling thread does the rest.
+            // No more threads to be had: the ones there are do the rest.
         }
-        run(0);
-        for (std::size_t chunk = started; chunk < chunks; ++chunk) {
-            run(chunk);
-        }
-        for (std::thread& worker : workers) {
+        run(true);
+        for (std::thread& worker : pool) {
             worker.join();
         }
+    }
+    if (interrupted) {
+        throw py::error_already_set();
     }
     BadPoint first;
     for (BadPoint& b : bad) {
@@ -109,12 +147,13 @@ void RaiseIfBad(const BadPoint& bad, bool nanErrors) {
     }
 }
 
-// Records a bad point (the first of a chunk) and tells whether the chunk goes on.
+// Records a bad point (the first of a block) and tells whether the block goes on.
 bool NoteBad(BadPoint& bad, std::size_t index, std::string_view reason, bool nanErrors) {
     if (bad.index == static_cast<std::size_t>(-1)) {
         bad.index = index;
         bad.reason = reason;
     }
+    bad.stopped = !nanErrors;
     return nanErrors;
 }
 
@@ -190,8 +229,53 @@ Reason Refused(point::Refusal refusal, std::string& words) {
     return Refused(point::Outcome{refusal, {}, {}}, words);
 }
 
-std::string NotAZone(std::string_view text) {
-    return std::string(point::Words(point::Refusal::kNotAZone)) + ": '" + std::string(text) + "'";
+std::string NotAZone(point::Refusal refusal, std::string_view text) {
+    return std::string(point::Words(refusal)) + ": '" + std::string(text) + "'";
+}
+
+// The projections of one spheroid by zone number and hemisphere, each set up when a point first
+// needs it: that is all a projection takes from a zone (its meridian and false northing), so
+// another band of the same zone and hemisphere, and points whose zones alternate, set nothing up
+// again. make(slot, text) sets up the projection of a zone text in the empty optional slot.
+template <class Projection, class Make>
+class ZoneProjections {
+  public:
+    explicit ZoneProjections(Make make) : make_(std::move(make)) {}
+
+    const Projection& For(const point::Zone& zone) {
+        std::optional<Projection>& slot =
+            slots_[static_cast<std::size_t>(zone.number) * 2 + (zone.southern() ? 1 : 0)];
+        if (!slot) {
+            make_(slot, zone.text().view());
+        }
+        return *slot;
+    }
+
+  private:
+    Make make_;
+    std::array<std::optional<Projection>, 2 * (point::kLastZone + 1)> slots_{};
+};
+
+// The projections of the engine on one spheroid.
+auto EngineProjections(SpheroidIndex spheroid) {
+    const auto make = [spheroid](std::optional<UtmProjection>& slot, std::string_view text) {
+        slot.emplace(spheroid, text);
+    };
+    return ZoneProjections<UtmProjection, decltype(make)>(make);
+}
+
+// The exact mode's projections on one spheroid: every zone shares the first one's series.
+auto ExactProjections(SpheroidIndex spheroid) {
+    auto make = [spheroid, base = std::optional<exact::UtmProjection>()](
+                    std::optional<exact::UtmProjection>& slot, std::string_view text) mutable {
+        if (base) {
+            slot.emplace(base->InZone(text));
+        } else {
+            slot.emplace(spheroid, text);
+            base = slot;
+        }
+    };
+    return ZoneProjections<exact::UtmProjection, decltype(make)>(make);
 }
 
 // Zone texts per point or one for all; every text is checked before any point is converted.
@@ -210,11 +294,10 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool e
         const bool ok = standard ? exact::ReadZoneHemisphere(text, number, north)
                                  : point::ReadZone(text).has_value();
         if (!ok) {
-            const std::string what =
-                std::string(point::Words(standard ? point::Refusal::kNotAZoneHemisphere
-                                                  : point::Refusal::kNotAZone)) +
-                ": '" + std::string(text) + "'";
-            throw py::value_error((single ? "" : "point " + std::to_string(index) + ": ") + what);
+            throw py::value_error(
+                (single ? "" : "point " + std::to_string(index) + ": ") +
+                NotAZone(standard ? point::Refusal::kNotAZoneHemisphere : point::Refusal::kNotAZone,
+                         text));
         }
     };
     if (py::isinstance<py::str>(zone)) {
@@ -248,26 +331,38 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     double* east = eastings.mutable_data();
     double* north = northings.mutable_data();
     const bool ownZone = zone.is_none();
-    const std::string zoneText = ownZone ? std::string() : zone.cast<std::string>();
-    const std::optional<point::Zone> fixed = point::ReadZone(zoneText);
-    if (!ownZone && !fixed) {
-        throw py::value_error(NotAZone(zoneText));
-    }
-    const std::string fixedZone = fixed ? std::string(fixed->text().view()) : std::string();
+    // A zone for all points, or one a point (an empty text, with errors="nan", a bad point).
+    const Zones zones = ownZone ? Zones{} : ReadZones(zone, count, false, nanErrors);
+    const std::size_t width = zones.column ? zones.column->width() : 0;
     constexpr std::size_t kZoneWidth = 3;
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
     char32_t* zoneOut = ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr;
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
-    // One projection for a fixed zone, shared by the threads.
+    // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
     std::optional<UtmProjection> fixedUtm;
     std::optional<exact::UtmProjection> fixedExact;
-    if (!ownZone) {
-        exactMode ? (void)fixedExact.emplace(spheroidIndex, fixedZone)
-                  : (void)fixedUtm.emplace(spheroidIndex, fixedZone);
+    const std::optional<point::Zone> fixedZone =
+        zones.fixed ? point::ReadZone(*zones.fixed) : std::nullopt;
+    if (fixedZone) {
+        exactMode ? (void)fixedExact.emplace(spheroidIndex, fixedZone->text().view())
+                  : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
     }
 
     BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            std::vector<char> buffer(width + 1);
+            std::string words;
+            point::Zone pointZone = fixedZone ? *fixedZone : point::Zone{};
+            // The zone of point i in a zone column (checked by ReadZones), or the refusal of an
+            // empty one.
+            const auto columnZone = [&](std::size_t i) -> Reason {
+                const std::string_view given = zones.column->At(i, buffer.data());
+                if (given.empty()) {
+                    return Refused(point::Refusal::kNoZone, words);
+                }
+                pointZone = *point::ReadZone(given);
+                return nullptr;
+            };
             const auto fail = [&](std::size_t i, std::string_view reason) {
                 east[i] = kNaN;
                 north[i] = kNaN;
@@ -276,22 +371,23 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return NoteBad(chunkBad, i, reason, nanErrors);
             };
-            std::string words;
             if (!exactMode) {
-                std::optional<UtmProjection> own;  // the zone of the latest point
-                const UtmProjection* utm = ownZone ? nullptr : &*fixedUtm;
-                point::Zone pointZone = fixed ? *fixed : point::Zone{};
+                auto projections = EngineProjections(spheroidIndex);
+                const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
                 for (std::size_t i = begin; i < end; ++i) {
                     const float la = ToFloat(lat[i]);
                     const float lo = ToFloat(lon[i]);
                     Reason reason =
                         ownZone ? Refused(point::CheckOwnZoneLatLong(la, lo), words) : nullptr;
+                    ZoneText text{};
                     if (reason == nullptr && ownZone) {
-                        ZoneText text{};
                         FindUtmZone(text.text, la, lo);
                         pointZone = *point::ReadZone(text.view());
-                        if (utm == nullptr || utm->zone() != text.view()) {
-                            utm = &own.emplace(spheroidIndex, text.view());
+                        utm = &projections.For(pointZone);
+                    } else if (reason == nullptr && zones.column) {
+                        reason = columnZone(i);
+                        if (reason == nullptr) {
+                            utm = &projections.For(pointZone);
                         }
                     }
                     GridMetres grid{};
@@ -309,7 +405,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     east[i] = grid.eastingMetres;
                     north[i] = grid.northingMetres;
                     if (zoneOut != nullptr) {
-                        PutText(zoneOut, kZoneWidth, i, utm->zone());
+                        PutText(zoneOut, kZoneWidth, i, text.view());
                     }
                 }
                 return;
@@ -339,22 +435,24 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return;
             }
-            std::optional<exact::UtmProjection> own;
-            const exact::UtmProjection* utm = ownZone ? nullptr : &*fixedExact;
-            ZoneText current{};
-            point::Zone pointZone = fixed ? *fixed : point::Zone{};
+            auto projections = ExactProjections(spheroidIndex);
+            const exact::UtmProjection* utm = fixedExact ? &*fixedExact : nullptr;
             for (std::size_t i = begin; i < end; ++i) {
                 Reason reason =
-                    ownZone ? Refused(point::CheckOwnZoneLatLong(lat[i], lon[i]), words)
-                            : Refused(point::CheckForwardPoint(lat[i], lon[i], *fixed), words);
+                    ownZone ? Refused(point::CheckOwnZoneLatLong(lat[i], lon[i]), words) : nullptr;
+                ZoneText text{};
                 if (reason == nullptr && ownZone) {
-                    ZoneText text{};
                     FindUtmZone(text.text, lat[i], lon[i]);
                     pointZone = *point::ReadZone(text.view());
-                    if (utm == nullptr || current.view() != text.view()) {
-                        utm = &own.emplace(spheroidIndex, text.view());
-                        current = text;
+                    utm = &projections.For(pointZone);
+                } else if (reason == nullptr && zones.column) {
+                    reason = columnZone(i);
+                    if (reason == nullptr) {
+                        utm = &projections.For(pointZone);
                     }
+                }
+                if (reason == nullptr && !ownZone) {
+                    reason = Refused(point::CheckForwardPoint(lat[i], lon[i], pointZone), words);
                 }
                 exact::GridPoint grid{};
                 if (reason == nullptr) {
@@ -375,7 +473,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 east[i] = grid.eastingMetres;
                 north[i] = grid.northingMetres;
                 if (zoneOut != nullptr) {
-                    PutText(zoneOut, kZoneWidth, i, pointZone.text().view());
+                    PutText(zoneOut, kZoneWidth, i, text.view());
                 }
             }
         });
@@ -396,14 +494,14 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     double* lon = longitudes.mutable_data();
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
     const std::size_t width = zones.column ? zones.column->width() : 0;
-    // One projection for a fixed zone, shared by the threads.
+    // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
     std::optional<UtmProjection> fixedUtm;
     std::optional<exact::UtmProjection> fixedExact;
-    std::optional<point::Zone> fixed;
-    if (zones.fixed && !standard) {
-        fixed = point::ReadZone(*zones.fixed);
-        exactMode ? (void)fixedExact.emplace(spheroidIndex, fixed->text().view())
-                  : (void)fixedUtm.emplace(spheroidIndex, fixed->text().view());
+    const std::optional<point::Zone> fixedZone =
+        zones.fixed && !standard ? point::ReadZone(*zones.fixed) : std::nullopt;
+    if (fixedZone) {
+        exactMode ? (void)fixedExact.emplace(spheroidIndex, fixedZone->text().view())
+                  : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
     }
 
     BadPoint bad =
@@ -413,11 +511,10 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 return zones.fixed ? std::string_view(*zones.fixed)
                                    : zones.column->At(i, buffer.data());
             };
-            std::optional<UtmProjection> own;  // the zone of the latest point
+            auto projections = EngineProjections(spheroidIndex);
             const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-            std::optional<exact::UtmProjection> ownExact;
+            auto exactProjections = ExactProjections(spheroidIndex);
             const exact::UtmProjection* exactUtm = fixedExact ? &*fixedExact : nullptr;
-            point::Zone exactZone = fixed ? *fixed : point::Zone{};
             std::string error;
             std::string words;
             for (std::size_t i = begin; i < end; ++i) {
@@ -425,8 +522,8 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 Reason reason = text.empty() ? Refused(point::Refusal::kNoZone, words) : nullptr;
                 // Every text was checked before the first point (ReadZones).
                 const point::Zone zone =
-                    fixed
-                        ? *fixed
+                    fixedZone
+                        ? *fixedZone
                         : (standard || reason != nullptr ? point::Zone{} : *point::ReadZone(text));
                 if (reason == nullptr && exactMode) {
                     // The default engine's conversion checks its grid values itself.
@@ -438,9 +535,8 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 double lo = kNaN;
                 if (reason == nullptr) {
                     if (!exactMode) {
-                        const point::Zone::Text canonical = zone.text();
-                        if (utm == nullptr || utm->zone() != canonical.view()) {
-                            utm = &own.emplace(spheroidIndex, canonical.view());
+                        if (!zones.fixed) {
+                            utm = &projections.For(zone);
                         }
                         float latitude = 0.0f;
                         float longitude = 0.0f;
@@ -462,10 +558,8 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                             reason = error.c_str();
                         }
                     } else {
-                        if (exactUtm == nullptr || exactZone.number != zone.number ||
-                            exactZone.band != zone.band) {
-                            exactUtm = &ownExact.emplace(spheroidIndex, zone.text().view());
-                            exactZone = zone;
+                        if (!zones.fixed) {
+                            exactUtm = &exactProjections.For(zone);
                         }
                         exact::LatLongDegrees point{};
                         const exact::Outcome outcome = exactUtm->Inverse(east[i], north[i], point);
@@ -626,13 +720,92 @@ int SpheroidIndexOf(const py::object& spheroid) {
                               "' (give 0..7 or a name from projkit.SPHEROIDS)");
     }
     if (py::isinstance<py::int_>(spheroid) && !py::isinstance<py::bool_>(spheroid)) {
-        const long index = spheroid.cast<long>();
-        if (index >= 0 && index < kSpheroidCount) {
+        int overflow = 0;
+        const long index = PyLong_AsLongAndOverflow(spheroid.ptr(), &overflow);
+        if (overflow == 0 && index >= 0 && index < kSpheroidCount) {
             return static_cast<int>(index);
         }
     }
     throw py::value_error("unknown spheroid " + py::repr(spheroid).cast<std::string>() +
                           " (give 0..7 or a name from projkit.SPHEROIDS)");
+}
+
+// The zone text of a zone number and hemisphere (ZoneTextOf), or with standard the standard
+// zones' ("18n", "01s"; the number 0 for UPS, "n" or "s"); any Python integer.
+std::string ZoneTextFor(const py::int_& number, bool southern, bool standard) {
+    int overflow = 0;
+    const long value = PyLong_AsLongAndOverflow(number.ptr(), &overflow);
+    const bool inRange =
+        overflow == 0 && value >= (standard ? 0 : point::kFirstZone) && value <= point::kLastZone;
+    if (inRange && standard) {
+        char text[4];
+        return {text,
+                static_cast<std::size_t>(
+                    exact::WriteZoneHemisphere(text, static_cast<int>(value), !southern) - text)};
+    }
+    const std::optional<ZoneText> zone =
+        inRange ? ZoneTextOf(static_cast<int>(value), southern) : std::nullopt;
+    if (!zone) {
+        throw py::value_error(
+            "no UTM zone " + py::repr(number).cast<std::string>() +
+            (standard ? " (standard zones are 1..60, 0 for UPS)" : " (zones are 1..60)"));
+    }
+    return std::string(zone->view());
+}
+
+// Zone texts apart: (number, band or hemisphere letter, southern, EPSG code) a text; a text as
+// to_utm gives it ("18T"), or with standard the standard zones' ("18n", "01s", "n" for UPS, with
+// the number 0). An empty text (a bad point's) gives 0, "", False, 0; any other text that is not
+// a zone is a ValueError.
+py::tuple SplitZones(const py::array& texts, bool standard) {
+    if (texts.dtype().kind() != 'U') {
+        throw py::value_error("zone texts must be texts");
+    }
+    const std::size_t count = static_cast<std::size_t>(texts.size());
+    const TextColumn column(texts);
+    py::array_t<std::int32_t> numbers(static_cast<py::ssize_t>(count));
+    py::array letters = NewTextArray(count, 1);
+    py::array_t<bool> southern(static_cast<py::ssize_t>(count));
+    py::array_t<std::int32_t> codes(static_cast<py::ssize_t>(count));
+    auto* number = numbers.mutable_data();
+    auto* letter = static_cast<char32_t*>(letters.mutable_data());
+    auto* south = southern.mutable_data();
+    auto* code = codes.mutable_data();
+    std::vector<char> buffer(column.width() + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text = column.At(i, buffer.data());
+        number[i] = 0;
+        south[i] = false;
+        code[i] = 0;
+        PutText(letter, 1, i, "");
+        if (text.empty()) {
+            continue;
+        }
+        if (standard) {
+            int zone = 0;
+            bool north = false;
+            if (!exact::ReadZoneHemisphere(text, zone, north)) {
+                throw py::value_error("point " + std::to_string(i) + ": " +
+                                      NotAZone(point::Refusal::kNotAZoneHemisphere, text));
+            }
+            number[i] = zone;
+            south[i] = !north;
+            code[i] = exact::StandardEpsgCode(zone, north);
+            PutText(letter, 1, i, north ? "n" : "s");
+            continue;
+        }
+        const std::optional<ZoneParts> parts = SplitZone(text);
+        if (!parts) {
+            throw py::value_error("point " + std::to_string(i) + ": " +
+                                  NotAZone(point::Refusal::kNotAZone, text));
+        }
+        number[i] = parts->number;
+        south[i] = parts->southern;
+        code[i] = *UtmEpsgCode(text);
+        const char band[1] = {parts->band};
+        PutText(letter, 1, i, {band, 1});
+    }
+    return py::make_tuple(numbers, letters, southern, codes);
 }
 
 }  // namespace
@@ -650,10 +823,13 @@ PYBIND11_MODULE(_projkit, m) {
     m.def("parse_angle", &ParseAngleText);
     m.def("format_angle", &FormatAngleText);
     m.def("spheroid_index", &SpheroidIndexOf);
+    m.def("zone_text", &ZoneTextFor);
+    m.def("split_zones", &SplitZones);
     py::list names;
     for (const char* name : projkit::kSpheroidNames) {
         names.append(name);
     }
     m.attr("SPHEROIDS") = py::tuple(names);
+    m.attr("__version__") = projkit::kVersion;
     m.attr("MAX_THREADS") = std::max(1u, std::thread::hardware_concurrency());
 }

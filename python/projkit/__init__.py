@@ -2,9 +2,17 @@
 
     >>> import projkit
     >>> projkit.to_utm(34.0, -75.0, zone="18S")
-    (500000.0, 3762156.103087192)
+    (500000.0, 3762156.103087191)
     >>> projkit.to_latlon(585360.4, 4428236.1, zone="18T")
     (40.0, -74.0)
+    >>> projkit.to_utm(-34.0, -75.0, zone=18, south=True)
+    (500000.0, 6237843.896912809)
+    >>> projkit.epsg("18T"), projkit.split_zone("18T")
+    (32618, (18, 'T', False))
+
+Zones are texts such as "18T" (number and band), or numbers with south=; epsg, split_zone and
+zone_text turn one into the other. projkit.pandas, projkit.dask and projkit.geopandas work on
+frames.
 
 Two modes:
 
@@ -20,25 +28,30 @@ Two modes:
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
 answers in the same shape; scalars in, Python scalars out. A point that cannot be converted
 raises ValueError naming its index in the flattened input and why, or with errors="nan" gives
-NaN (and the zone "") for that point: NaN, a latitude outside -90..90 or a longitude outside
--180..180, a latitude on the other side of the equator from the zone's band (bands C..M lie
-south of it, N..X north), a point whose UTM X would lie outside 0..1,000,000 m or UTM Y outside
-the zone's northings (-9,100,000..9,600,000 m north, 900,000..19,600,000 m south), such grid
-values given to to_latlon, and in band S a point outside 24..48 degrees north (a southern zone
-takes a band C..M; the message names it). These are the refusals of projkit-cli and the window,
-worded alike. A bad spheroid or a zone text that is not a zone number 1..60 and a band letter
-C..X without I and O ("18", "61T", "18I") is always a ValueError (but an empty zone text in to_latlon's array is a bad point with
-errors="nan", so that to_utm's bad points go back as bad points). The work runs without the GIL and, for arrays over 100,000 points,
-on all cores (threads=N to choose); the split changes no bit of the results.
+NaN (and the zone "") for that point: NaN or missing, a latitude outside -90..90 or a longitude
+outside -180..180, a latitude on the other side of the equator from the zone's band (bands C..M
+lie south of it, N..X north), a point whose UTM X would lie outside 0..1,000,000 m or UTM Y
+outside the zone's northings (-9,100,000..9,600,000 m north, 900,000..19,600,000 m south), such
+grid values given to to_latlon, and in band S a point outside 24..48 degrees north (a southern
+zone takes a band C..M; the message names it). These are the refusals of projkit-cli and the
+window, worded alike. A bad spheroid or a zone text that is not a zone number 1..60 and a band
+letter C..X without I and O ("18", "61T", "18I") is always a ValueError (but a missing or empty
+zone in an array is a bad point with errors="nan", so that to_utm's bad points go back as bad
+points). Integer arguments take numpy's integers too. The work runs without the GIL, in blocks
+with a look for Ctrl-C between them, and for arrays over 100,000 points on all cores
+(threads=N to choose); the split changes no bit of the results.
 """
 
 from __future__ import annotations
+
+import operator as _operator
 
 import numpy as _np
 
 from . import _projkit
 
 __all__ = [
+    "__version__",
     "SPHEROIDS",
     "to_utm",
     "to_latlon",
@@ -47,7 +60,14 @@ __all__ = [
     "format_angle",
     "to_mgrs",
     "from_mgrs",
+    "epsg",
+    "split_zone",
+    "zone_text",
+    "spheroid_index",
 ]
+
+#: The project's version, as projkit-cli --version and the package's metadata give it.
+__version__: str = _projkit.__version__
 
 #: The spheroid list's texts, in index order: a spheroid is given by its text (any case) or index.
 SPHEROIDS: tuple[str, ...] = _projkit.SPHEROIDS
@@ -64,33 +84,150 @@ def _errors_to_nan(errors):
     raise ValueError(f"errors must be 'raise' or 'nan', not {errors!r}")
 
 
+_INT_MAX = 2**31 - 1
+
+
+def _whole(name, value, low, high):
+    """A Python int from any integer (numpy's too), low..high, or a ValueError naming it."""
+    if isinstance(value, (bool, _np.bool_)):
+        raise ValueError(f"{name} must be a whole number from {low} to {high}, not {value!r}")
+    try:
+        number = _operator.index(value)
+    except TypeError:
+        raise ValueError(
+            f"{name} must be a whole number from {low} to {high}, not {value!r}") from None
+    if not low <= number <= high:
+        raise ValueError(f"{name} must be a whole number from {low} to {high}, not {number}")
+    return number
+
+
 def _threads(threads, count):
     if threads is None:
         return _projkit.MAX_THREADS if count > _PARALLEL_FROM else 1
-    if isinstance(threads, bool) or not isinstance(threads, int) or threads < 1:
-        raise ValueError(f"threads must be a whole number from 1, not {threads!r}")
-    return threads
+    return _whole("threads", threads, 1, _INT_MAX)
+
+
+def _missing(value):
+    """Whether an element of an object array is a missing value: None, NaN, pandas' NA/NaT."""
+    if value is None:
+        return True
+    if isinstance(value, (float, _np.floating)):
+        return bool(_np.isnan(value))
+    return type(value).__name__ in ("NAType", "NaTType")
 
 
 def _numbers(name, value):
+    """Real numbers as a numpy array; missing values (None, pandas' NA, a nullable dtype's
+    gaps) become NaN, a bad point."""
+    if hasattr(value, "to_numpy") and not isinstance(value, _np.ndarray):
+        try:  # pandas: Series, Index and extension arrays such as Float64, Int64
+            value = value.to_numpy(dtype=_np.float64, na_value=_np.nan)
+        except (TypeError, ValueError) as error:
+            raise TypeError(f"{name} must be real numbers") from error
     array = _np.asarray(value)
+    if array.dtype.kind == "O":
+        flat = array.reshape(-1)
+        if any(_missing(v) for v in flat):
+            try:
+                array = _np.array([_np.nan if _missing(v) else v for v in flat],
+                                  dtype=_np.float64).reshape(array.shape)
+            except (TypeError, ValueError) as error:
+                raise TypeError(f"{name} must be real numbers") from error
+        else:
+            try:
+                array = _np.asarray(array.tolist())
+            except (TypeError, ValueError) as error:
+                raise TypeError(f"{name} must be real numbers") from error
     if array.dtype.kind not in "fiu":
         raise TypeError(f"{name} must be real numbers, not {array.dtype}")
     return array
 
 
 def _texts(name, value):
-    array = _np.asarray(value)
+    """Texts as a numpy 'U' array; missing values (None, NaN, pandas' NA) become "", the text
+    of a bad point. Returns the array and the flat index of the first missing value or None."""
+    categorical = getattr(value, "cat", None) if hasattr(value, "to_numpy") else None
+    if categorical is not None or (hasattr(value, "codes") and hasattr(value, "categories")):
+        # pandas' categorical zones: each category's text once, then the codes (-1 missing)
+        source = categorical if categorical is not None else value
+        codes = _np.asarray(source.codes)
+        texts = _np.append(_np.asarray(source.categories, dtype=object).astype(str), "")
+        array = texts[codes]
+        missing = _np.flatnonzero(codes < 0)
+        return array, (int(missing[0]) if len(missing) else None)
+    if hasattr(value, "isna") and hasattr(value, "to_numpy") and \
+            not isinstance(value, _np.ndarray):
+        # pandas: Series, Index, StringDtype; missing values found at once, not a row at a time
+        missing = _np.flatnonzero(_np.asarray(value.isna()))
+        value = value.to_numpy(dtype=object)
+        if len(missing):
+            value = value.copy()
+            value[missing] = ""
+        return _texts(name, value.astype(str))[0], (int(missing[0]) if len(missing) else None)
+    elif hasattr(value, "to_numpy") and not isinstance(value, _np.ndarray):
+        value = value.to_numpy(dtype=object)
+    # A list as objects: numpy would turn a NaN among texts into the text "nan".
+    array = _np.asarray(value, dtype=object if isinstance(value, (list, tuple)) else None)
+    first_missing = None
+    if array.dtype.kind == "O":
+        flat = array.reshape(-1)
+        missing = [_missing(v) for v in flat]
+        if any(missing):
+            first_missing = missing.index(True)
+            flat = _np.array(["" if m else v for v, m in zip(flat, missing)], dtype=object)
+            array = flat.reshape(array.shape)
     if array.dtype.kind in "OS":
         try:
             array = array.astype(str)
         except (TypeError, ValueError, UnicodeDecodeError) as error:
             raise ValueError(f"{name} must be texts") from error
+    elif array.dtype.kind == "f" and array.size and _np.isnan(array).all():
+        array = _np.full(array.shape, "", dtype="U1")  # a column of missing zones only
+        first_missing = 0
     if array.dtype.kind != "U":
         raise ValueError(f"{name} must be a text or texts, not {array.dtype}")
     if array.dtype.byteorder == ">":
         array = array.astype(array.dtype.newbyteorder("<"))
-    return array
+    return array, first_missing
+
+
+def _zone_texts(zone, south, standard=False):
+    """to_utm's and to_latlon's zone: None, a text, a zone number with south=, or an array of
+    texts or of numbers (with south= broadcast against them). Returns None, a str or an array
+    of texts, and the flat index of the first missing zone or None."""
+    if zone is None or isinstance(zone, str):
+        if south is not None:
+            raise ValueError("south goes with a zone number, not with a zone text or None")
+        return zone, None
+    if isinstance(zone, (int, _np.integer)) and not isinstance(zone, (bool, _np.bool_)):
+        if south is None:
+            raise ValueError("a zone number needs south=True or south=False")
+        if _np.ndim(south) != 0:
+            numbers = _np.broadcast_to(_np.asarray(zone), _np.shape(south))
+            return _zone_texts(numbers, south, standard)
+        return zone_text(zone, south, standard), None
+    array = _np.asarray(zone) if not hasattr(zone, "to_numpy") else zone
+    if getattr(array, "dtype", None) is not None and array.dtype.kind in "iu":
+        if south is None:
+            raise ValueError("zone numbers need south=True or south=False")
+        numbers, southern = _np.broadcast_arrays(array, _np.asarray(south, dtype=bool))
+        texts = _np.empty(numbers.shape, dtype="U3")
+        pairs = _np.stack([numbers.reshape(-1).astype(_np.int64),
+                           southern.reshape(-1).astype(_np.int64)], axis=1)
+        unique, inverse = _np.unique(pairs, axis=0, return_inverse=True)
+        made = _np.array([_projkit.zone_text(int(n), bool(h), standard) for n, h in unique],
+                         dtype="U3")
+        texts.reshape(-1)[:] = made[inverse.reshape(-1)] if len(made) else made
+        return texts, None
+    if south is not None:
+        raise ValueError("south goes with zone numbers, not with zone texts")
+    return _texts("zone", zone)
+
+
+def _raise_missing(first_missing, nan):
+    if first_missing is not None and not nan:
+        raise ValueError(f"point {first_missing}: no zone (NaN, None or NA); errors='nan' "
+                         "makes it a bad point")
 
 
 def _flat(arrays, kinds):
@@ -115,22 +252,35 @@ def _shaped(array, shape, scalar):
     return array.reshape(shape)
 
 
+def _shaped_int(array, shape, scalar):
+    return int(array[0]) if scalar else array.reshape(shape)
+
+
 def _spheroid(spheroid):
+    if isinstance(spheroid, _np.integer):
+        spheroid = int(spheroid)
     return _projkit.spheroid_index(spheroid)
 
 
 def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=False,
-           errors="raise", threads=None):
+           errors="raise", threads=None, *, south=None, split_zone=False):
     """Latitude and longitude (degrees, north and east positive) to UTM (metres).
 
     Returns (easting, northing) in the given zone, or (zone, easting, northing) when zone is
     None: each point in its own zone, as projkit-cli gives it ("18T"; zone 32V widened for
-    Norway, no Svalbard zones; latitudes -80..84 only).
+    Norway, no Svalbard zones; latitudes -80..84 only). With split_zone=True and zone None the
+    zone comes apart: (zone_number, letter, easting, northing), the letter being the band ("T")
+    or with standard_zones the hemisphere ("n", "s"; zone number 0 for UPS); a bad point has the
+    number 0 and the letter "".
 
     lat, lon: scalars or arrays of any shape, broadcast against each other.
-    zone: a zone text such as "18S" (a zone number 1..60 and a band letter C..X without I and
-        O; bands below N are southern, with the false northing 10,000,000 m) or None.
-    spheroid: a text of SPHEROIDS (any case) or its index 0..7; default WGS 84.
+    zone: None; a zone text such as "18S" (a zone number 1..60 and a band letter C..X without I
+        and O; bands below N are southern, with the false northing 10,000,000 m); a zone number
+        1..60 with south=True or False (the hemisphere, for data that knows no band); or an
+        array of zone texts, or of zone numbers with south=, one a point (broadcast against lat
+        and lon; with errors="nan" a missing or empty zone is a bad point).
+    spheroid: a name of the spheroid (any case; "WGS 84", "wgs84", "Airy 1830"; see SPHEROIDS)
+        or its index 0..7; default WGS 84.
     exact: GeographicLib's transverse Mercator on the defining values, as projkit-cli --exact.
     standard_zones: with exact=True and zone None, on WGS 84 only: the standard UTM/UPS zones,
         written "18n", "01s", "n", "s".
@@ -138,13 +288,14 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=F
     threads: threads to split the work over; default all cores above 100,000 points.
 
     In the default mode each angle is rounded to single precision first, as the engine takes it,
-    and then checked: latitude -90..90 and longitude -180..180 in a given zone. Easting and
-    northing are float64 arrays; zones a numpy array of str.
+    and then checked: latitude -90..90 and longitude -180..180 in a given zone. Missing values
+    (NaN, None, pandas' NA) are bad points. Easting and northing are float64 arrays; zones a
+    numpy array of str.
     """
     sph = _spheroid(spheroid)
     nan = _errors_to_nan(errors)
-    if zone is not None and not isinstance(zone, str):
-        raise ValueError(f"zone must be one zone text such as '18S' or None, not {zone!r}")
+    zone, missing = _zone_texts(zone, south)
+    _raise_missing(missing, nan)
     if standard_zones:
         if not exact:
             raise ValueError("standard_zones needs exact=True")
@@ -152,36 +303,53 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=F
             raise ValueError("standard_zones chooses each point's zone: give no zone")
         if sph != _WGS84:
             raise ValueError("standard_zones works on WGS 84 only")
-    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff")
-    easting, northing, zones = _projkit.forward(la, lo, zone, sph, bool(exact),
+    if split_zone and zone is not None:
+        raise ValueError("split_zone goes with zone=None: a given zone is known already")
+    arrays = [_numbers("lat", lat), _numbers("lon", lon)]
+    if zone is None or isinstance(zone, str):
+        (la, lo), shape, scalar = _flat(arrays, "ff")
+        zones = zone
+    else:
+        (la, lo, zones), shape, scalar = _flat(arrays + [zone], "ffU")
+    easting, northing, found = _projkit.forward(la, lo, zones, sph, bool(exact),
                                                 bool(standard_zones), nan,
                                                 _threads(threads, la.size))
     easting = _shaped(easting, shape, scalar)
     northing = _shaped(northing, shape, scalar)
-    if zone is None:
-        return _shaped(zones, shape, scalar), easting, northing
-    return easting, northing
+    if zone is not None:
+        return easting, northing
+    if split_zone:
+        number, letter, _, _ = _projkit.split_zones(found, bool(standard_zones))
+        return (_shaped_int(number, shape, scalar), _shaped(letter, shape, scalar), easting,
+                northing)
+    return _shaped(found, shape, scalar), easting, northing
 
 
 def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=False, standard_zones=False,
-              errors="raise", threads=None):
+              errors="raise", threads=None, *, south=None):
     """UTM (metres, false easting and northing included) to latitude and longitude (degrees).
 
     Returns (lat, lon).
 
     easting, northing: scalars or arrays of any shape.
-    zone: one zone text ("18T") or an array of them, broadcast against the points. With
-        standard_zones=True (exact only, WGS 84) the texts are "18n", "01s", "n" or "s": the
-        hemisphere letter lower case, since in a zone text "18S" is band S, north of the equator.
+    zone: one zone text ("18T") or an array of them, broadcast against the points; or a zone
+        number (or an array of them) with south=True or False. With standard_zones=True (exact
+        only, WGS 84) the texts are "18n", "01s", "n" or "s": the hemisphere letter lower case,
+        since in a zone text "18S" is band S, north of the equator.
     spheroid, exact, errors, threads: as in to_utm.
 
     The default mode gives single-precision angles (as float64 values) and does not bring
     longitudes into -180..180; the exact mode gives double precision, longitudes in -180..180.
-    Zone texts are all checked before any point is converted; with errors="nan" an empty zone
-    text (what to_utm gives a bad point) is a bad point, so that such results go back as NaN.
+    Zone texts are all checked before any point is converted; with errors="nan" a missing zone
+    (NaN, None, pandas' NA) or an empty one (what to_utm gives a bad point) is a bad point, so
+    that such results go back as NaN; with errors="raise" a missing zone is a ValueError.
     """
     sph = _spheroid(spheroid)
     nan = _errors_to_nan(errors)
+    if zone is None:
+        raise ValueError("to_latlon needs the zone of the points")
+    zone, missing = _zone_texts(zone, south, bool(standard_zones))
+    _raise_missing(missing, nan)
     if standard_zones:
         if not exact:
             raise ValueError("standard_zones needs exact=True")
@@ -192,10 +360,57 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=False, standard_
         (e, n), shape, scalar = _flat(arrays, "ff")
         zones = zone
     else:
-        (e, n, zones), shape, scalar = _flat(arrays + [_texts("zone", zone)], "ffU")
+        (e, n, zones), shape, scalar = _flat(arrays + [zone], "ffU")
     lat, lon = _projkit.inverse(e, n, zones, sph, bool(exact), bool(standard_zones), nan,
                                 _threads(threads, e.size))
     return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
+
+
+def split_zone(zone, standard_zones=False):
+    """A zone text, or an array of them, apart: (zone_number, letter, south). The letter is the
+    band ("18T": 18, "T", False) or with standard_zones=True the hemisphere ("18n": 18, "n",
+    False; "n" for UPS North: 0, "n", False). An empty or missing zone (a bad point's) gives 0,
+    "", False; any other text that is not a zone is a ValueError."""
+    texts, _ = _texts("zone", zone)
+    flat = _np.ascontiguousarray(texts).reshape(-1)
+    number, letter, south, _ = _projkit.split_zones(flat, bool(standard_zones))
+    scalar = texts.ndim == 0
+    if scalar:
+        return int(number[0]), str(letter[0]), bool(south[0])
+    return number.reshape(texts.shape), letter.reshape(texts.shape), south.reshape(texts.shape)
+
+
+def zone_text(number, south, standard_zones=False):
+    """The zone text to_utm and to_latlon take for a zone number 1..60 and a hemisphere, for data
+    that knows no band: "18N" in the north, "18M" in the south (the bands either side of the
+    equator: a zone's projection takes only the hemisphere from its band); with
+    standard_zones=True the standard zones' "18n" / "18s" (and for UPS, the number 0, "n" /
+    "s")."""
+    if isinstance(number, (bool, _np.bool_)):
+        raise ValueError(f"no UTM zone {number!r} (zones are 1..60)")
+    try:
+        number = _operator.index(number)
+    except TypeError:
+        raise ValueError(f"no UTM zone {number!r} (zones are 1..60)") from None
+    return _projkit.zone_text(number, bool(south), bool(standard_zones))
+
+
+def spheroid_index(spheroid):
+    """The index 0..7 in SPHEROIDS of a spheroid name in any of its usual spellings ("WGS 84",
+    "wgs84", "Airy 1830") or of an index; ValueError for an unknown one."""
+    return _spheroid(spheroid)
+
+
+def epsg(zone, standard_zones=False):
+    """The EPSG code of a zone text's UTM zone on WGS 84 (an int, or an int32 array for an array
+    of texts): 32600 + number in the north, 32700 + number in the south ("18T" 32618, "18G"
+    32718); with standard_zones=True of "18n" / "18s", and 32661 / 32761 for UPS ("n" / "s").
+    An empty or missing zone (a bad point's) gives 0. The codes name WGS 84 UTM: coordinates on
+    another spheroid are not in these systems."""
+    texts, _ = _texts("zone", zone)
+    flat = _np.ascontiguousarray(texts).reshape(-1)
+    codes = _projkit.split_zones(flat, bool(standard_zones))[3]
+    return int(codes[0]) if texts.ndim == 0 else codes.reshape(texts.shape)
 
 
 def find_zone(lat, lon, errors="raise", threads=None):
@@ -215,8 +430,7 @@ def to_mgrs(lat, lon, precision=5, errors="raise", threads=None):
     coordinate: 5 is 1 m (projkit-cli --exact --mgrs), 11 is 1 micrometre, 0 the 100 km square.
     """
     nan = _errors_to_nan(errors)
-    if isinstance(precision, bool) or not isinstance(precision, int) or not 0 <= precision <= 11:
-        raise ValueError(f"precision must be 0..11 digits, not {precision!r}")
+    precision = _whole("precision", precision, 0, 11)
     (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff")
     references = _projkit.to_mgrs(la, lo, precision, nan, _threads(threads, la.size))
     return _shaped(references, shape, scalar)
@@ -226,7 +440,7 @@ def from_mgrs(reference, errors="raise", threads=None):
     """MGRS references to (lat, lon) of the centre of each square (exact mode, WGS 84). A grid
     zone alone ("18T") names no point and is a bad point."""
     nan = _errors_to_nan(errors)
-    (texts,), shape, scalar = _flat([_texts("reference", reference)], "U")
+    (texts,), shape, scalar = _flat([_texts("reference", reference)[0]], "U")
     lat, lon = _projkit.from_mgrs(texts, nan, _threads(threads, texts.size))
     return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
 
@@ -239,7 +453,7 @@ def parse_angle(text, dms=False):
     not an angle."""
     if isinstance(text, str):
         return _projkit.parse_angle(text, bool(dms))
-    texts = _texts("text", text)
+    texts = _texts("text", text)[0]
     return _np.array([_projkit.parse_angle(str(t), bool(dms)) for t in texts.reshape(-1)],
                      dtype=_np.float64).reshape(texts.shape)
 

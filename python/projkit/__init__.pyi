@@ -1,78 +1,120 @@
-# Type stubs of projkit (see __init__.py for the full docstrings).
-from typing import Literal, Sequence, Union, overload
+# Type stubs of projkit (see __init__.py for the full docstrings). Scalars in, Python scalars
+# out; arrays (or anything numpy takes as one) in, numpy arrays out. The scalar overloads come
+# first: a float is also array-like, and mypy takes the first overload that fits.
+from typing import Any, Literal, Sequence, Union, overload
 
 import numpy as np
 import numpy.typing as npt
 
-Spheroid = Union[str, int]
+Spheroid = Union[str, int, np.integer[Any]]
 Errors = Literal["raise", "nan"]
 Numbers = npt.ArrayLike
-Texts = Union[str, Sequence[str], npt.NDArray[np.str_]]
+Scalar = Union[float, int, np.floating[Any], np.integer[Any]]
+Texts = Union[str, Sequence[str | None], npt.NDArray[Any]]
+ZoneNumber = Union[int, np.integer[Any]]
+Zones = Union[str, ZoneNumber, Sequence[str | None], Sequence[int], npt.NDArray[Any]]
+Threads = Union[int, np.integer[Any], None]
 FloatArray = npt.NDArray[np.float64]
+IntArray = npt.NDArray[np.int32]
+BoolArray = npt.NDArray[np.bool_]
 TextArray = npt.NDArray[np.str_]
 
+__version__: str
 SPHEROIDS: tuple[str, ...]
 
 @overload
-def to_utm(lat: float, lon: float, zone: str, spheroid: Spheroid = ..., exact: bool = ...,
-           standard_zones: bool = ..., errors: Errors = ...,
-           threads: int | None = ...) -> tuple[float, float]:
+def to_utm(lat: Scalar, lon: Scalar, zone: str | ZoneNumber, spheroid: Spheroid = ...,  # type: ignore[misc]
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: bool | None = ...) -> tuple[float, float]:
     """Latitude and longitude (degrees) to (easting, northing) in metres in the zone."""
 @overload
-def to_utm(lat: float, lon: float, zone: None = ..., spheroid: Spheroid = ...,
+def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
-           threads: int | None = ...) -> tuple[str, float, float]:
+           threads: Threads = ..., *, south: None = ...,
+           split_zone: Literal[False] = ...) -> tuple[str, float, float]:
     """Latitude and longitude (degrees) to (zone, easting, northing), each point's own zone."""
 @overload
-def to_utm(lat: Numbers, lon: Numbers, zone: str, spheroid: Spheroid = ..., exact: bool = ...,
-           standard_zones: bool = ..., errors: Errors = ...,
-           threads: int | None = ...) -> tuple[FloatArray, FloatArray]: ...
+def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: None = ...,
+           split_zone: Literal[True]) -> tuple[int, str, float, float]:
+    """(zone_number, band or hemisphere letter, easting, northing)."""
+@overload
+def to_utm(lat: Numbers, lon: Numbers, zone: Zones, spheroid: Spheroid = ...,
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: Any = ...) -> tuple[FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
-           threads: int | None = ...) -> tuple[TextArray, FloatArray, FloatArray]: ...
+           threads: Threads = ..., *, south: None = ...,
+           split_zone: Literal[False] = ...) -> tuple[TextArray, FloatArray, FloatArray]: ...
+@overload
+def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: None = ...,
+           split_zone: Literal[True]) -> tuple[IntArray, TextArray, FloatArray, FloatArray]: ...
 
 @overload
-def to_latlon(easting: float, northing: float, zone: str, spheroid: Spheroid = ...,
-              exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
-              threads: int | None = ...) -> tuple[float, float]:
+def to_latlon(easting: Scalar, northing: Scalar, zone: str | ZoneNumber,  # type: ignore[misc]
+              spheroid: Spheroid = ..., exact: bool = ..., standard_zones: bool = ...,
+              errors: Errors = ..., threads: Threads = ..., *,
+              south: bool | None = ...) -> tuple[float, float]:
     """UTM (metres) in the zone(s) to (lat, lon) in degrees."""
 @overload
-def to_latlon(easting: Numbers, northing: Numbers, zone: Texts, spheroid: Spheroid = ...,
+def to_latlon(easting: Numbers, northing: Numbers, zone: Zones, spheroid: Spheroid = ...,
               exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
-              threads: int | None = ...) -> tuple[FloatArray, FloatArray]: ...
+              threads: Threads = ..., *, south: Any = ...) -> tuple[FloatArray, FloatArray]: ...
 
 @overload
-def find_zone(lat: float, lon: float, errors: Errors = ..., threads: int | None = ...) -> str:
+def find_zone(lat: Scalar, lon: Scalar, errors: Errors = ...,  # type: ignore[misc]
+              threads: Threads = ...) -> str:
     """The UTM zone text ("18T") of each point."""
 @overload
 def find_zone(lat: Numbers, lon: Numbers, errors: Errors = ...,
-              threads: int | None = ...) -> TextArray: ...
+              threads: Threads = ...) -> TextArray: ...
 
 @overload
-def to_mgrs(lat: float, lon: float, precision: int = ..., errors: Errors = ...,
-            threads: int | None = ...) -> str:
+def to_mgrs(lat: Scalar, lon: Scalar, precision: int = ..., errors: Errors = ...,  # type: ignore[misc]
+            threads: Threads = ...) -> str:
     """WGS 84 latitude and longitude to MGRS references (exact mode)."""
 @overload
 def to_mgrs(lat: Numbers, lon: Numbers, precision: int = ..., errors: Errors = ...,
-            threads: int | None = ...) -> TextArray: ...
+            threads: Threads = ...) -> TextArray: ...
 
 @overload
-def from_mgrs(reference: str, errors: Errors = ...,
-              threads: int | None = ...) -> tuple[float, float]:
+def from_mgrs(reference: str, errors: Errors = ...,  # type: ignore[misc]
+              threads: Threads = ...) -> tuple[float, float]:
     """MGRS references to (lat, lon) of the centre of each square."""
 @overload
 def from_mgrs(reference: Texts, errors: Errors = ...,
-              threads: int | None = ...) -> tuple[FloatArray, FloatArray]: ...
+              threads: Threads = ...) -> tuple[FloatArray, FloatArray]: ...
 
 @overload
-def parse_angle(text: str, dms: bool = ...) -> float:
+def parse_angle(text: str, dms: bool = ...) -> float:  # type: ignore[misc]
     """An angle text (decimal or deg,min,sec) to degrees, single precision."""
 @overload
 def parse_angle(text: Texts, dms: bool = ...) -> FloatArray: ...
 
 @overload
-def format_angle(angle: float, dms: bool = ...) -> str:
+def format_angle(angle: Scalar, dms: bool = ...) -> str:  # type: ignore[misc]
     """Degrees to text as the window writes them."""
 @overload
 def format_angle(angle: Numbers, dms: bool = ...) -> TextArray: ...
+
+@overload
+def split_zone(zone: str, standard_zones: bool = ...) -> tuple[int, str, bool]:  # type: ignore[misc]
+    """A zone text apart: (zone_number, band or hemisphere letter, south)."""
+@overload
+def split_zone(zone: Texts, standard_zones: bool = ...) -> tuple[IntArray, TextArray, BoolArray]: ...
+
+@overload
+def epsg(zone: str, standard_zones: bool = ...) -> int:  # type: ignore[misc]
+    """The EPSG code of the zone's WGS 84 UTM system (32618, 32718; 0 for no zone)."""
+@overload
+def epsg(zone: Texts, standard_zones: bool = ...) -> IntArray: ...
+
+def zone_text(number: ZoneNumber, south: bool, standard_zones: bool = ...) -> str:
+    """The zone text ("18N", "18M"; "18n", "18s" standard) for a zone number and a hemisphere."""
+
+def spheroid_index(spheroid: Spheroid) -> int:
+    """The index 0..7 in SPHEROIDS of a spheroid name or index."""

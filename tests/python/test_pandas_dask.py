@@ -23,7 +23,9 @@ def test_add_utm_adds_columns_to_a_copy(frame):
     out = projkit.pandas.add_utm(frame, errors="nan")
     assert out.columns.tolist() == ["name", "lat", "lon", "zone", "easting", "northing"]
     assert out.index.tolist() == [10, 20, 30]
-    assert out["zone"].tolist() == ["18T", "34H", ""]  # beyond 84N there is no UTM zone
+    # beyond 84N there is no UTM zone: missing in the categorical column
+    assert out["zone"].dtype == "category"
+    assert out["zone"].tolist()[:2] == ["18T", "34H"] and pd.isna(out.loc[30, "zone"])
     zone, easting, northing = projkit.to_utm(40.0, -74.0)
     assert out.loc[10, "easting"] == easting and out.loc[10, "northing"] == northing
     assert np.isnan(out.loc[30, "easting"])
@@ -47,9 +49,63 @@ def test_add_latlon_from_a_zone_column_and_from_one_zone(frame):
     assert one["la"].iloc[0] == 40.0 and one["lo"].iloc[0] == -74.0
 
 
-def test_add_utm_names_the_bad_row(frame):
-    with pytest.raises(ValueError, match="point 2: latitude outside -80..84"):
-        projkit.pandas.add_utm(frame)
+@pytest.mark.parametrize("call, message", [
+    pytest.param(lambda f: projkit.pandas.add_utm(f), "^row 30: latitude outside -80..84",
+                 id="add_utm_own_zone"),
+    pytest.param(lambda f: projkit.pandas.add_utm(
+        f.set_index("name").assign(lon=[-74.0, 181.0, 0.0]), zone="18T"),
+        "^row 'cape town': longitude outside -180..180", id="string_labels"),
+    pytest.param(lambda f: projkit.pandas.add_latlon(
+        pd.DataFrame({"easting": [5e5, np.inf], "northing": [0.0, 0.0]}, index=[7, 9]),
+        zone="31N"), "^row 9: UTM X is too large", id="add_latlon"),
+])
+def test_errors_name_the_index_label(frame, call, message):
+    with pytest.raises(ValueError, match=message):
+        call(frame)
+
+
+def test_missing_values_and_nullable_dtypes_are_bad_points():
+    """A frame through add_utm(errors="nan"), a CSV file and back: the bad row's zone is
+    missing after read_csv, and nullable Float64 columns have gaps."""
+    df = pd.DataFrame({"lat": pd.array([40.0, None, 95.0], dtype="Float64"),
+                       "lon": pd.array([-74.0, -74.0, pd.NA], dtype="Float64")},
+                      index=["a", "b", "c"])
+    with pytest.raises(ValueError, match="^row 'b': latitude is NaN"):
+        projkit.pandas.add_utm(df)
+    grid = projkit.pandas.add_utm(df, errors="nan")
+    assert grid["zone"].isna().tolist() == [False, True, True]
+    text = io.StringIO(grid.to_csv())
+    read = pd.read_csv(text, index_col=0)
+    assert read["zone"].isna().tolist() == [False, True, True]
+    for frame in (read, grid, read.astype({"easting": "Float64", "northing": "Float64"})):
+        back = projkit.pandas.add_latlon(frame.drop(columns=["lat", "lon"]), errors="nan")
+        assert back.loc["a", "lat"] == 40.0 and back[["lat", "lon"]].iloc[1:].isna().all().all()
+    with pytest.raises(ValueError, match="^row 'b': no zone"):
+        projkit.pandas.add_latlon(read.drop(columns=["lat", "lon"]))
+    import dask.dataframe as dd
+    lazy = projkit.dask.add_latlon(dd.from_pandas(read, npartitions=2), errors="nan")
+    pd.testing.assert_frame_equal(lazy.compute(scheduler="synchronous"),
+                                  projkit.pandas.add_latlon(read, errors="nan"))
+    with pytest.raises(ValueError, match="^row 'b': no zone"):
+        projkit.dask.add_latlon(dd.from_pandas(read, npartitions=2)).compute(
+            scheduler="synchronous")
+
+
+def test_zone_numbers_epsg_and_split_columns(frame):
+    out = projkit.pandas.add_utm(frame, errors="nan", epsg=True, split_zone=True)
+    assert out["epsg"].tolist()[:2] == [32618, 32734] and out["epsg"].isna().tolist()[2]
+    assert out["zone_number"].tolist()[:2] == [18, 34] and pd.isna(out["zone_number"].iloc[2])
+    assert out["zone_letter"].tolist()[:2] == ["T", "H"]
+    fixed = projkit.pandas.add_utm(frame.iloc[:1], zone=18, south=False, epsg=True)
+    assert fixed["epsg"].tolist() == [32618]
+    assert fixed["easting"].iloc[0] == out["easting"].iloc[0]
+    standard = projkit.pandas.add_utm(frame.iloc[:2], exact=True, standard_zones=True, epsg=True)
+    assert standard["zone"].tolist() == ["18n", "34s"]
+    assert standard["epsg"].tolist() == [32618, 32734]
+    with pytest.raises(ValueError, match="WGS 84"):
+        projkit.pandas.add_utm(frame, spheroid="Clarke 1866", epsg=True)
+    texts = projkit.pandas.add_utm(frame.iloc[:2], categorical=False)
+    assert texts["zone"].dtype == object and texts["zone"].tolist() == ["18T", "34H"]
 
 
 def test_dask_meta_is_what_the_partitions_give(frame):
@@ -58,7 +114,8 @@ def test_dask_meta_is_what_the_partitions_give(frame):
     lazy = projkit.dask.add_utm(ddf)
     computed = lazy.compute(scheduler="synchronous")
     assert lazy.columns.tolist() == computed.columns.tolist()
-    assert lazy.dtypes.to_dict() == computed.dtypes.to_dict()
+    # the same dtypes; the categories of the zone column are known once computed
+    assert lazy.dtypes.astype(str).to_dict() == computed.dtypes.astype(str).to_dict()
     back = projkit.dask.add_latlon(lazy.drop(columns=["lat", "lon"])).compute(
         scheduler="synchronous")
     np.testing.assert_allclose(back[["lat", "lon"]], frame.iloc[:2][["lat", "lon"]], atol=1e-5)

@@ -1,6 +1,7 @@
 """The Python module against the engine's examples and, bit for bit, against projkit-cli."""
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import projkit
@@ -444,3 +445,201 @@ def test_docstrings_explain_the_functions():
     for function in (projkit.to_utm, projkit.to_latlon, projkit.find_zone, projkit.to_mgrs,
                      projkit.from_mgrs, projkit.parse_angle, projkit.format_angle):
         assert len(function.__doc__) > 100
+
+
+# Missing values: NaN, None and pandas' NA, in zones and in points, and nullable dtypes.
+
+@pytest.mark.parametrize("missing", [np.nan, None, pd.NA], ids=["nan", "none", "pd_na"])
+@pytest.mark.parametrize("call, message", [
+    pytest.param(lambda m, e: projkit.to_latlon([5e5, 5e5], [4e6, 4e6], ["18T", m], errors=e),
+                 "point 1: no zone", id="zone_list"),
+    pytest.param(lambda m, e: projkit.to_latlon([5e5, 5e5], [4e6, 4e6],
+                                                pd.Series(["18T", m], dtype=object), errors=e),
+                 "point 1: no zone", id="zone_series"),
+    pytest.param(lambda m, e: projkit.to_latlon(
+        [5e5, 5e5], [4e6, 4e6], pd.Series(["18T", m], dtype="category"), errors=e),
+                 "point 1: no zone", id="zone_categorical"),
+    pytest.param(lambda m, e: projkit.to_utm([34.0, 34.0], -75.0, zone=["18S", m], errors=e),
+                 "point 1: no zone", id="forward_zone_list"),
+    pytest.param(lambda m, e: projkit.to_utm([34.0, m], [-75.0, -75.0], errors=e),
+                 "point 1: latitude is NaN", id="latitude_list"),
+    pytest.param(lambda m, e: projkit.to_utm(pd.array([34.0, m], dtype="Float64"), -75.0,
+                                             zone="18S", errors=e),
+                 "point 1: latitude is NaN", id="latitude_float64"),
+    pytest.param(lambda m, e: projkit.to_latlon(5e5, pd.array([4e6, m], dtype="Float64"),
+                                                "18T", errors=e),
+                 "point 1: UTM Y is NaN", id="northing_float64"),
+    pytest.param(lambda m, e: projkit.find_zone(pd.Series([34.0, m], dtype="Float64"), -75.0,
+                                                errors=e),
+                 "point 1: latitude is NaN", id="find_zone_series"),
+])
+def test_missing_values_are_bad_points(call, message, missing):
+    with pytest.raises(ValueError, match=message):
+        call(missing, "raise")
+    result = call(missing, "nan")
+    for value in result if isinstance(result, tuple) else (result,):
+        if value.dtype.kind == "U":
+            assert value[0] != "" and value[1] == ""
+        else:
+            assert np.isfinite(value[0]) and np.isnan(value[1])
+
+
+def test_nullable_integer_and_all_missing_columns():
+    easting, _ = projkit.to_utm(pd.array([34, None], dtype="Int64"), -75, zone="18S",
+                                errors="nan")
+    assert easting[0] == 500000.0 and np.isnan(easting[1])
+    lat, _ = projkit.to_latlon([5e5], [4e6], np.array([np.nan]), errors="nan")
+    assert np.isnan(lat[0])
+
+
+# Integer arguments: numpy's integers too, and a clear message out of range.
+
+def test_numpy_integers_wherever_an_integer_is_taken():
+    expected = projkit.to_utm(34.0, -74.0, zone="18S", spheroid=1)
+    assert projkit.to_utm(34.0, -74.0, zone="18S", spheroid=np.int64(1),
+                          threads=np.int64(2)) == expected
+    assert projkit.to_utm(34.0, -74.0, zone=np.int32(18), south=np.bool_(False),
+                          spheroid=np.uint8(1)) == projkit.to_utm(34.0, -74.0, zone="18N",
+                                                                  spheroid=1)
+    assert projkit.to_mgrs(40, -74, precision=np.int16(5)) == "18TWK8536028236"
+
+
+@pytest.mark.parametrize("call, message", [
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=2**40),
+                 r"^threads must be a whole number from 1 to 2147483647, not 1099511627776$",
+                 id="threads_too_many"),
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=np.int64(-1)), "threads must be",
+                 id="threads_negative"),
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=2.0), "threads must be",
+                 id="threads_float"),
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=True), "threads must be",
+                 id="threads_bool"),
+    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=2**70), "unknown spheroid",
+                 id="spheroid_huge"),
+    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=np.int64(8)), "unknown spheroid",
+                 id="spheroid_numpy"),
+    pytest.param(lambda: projkit.to_mgrs(40, -74, precision=np.int64(12)), "precision",
+                 id="precision_numpy"),
+    pytest.param(lambda: projkit.to_utm(40, -74, zone=61, south=False), "no UTM zone 61",
+                 id="zone_number"),
+    pytest.param(lambda: projkit.to_utm(40, -74, zone=2**80, south=False), "no UTM zone",
+                 id="zone_number_huge"),
+    pytest.param(lambda: projkit.to_utm(40, -74, zone=18), "south=True or south=False",
+                 id="zone_number_without_hemisphere"),
+    pytest.param(lambda: projkit.to_utm(40, -74, zone="18T", south=True), "south goes with",
+                 id="south_with_zone_text"),
+    pytest.param(lambda: projkit.to_utm(40, -74, zone="18T", split_zone=True), "split_zone",
+                 id="split_zone_with_zone"),
+    pytest.param(lambda: projkit.split_zone("18 T"), "not a zone such as 18S", id="split_zone_text"),
+    pytest.param(lambda: projkit.epsg(["18T", "0.5N"]), "point 1: not a zone such as 18S",
+                 id="epsg_fractional_zone"),
+])
+def test_bad_integer_and_zone_arguments(call, message):
+    with pytest.raises(ValueError, match=message):
+        call()
+
+
+@pytest.mark.parametrize("name, index", [
+    ("Ariy 1830", 1), ("Airy 1830", 1), ("airy", 1), ("WGS 84", 6), ("wgs84", 6),
+    ("WGS-84", 6), ("wgs_72", 5), ("Clarke1866", 2), ("CLARKE 1880", 3),
+    ("Clarke 1880 (RGS)", 3), ("International 1924", 4), ("international", 4),
+    ("Hayford 1909", 4), ("Just use sphere", 0), ("sphere", 0), ("I don't care", 7), ("6", 6),
+])
+def test_spheroid_names_in_their_usual_spellings(name, index):
+    assert projkit.spheroid_index(name) == index
+    assert projkit.to_utm(34.0, -74.0, zone="18S", spheroid=name) == \
+        projkit.to_utm(34.0, -74.0, zone="18S", spheroid=index)
+
+
+@pytest.mark.parametrize("name", ["GRS 80", "WGS 8", "84", "Airy 183", "", "8", "W G S 8 4 x"])
+def test_unknown_spheroid_names(name):
+    with pytest.raises(ValueError, match="unknown spheroid"):
+        projkit.spheroid_index(name)
+
+
+# Zones by number and hemisphere, a zone a point, EPSG codes and zones apart.
+
+@pytest.mark.parametrize("exact", [False, True])
+def test_a_zone_a_point_equals_each_point_in_its_zone(exact):
+    rng = np.random.default_rng(21)
+    zones = rng.choice(["18T", "18G", "18S", "19H", "18N", "18M"], 2000)
+    # Each point where its zone holds it: on the band's side of the equator (band S near band
+    # S), within 3 degrees of the zone's meridian.
+    south = np.isin(zones, ["18G", "19H", "18M"])
+    lat = np.where(south, -1, 1) * rng.uniform(0, 60, 2000)
+    lat = np.where(zones == "18S", rng.uniform(25, 47, 2000), lat)
+    lon = np.where(zones == "19H", -69.0, -75.0) + rng.uniform(-3, 3, 2000)
+    easting, northing = projkit.to_utm(lat, lon, zone=zones, exact=exact)
+    back_lat, back_lon = projkit.to_latlon(easting, northing, zones, exact=exact)
+    for text in set(zones):
+        rows = zones == text
+        one = projkit.to_utm(lat[rows], lon[rows], zone=text, exact=exact)
+        assert easting[rows].tobytes() == one[0].tobytes()
+        assert northing[rows].tobytes() == one[1].tobytes()
+        back = projkit.to_latlon(one[0], one[1], text, exact=exact)
+        assert back_lat[rows].tobytes() == back[0].tobytes()
+        assert back_lon[rows].tobytes() == back[1].tobytes()
+
+
+def test_zone_numbers_with_a_hemisphere():
+    assert projkit.zone_text(18, south=False) == "18N" and projkit.zone_text(5, True) == "5M"
+    assert projkit.to_utm(-34.0, -74.0, zone=18, south=True) == \
+        projkit.to_utm(-34.0, -74.0, zone="18H")
+    easting, northing = projkit.to_utm([34.0, -34.0], -74.0, zone=[18, 18], south=[False, True])
+    assert (easting[1], northing[1]) == projkit.to_utm(-34.0, -74.0, zone="18G")
+    lat, _ = projkit.to_latlon(easting, northing, zone=np.array([18, 18]),
+                               south=np.array([False, True]))
+    np.testing.assert_allclose(lat, [34.0, -34.0], atol=1e-5)
+    # the standard zones' texts, and UPS as zone 0
+    assert projkit.zone_text(18, True, standard_zones=True) == "18s"
+    assert projkit.zone_text(0, False, standard_zones=True) == "n"
+    assert projkit.to_latlon(444140.54, 3684706.36, zone=38, south=False, exact=True,
+                             standard_zones=True) == \
+        projkit.to_latlon(444140.54, 3684706.36, "38n", exact=True, standard_zones=True)
+    with pytest.raises(ValueError, match="no UTM zone 0 \\(zones are 1..60\\)"):
+        projkit.zone_text(0, False)
+
+
+def test_epsg_and_split_zone():
+    zone, easting, _ = projkit.to_utm([40.0, -33.9, 95.0], [-74.0, 18.4, 0.0], errors="nan")
+    assert projkit.epsg(zone).tolist() == [32618, 32734, 0]
+    assert projkit.epsg("18T") == 32618 and projkit.epsg("1c") == 32701
+    number, letter, south = projkit.split_zone(zone)
+    assert number.tolist() == [18, 34, 0] and letter.tolist() == ["T", "H", ""]
+    assert south.tolist() == [False, True, False]
+    assert projkit.split_zone("18T") == (18, "T", False)
+    split = projkit.to_utm([40.0, -33.9, 95.0], [-74.0, 18.4, 0.0], errors="nan",
+                           split_zone=True)
+    assert split[0].tolist() == number.tolist() and split[1].tolist() == letter.tolist()
+    assert split[2].tobytes() == easting.tobytes()
+    standard = projkit.to_utm([40.0, -33.9, 89.0, -85.0], [-74.0, 18.4, 0.0, 0.0], exact=True,
+                              standard_zones=True)[0]
+    assert projkit.epsg(standard, standard_zones=True).tolist() == [32618, 32734, 32661, 32761]
+    assert projkit.split_zone(standard, standard_zones=True)[1].tolist() == ["n", "s", "n", "s"]
+    assert projkit.to_utm(40.0, -74.0, split_zone=True)[:2] == (18, "T")
+
+
+# Ctrl-C: the kernels look for signals between blocks of points, so a long call stops soon
+# after the signal instead of at its end. The bound is loose: the call would run for seconds.
+
+@pytest.mark.parametrize("threads", [1, 2])
+def test_ctrl_c_stops_a_long_call(threads):
+    import signal
+    import time
+
+    lon = np.linspace(-78.0, -72.0, 6_000_000)
+
+    def interrupt(signum, frame):
+        raise KeyboardInterrupt
+
+    previous = signal.signal(signal.SIGALRM, interrupt)
+    try:
+        start = time.perf_counter()
+        signal.setitimer(signal.ITIMER_REAL, 0.1)
+        with pytest.raises(KeyboardInterrupt):
+            projkit.to_utm(40.0, lon, zone="18T", exact=True, threads=threads)
+        elapsed = time.perf_counter() - start
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    assert elapsed < 1.0, elapsed

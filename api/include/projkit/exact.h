@@ -136,6 +136,10 @@ bool ReadZoneHemisphere(std::string_view text, int& zone, bool& north) noexcept;
 // Writes "18n", "01s", "n" or "s" (at most 3 characters) and returns the end.
 char* WriteZoneHemisphere(char* first, int zone, bool north) noexcept;
 
+// The EPSG code of a standard zone (0 for UPS) and hemisphere on WGS 84: 326xx / 327xx for UTM,
+// 32661 / 32761 for UPS North / South. 0 for a zone outside 0..60.
+int StandardEpsgCode(int zone, bool north) noexcept;
+
 // WGS 84 latitude and longitude to the MGRS reference of the standard zone, truncated (as MGRS
 // references are) to `digits` digits of each coordinate (0..11; 5 is 1 m, 11 is 1 µm).
 bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,

@@ -17,6 +17,7 @@
 // face. For GeographicLib's exact transverse Mercator see <projkit/exact.h>.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -41,21 +42,54 @@ inline constexpr SpheroidIndex kWgs72 = 5;
 inline constexpr SpheroidIndex kWgs84 = 6;
 inline constexpr SpheroidIndex kIDontCare = 7;  // the sphere's constants through the series
 
-// A spheroid by its list text in any case ("WGS 84", "wgs 84") or its position as one digit
-// ("6"), as projkit-cli's --spheroid reads it. Empty when there is no such spheroid.
+// A spheroid by its name or its position as one digit ("6"). A name is the list's text or one of
+// the usual spellings of the same spheroid: any case, and blanks, hyphens and underscores
+// ignored ("WGS 84", "wgs84", "WGS-84"), and the names the list writes otherwise ("Airy 1830"
+// beside the list's "Ariy 1830", "Sphere", "International" and "Hayford" for International
+// 1924, "Clarke 1880 (RGS)"). Empty when there is no such spheroid.
 inline std::optional<SpheroidIndex> SpheroidFromName(std::string_view text) {
     if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kSpheroidCount) {
         return static_cast<SpheroidIndex>(text[0] - '0');
     }
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (int i = 0; i < kSpheroidCount; ++i) {
-        const std::string_view name = kSpheroidNames[i];
-        bool same = name.size() == text.size();
-        for (std::size_t k = 0; same && k < name.size(); ++k) {
-            same = lower(name[k]) == lower(text[k]);
+    struct Alias {
+        std::string_view name;
+        SpheroidIndex index;
+    };
+    static constexpr Alias kAliases[] = {
+        {"Sphere", 0},        {"Airy 1830", 1}, {"Airy", 1},         {"Clarke 1880 (RGS)", 3},
+        {"International", 4}, {"Hayford", 4},   {"Hayford 1909", 4}, {"International 1909", 4},
+    };
+    // The same letters and digits in the same order, whatever the case and separators.
+    const auto same = [](std::string_view a, std::string_view b) {
+        const auto skip = [](char c) { return c == ' ' || c == '-' || c == '_'; };
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+        };
+        std::size_t i = 0;
+        std::size_t k = 0;
+        for (;;) {
+            while (i < a.size() && skip(a[i])) {
+                ++i;
+            }
+            while (k < b.size() && skip(b[k])) {
+                ++k;
+            }
+            if (i == a.size() || k == b.size()) {
+                return i == a.size() && k == b.size();
+            }
+            if (lower(a[i++]) != lower(b[k++])) {
+                return false;
+            }
         }
-        if (same) {
+    };
+    for (int i = 0; i < kSpheroidCount; ++i) {
+        if (same(kSpheroidNames[i], text)) {
             return static_cast<SpheroidIndex>(i);
+        }
+    }
+    for (const Alias& alias : kAliases) {
+        if (same(alias.name, text)) {
+            return alias.index;
         }
     }
     return std::nullopt;
@@ -136,6 +170,46 @@ inline std::optional<ZoneText> FindZone(float latitudeDegrees, float longitudeDe
     }
     ZoneText zone{};
     FindUtmZone(zone.text, latitudeDegrees, longitudeDegrees);
+    return zone;
+}
+
+// A zone text's zone number, band letter and hemisphere ("18T": 18, 'T', northern; "5c": 5, 'C',
+// southern). Empty for a text that is not a zone (point::ReadZone: "18", "0.5N", "99Z").
+struct ZoneParts {
+    int number;
+    char band;  // upper case
+    bool southern;
+};
+
+inline std::optional<ZoneParts> SplitZone(std::string_view zone) noexcept {
+    const std::optional<point::Zone> read = point::ReadZone(zone);
+    if (!read) {
+        return std::nullopt;
+    }
+    return ZoneParts{read->number, read->band, read->southern()};
+}
+
+// The EPSG code of WGS 84's UTM zone of a zone text: 32600 + number in the north, 32700 +
+// number in the south ("18T" 32618, "18G" 32718). The code names WGS 84: on another spheroid the
+// same zone has no such code. Empty where SplitZone is.
+inline std::optional<int> UtmEpsgCode(std::string_view zone) noexcept {
+    const std::optional<ZoneParts> parts = SplitZone(zone);
+    if (!parts) {
+        return std::nullopt;
+    }
+    return (parts->southern ? 32700 : 32600) + parts->number;
+}
+
+// A zone text for a zone number 1..60 and a hemisphere, for callers that know no band: "18N" in
+// the north, "18M" in the south (the bands either side of the equator; a projection takes only
+// the hemisphere from the band). Empty for a number outside 1..60.
+inline std::optional<ZoneText> ZoneTextOf(int number, bool southern) noexcept {
+    if (number < point::kFirstZone || number > point::kLastZone) {
+        return std::nullopt;
+    }
+    ZoneText zone{};
+    const point::Zone::Text text = point::Zone{number, southern ? 'M' : 'N'}.text();
+    std::copy_n(text.chars, sizeof text.chars, zone.text);
     return zone;
 }
 
