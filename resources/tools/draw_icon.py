@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program icon (resource 128) as two 16-colour XPM images, 32x32 and 16x16.
+"""Draws the program icon (resource 128) as 16-colour XPM images: 16x16 and 32x32 as the window
+has always had them, and 48, 64, 128 and 256 pixels for high-density screens, the About box at
+2x and the desktop's menus (drawn at each size, never scaled up from a smaller one).
 
 The picture is a globe seen from the front, with the meridians and parallels of a grid, and one
 highlighted zone column. Every colour is one of the 16 colours of the classic 4-bit palette; the
@@ -38,7 +40,9 @@ def draw(size):
             if d > 1.0:
                 row.append(".")
                 continue
-            if d > 1.0 - 2.2 / radius:
+            # The rim is 2.2 pixels wide at 32 pixels and below, and as wide in proportion above.
+            rim = 2.2 * max(1.0, size / 32.0)
+            if d > 1.0 - rim / radius:
                 row.append("n")  # the globe's rim
                 continue
             # Longitude and latitude of the point on the visible hemisphere.
@@ -79,7 +83,7 @@ def write_xpm(path, name, rows):
 
 def main():
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons", "128")
-    for size in (32, 16):
+    for size in (256, 128, 64, 48, 32, 16):
         write_xpm(os.path.join(folder, "%d.xpm" % size), "projkit_%d" % size, draw(size))
 
 
