@@ -167,7 +167,7 @@ bool CDialog::InitDialog() {
 void CDialog::BuildControls() {
     const QFont font = DialogFont(m_template);
     setFont(font);
-    m_baseUnits = DialogBaseUnits(font);
+    m_baseUnits = DialogLayoutUnits(m_template);
     const QRect client = MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy), m_baseUnits);
     setFixedSize(client.size());
 
@@ -291,8 +291,10 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             break;
         }
         case ControlKind::Icon: {
-            // The system icon size, or larger as a larger dialog font makes the rectangle.
-            const int side = std::max(kIconPixels, std::min(rect.width(), rect.height()));
+            // The system icon size, or one of the icon's larger sizes where a larger dialog font
+            // makes the rectangle that large.
+            const int room = std::min(rect.width(), rect.height());
+            const int side = room >= 64 ? 64 : room >= 48 ? 48 : kIconPixels;
             auto* label = new QLabel(this);
             label->setPixmap(LoadIcon(entry.iconId).pixmap(side, side));
             label->setFocusPolicy(Qt::NoFocus);

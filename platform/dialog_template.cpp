@@ -19,7 +19,25 @@ int DialogPointSize(const DialogTemplate& dialogTemplate) {
 }
 
 QFont DialogFont(const DialogTemplate& dialogTemplate) {
+    return DialogFontAt(dialogTemplate, DialogPointSize(dialogTemplate));
+}
+
+QSize DialogLayoutUnits(const DialogTemplate& dialogTemplate) {
     const int points = DialogPointSize(dialogTemplate);
+    const QSize own = DialogBaseUnits(DialogFontAt(dialogTemplate, points));
+    if (points <= dialogTemplate.pointSize || dialogTemplate.pointSize <= 0) {
+        return own;
+    }
+    // The template's layout scaled with the font, where that is roomier: the base units are
+    // whole pixels, and a rounding down at the larger size would make every rectangle a little
+    // narrower than its text, which then wraps or is cut.
+    const QSize designed = DialogBaseUnits(DialogFontAt(dialogTemplate, dialogTemplate.pointSize));
+    const QSize scaled(DialogUnitsToPixels(designed.width(), points, dialogTemplate.pointSize),
+                       DialogUnitsToPixels(designed.height(), points, dialogTemplate.pointSize));
+    return own.expandedTo(scaled);
+}
+
+QFont DialogFontAt(const DialogTemplate& dialogTemplate, int points) {
     // Whether the family is installed, from the font database's list of families. Asking the
     // font matcher (QFontInfo) instead makes it search every font for a substitute of a family
     // that is not there (a millisecond of the window's start), a search the stand-in's own

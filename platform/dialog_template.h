@@ -120,6 +120,13 @@ int DialogPointSize(const DialogTemplate& dialogTemplate);
 // system's sans-serif face at that point size stands in, and every measurement follows the
 // stand-in's metrics.
 QFont DialogFont(const DialogTemplate& dialogTemplate);
+// The template's font at the given point size, with the same stand-in.
+QFont DialogFontAt(const DialogTemplate& dialogTemplate, int points);
+
+// The base units a dialog is laid out in: DialogBaseUnits of DialogFont, and, for a font grown
+// past the template's size, at least the template's own base units scaled by the growth, so that
+// no text is cut by the rounding of the base units to whole pixels.
+QSize DialogLayoutUnits(const DialogTemplate& dialogTemplate);
 
 // Pixels per 4 horizontal and per 8 vertical dialog units for a font (see the top of this file).
 QSize DialogBaseUnits(const QFont& font);
