@@ -112,7 +112,7 @@ TEST(DialogTemplate, ControlsSitAtTheirMappedRectanglesInTheDialogFont) {
     ExchangeDialog dialog;
     dialog.Create();
     const QSize base = dialog.BaseUnits();
-    EXPECT_EQ(base, DialogBaseUnits(DialogFont(ExchangeTemplate())));
+    EXPECT_EQ(base, DialogLayoutUnits(ExchangeTemplate()));
     EXPECT_EQ(dialog.size(), MapDialogRect({0, 0, 200, 120}, base).size());
     for (const int id : {IDOK, kIdName, kIdFirstA, kIdApply}) {
         const ControlTemplate* entry = nullptr;
