@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QVariant>
@@ -60,6 +61,8 @@ class LinkAccessible : public QAccessibleWidget {
     LinkAccessible(QLabel* label, CLinkLabel* link)
         : QAccessibleWidget(label, QAccessible::Link), m_link(link) {}
 
+    bool isValid() const override { return QAccessibleWidget::isValid() && m_link != nullptr; }
+
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             return static_cast<const QLabel*>(widget())->text();
@@ -69,7 +72,7 @@ class LinkAccessible : public QAccessibleWidget {
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.linked = true;
-        s.traversed = m_link->IsVisited();
+        s.traversed = m_link != nullptr && static_cast<CLinkLabel*>(m_link.data())->IsVisited();
         return s;
     }
     QStringList actionNames() const override {
@@ -77,7 +80,9 @@ class LinkAccessible : public QAccessibleWidget {
     }
     void doAction(const QString& name) override {
         if (name == pressAction()) {
-            m_link->OnLinkClicked();
+            if (m_link != nullptr) {
+                static_cast<CLinkLabel*>(m_link.data())->OnLinkClicked();
+            }
             return;
         }
         QAccessibleWidget::doAction(name);
@@ -90,7 +95,8 @@ class LinkAccessible : public QAccessibleWidget {
     }
 
   private:
-    CLinkLabel* m_link;
+    // The link object goes before its label (it is a member of the dialog that owns the label).
+    QPointer<QObject> m_link;
 };
 
 QAccessibleInterface* LinkAccessibleFactory(const QString& /*className*/, QObject* object) {
@@ -134,11 +140,6 @@ CLinkLabel::~CLinkLabel() {
     if (m_widget != nullptr) {
         m_widget->removeEventFilter(this);
         m_widget->setProperty(kLinkProperty, QVariant());
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m_widget)) {
-            if (dynamic_cast<LinkAccessible*>(iface) != nullptr) {
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-            }
-        }
     }
 }
 
