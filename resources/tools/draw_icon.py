@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program icon (resource 128) as 16-colour XPM images: 16x16 and 32x32 as the window
-has always had them, and 48, 64, 128 and 256 pixels for high-density screens, the About box at
-2x and the desktop's menus (drawn at each size, never scaled up from a smaller one).
+"""Draws the program icon (resource 128) in 16 colours: 16x16 and 32x32 as XPM images, as the
+window has always had them, and 48, 64, 128 and 256 pixels as PNG for high-density screens, the
+About box at 2x and the desktop's menus (drawn at each size, never scaled up from a smaller one).
 
 The picture is a globe seen from the front, with the meridians and parallels of a grid, and one
 highlighted zone column. Every colour is one of the 16 colours of the classic 4-bit palette; the
@@ -9,6 +9,8 @@ pixels outside the globe are transparent. Run from anywhere; writes ../icons/128
 """
 import math
 import os
+import struct
+import zlib
 
 # The 16-colour palette (4 bits per pixel), each with its one-character XPM code.
 PALETTE = {
@@ -81,10 +83,38 @@ def write_xpm(path, name, rows):
     assert len(colours) <= 16, colours
 
 
+def write_png(path, rows):
+    """The same pixels as PNG (8-bit RGBA): the larger sizes decode in a fraction of the time an
+    XPM of that size takes, which the window pays at every start."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # no filter
+        for code in row:
+            colour = PALETTE[code]
+            if colour == "None":
+                raw += b"\x00\x00\x00\x00"
+            else:
+                raw += bytes.fromhex(colour[1:]) + b"\xff"
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", header))
+        out.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
+        out.write(chunk(b"IEND", b""))
+
+
 def main():
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons", "128")
-    for size in (256, 128, 64, 48, 32, 16):
+    for size in (32, 16):
         write_xpm(os.path.join(folder, "%d.xpm" % size), "projkit_%d" % size, draw(size))
+    for size in (256, 128, 64, 48):
+        rows = draw(size)
+        assert len({c for row in rows for c in row} - {"."}) <= 16
+        write_png(os.path.join(folder, "%d.png" % size), rows)
 
 
 if __name__ == "__main__":

@@ -184,7 +184,9 @@ def main():
     finally:
         child.stdin.close()
         try:
-            child.wait(timeout=10)
+            status = child.wait(timeout=10)
+            # A sanitizer's report ends the program with a status of its own.
+            check(status == 0, "the program ended with status %d" % status)
         except subprocess.TimeoutExpired:
             child.kill()
             failures.append("the program did not end when its input closed")
