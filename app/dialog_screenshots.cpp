@@ -2,6 +2,11 @@
 // files, so that a reviewer can look at them without a display:
 //   dialog_screenshots <directory>  ->  converter.png, find_utm.png, about.png, convert_file.png
 //                                        (as it opens) and convert_file_done.png (converted)
+//   dialog_screenshots <directory> --font-points 16
+//                                   ->  the same as converter-16pt.png and so on: the desktop's
+//                                        font (the application font) at 16 points
+//   dialog_screenshots <directory> --dark
+//                                   ->  converter-dark.png and so on, in a dark palette
 // The converter shows what a first start shows: it reads no settings and writes none.
 #include "dialogs/about_box.h"
 #include "dialogs/convert_file_dlg.h"
@@ -12,17 +17,49 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPalette>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-bool Save(platform::CDialog& dialog, const QDir& directory, const QString& name) {
+// The file name's ending for the look asked for ("-16pt", "-dark" or none).
+QString g_suffix;
+
+// A dark palette such as dark desktop themes give: light text on dark grey.
+QPalette DarkPalette() {
+    QPalette palette;
+    const QColor window(53, 53, 53);
+    const QColor base(35, 35, 35);
+    const QColor text(230, 230, 230);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::red);
+    palette.setColor(QPalette::Link, QColor(42, 130, 218));
+    palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+    return palette;
+}
+
+bool Save(platform::CDialog& dialog, const QDir& directory, QString name) {
     dialog.Create();
     dialog.show();
+    name.insert(name.lastIndexOf(QLatin1Char('.')), g_suffix);
     const QString path = directory.filePath(name);
     if (!dialog.grab().save(path, "PNG")) {
         std::fprintf(stderr, "dialog_screenshots: cannot write %s\n", qPrintable(path));
@@ -40,8 +77,27 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dialog_screenshots <directory>\n");
+    const QStringList arguments = QCoreApplication::arguments();
+    bool usage = arguments.size() < 2;
+    for (qsizetype i = 2; i < arguments.size() && !usage; ++i) {
+        if (arguments[i] == QStringLiteral("--dark")) {
+            QApplication::setStyle(QStringLiteral("Fusion"));
+            QApplication::setPalette(DarkPalette());
+            g_suffix += QStringLiteral("-dark");
+        } else if (arguments[i] == QStringLiteral("--font-points") && i + 1 < arguments.size()) {
+            bool number = false;
+            const int points = arguments[++i].toInt(&number);
+            usage = !number || points <= 0;
+            QFont font = QApplication::font();
+            font.setPointSize(std::max(points, 1));
+            QApplication::setFont(font);
+            g_suffix += QStringLiteral("-%1pt").arg(points);
+        } else {
+            usage = true;
+        }
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: dialog_screenshots <directory> [--font-points N] [--dark]\n");
         return 2;
     }
     const QDir directory(QString::fromLocal8Bit(argv[1]));

@@ -1,5 +1,5 @@
 // Writes an image file of the program icon as PNG, for installing into the desktop's icon theme:
-//   icon_png <in.xpm> <out.png>
+//   icon_png <in.xpm or .png> <out.png>
 #include <QImage>
 
 #include <cstdio>

@@ -473,24 +473,38 @@ void CConvertFileDlg::Finished(const filejob::Result& result) {
                 // Enter now opens the folder; Tab and Esc work as before.
                 folder->setFocus(Qt::OtherFocusReason);
             }
+            Announce(filejob::Summary(result.progress));
             break;
         case filejob::Result::Outcome::Stopped:
             if (bar != nullptr) {
                 bar->setValue(0);
             }
             SetStatus(QStringLiteral("Stopped. Nothing was written."));
+            Announce(QStringLiteral("Stopped. Nothing was written."));
             break;
         case filejob::Result::Outcome::Failed:
             if (bar != nullptr) {
                 bar->setValue(0);
             }
             SetStatus(result.message);
+            Announce(result.message);
             platform::ShowMessage(result.message, this);
             break;
     }
 }
 
 void CConvertFileDlg::SetRunning(bool running) {
+    // The focus goes to Cancel first, so that it does not run through the controls being
+    // disabled under it (each one passing it on to the next).
+    if (running) {
+        if (QWidget* cancel = GetDlgItem(platform::IDCANCEL)) {
+            cancel->setFocus(Qt::OtherFocusReason);
+            cancel->setAccessibleDescription(QString());
+        }
+        if (QWidget* folder = GetDlgItem(IDC_OPEN_FOLDER)) {
+            folder->setAccessibleDescription(QString());
+        }
+    }
     // While a job runs only Cancel (and the preview, to look at) answers.
     for (const int id : {IDC_INPUT_FILE, IDC_BROWSE_INPUT, IDC_OUTPUT_FILE, IDC_BROWSE_OUTPUT,
                          IDC_LL_TO_UTM, IDC_UTM_TO_LL, IDC_DEG_MIN_SEC, IDC_DECIMAL, IDC_SPHEROID,
@@ -503,10 +517,14 @@ void CConvertFileDlg::SetRunning(bool running) {
         folder->setEnabled(false);
     }
     UpdateColumnLabels();
-    if (running) {
-        if (QWidget* cancel = GetDlgItem(platform::IDCANCEL)) {
-            cancel->setFocus(Qt::OtherFocusReason);
-        }
+}
+
+void CConvertFileDlg::Announce(const QString& text) {
+    // A screen reader does not read a label that changes away from the focus; it reads the
+    // description of the control that has the focus when it changes, and when the focus lands
+    // on it.
+    if (QWidget* focus = focusWidget()) {
+        focus->setAccessibleDescription(text);
     }
 }
 

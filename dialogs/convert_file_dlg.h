@@ -11,7 +11,8 @@
 // Yes), then runs a filejob::Job off the window's thread: a progress bar with rows done, percent
 // and rows per second, updated 20 times a second. The end shows the summary ("1,000,000 rows
 // converted, 3 failed: see the error column") and enables "Open folder", which opens the
-// output's folder without waiting for the opener.
+// output's folder without waiting for the opener. A screen reader hears the outcome: it becomes
+// the description of the control that has the focus then ("Open folder", or Cancel).
 #pragma once
 
 #include "filejob/file_job.h"
@@ -86,6 +87,9 @@ class CConvertFileDlg : public platform::CDialog {
     void Finished(const filejob::Result& result);
     void SetRunning(bool running);
     void SetStatus(const QString& text);
+    // Tells assistive technology the outcome of a conversion: the focused control's
+    // description becomes text.
+    void Announce(const QString& text);
     QComboBox* List(int id) const;
 
     platform::CComboBox m_spheroidCombo;

@@ -245,7 +245,8 @@ void CConverterDlg::OnFindUtmZone() {
     }
     find.m_lat = latitude;
     find.m_long = longitude;
-    if (find.DoModal() == platform::IDOK) {
+    // OK with no zone found or typed leaves the window's zone as it was.
+    if (find.DoModal() == platform::IDOK && !find.m_zoneText.trimmed().isEmpty()) {
         // The record takes the new zone at the next Convert.
         m_zoneText = find.m_zoneText;
         UpdateData(false);

@@ -6,6 +6,8 @@
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
+#include <QPushButton>
+
 using namespace platform;
 using namespace resources;
 
@@ -24,6 +26,20 @@ CFindZoneDlg::CFindZoneDlg(QWidget* parent) : CDialog(FindZoneTemplate(), parent
 }
 
 CFindZoneDlg::~CFindZoneDlg() = default;
+
+bool CFindZoneDlg::OnInitDialog() {
+    const bool focusFirst = CDialog::OnInitDialog();
+    m_zoneFound = false;
+    SetDefaultButton(IDC_FIND);
+    return focusFirst;
+}
+
+void CFindZoneDlg::SetDefaultButton(int id) {
+    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(id))) {
+        // The dialog takes the default from the button that had it.
+        button->setDefault(true);
+    }
+}
 
 void CFindZoneDlg::DoDataExchange(CDataExchange& dx) {
     DDX_Text(dx, IDC_LAT, m_lat);
@@ -49,4 +65,8 @@ void CFindZoneDlg::OnFind() {
     projkit::FindUtmZone(zone, m_lat, m_long);
     m_zoneText = QString::fromLatin1(zone);
     UpdateData(false);
+    if (!m_zoneFound) {
+        m_zoneFound = true;
+        SetDefaultButton(IDOK);
+    }
 }

@@ -1,14 +1,24 @@
 #include "link/link_label.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QColor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVariant>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/message_box.h"
 
@@ -28,6 +38,75 @@ constexpr unsigned kStaticNotify = 0x0100;
 constexpr unsigned kStaticCenterImage = 0x0200;
 
 const char* const kStyleProperty = "style";
+// The dynamic property of a label taken over: the CLinkLabel (a QObject *) that owns it.
+const char* const kLinkProperty = "projkitLinkLabel";
+
+// The least contrast of a link's text against its background: the accessibility guidelines'
+// 4.5:1 for normal text.
+constexpr double kMinimumContrast = 4.5;
+
+double Linear(double channel) {
+    return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& colour) {
+    return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) +
+           0.0722 * Linear(colour.blueF());
+}
+
+// The link, as assistive technology sees it: the role Link, its text as its name, the visited
+// state, and the press action that opens it (Enter or Space from the keyboard).
+class LinkAccessible : public QAccessibleWidget {
+  public:
+    LinkAccessible(QLabel* label, CLinkLabel* link)
+        : QAccessibleWidget(label, QAccessible::Link), m_link(link) {}
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && m_link != nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        s.traversed = m_link != nullptr && static_cast<CLinkLabel*>(m_link.data())->IsVisited();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            if (m_link != nullptr) {
+                static_cast<CLinkLabel*>(m_link.data())->OnLinkClicked();
+            }
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == pressAction()) {
+            return {QStringLiteral("Enter"), QStringLiteral("Space")};
+        }
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+
+  private:
+    // The link object goes before its label (it is a member of the dialog that owns the label).
+    QPointer<QObject> m_link;
+};
+
+QAccessibleInterface* LinkAccessibleFactory(const QString& /*className*/, QObject* object) {
+    auto* label = qobject_cast<QLabel*>(object);
+    if (label == nullptr) {
+        return nullptr;
+    }
+    auto* link = static_cast<CLinkLabel*>(label->property(kLinkProperty).value<QObject*>());
+    return link != nullptr ? new LinkAccessible(label, link) : nullptr;
+}
 
 // The static text's style bits, or the ones its alignment stands for when it has none.
 unsigned StaticStyle(const QLabel& label) {
@@ -60,6 +139,7 @@ CLinkLabel::CLinkLabel()
 CLinkLabel::~CLinkLabel() {
     if (m_widget != nullptr) {
         m_widget->removeEventFilter(this);
+        m_widget->setProperty(kLinkProperty, QVariant());
     }
 }
 
@@ -100,6 +180,19 @@ void CLinkLabel::Attach(QWidget* widget) {
     label->setMouseTracking(true);
     label->installEventFilter(this);
     ShowTextColor();
+
+    // Assistive technology sees a link from now on: an interface it was given for the static
+    // text before is dropped, and the next one comes from the link's factory.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LinkAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    label->setProperty(kLinkProperty, QVariant::fromValue<QObject*>(this));
+    if (QAccessibleInterface* before = QAccessible::queryAccessibleInterface(label);
+        before != nullptr && dynamic_cast<LinkAccessible*>(before) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
+    }
 }
 
 void CLinkLabel::SetAddress(const QString& address) {
@@ -143,6 +236,40 @@ QColor CLinkLabel::CurrentTextColor() const {
     return m_visited ? m_visitedColor : m_linkColor;
 }
 
+double CLinkLabel::Contrast(const QColor& first, const QColor& second) {
+    const double a = Luminance(first);
+    const double b = Luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor CLinkLabel::Readable(const QColor& text, const QColor& background) {
+    if (Contrast(text, background) >= kMinimumContrast) {
+        return text;
+    }
+    // Towards white on a dark background, towards black on a light one, in small steps, so
+    // that the colour keeps as much of its hue as the contrast allows.
+    const QColor target = Luminance(background) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+    for (int step = 1; step <= 20; ++step) {
+        const double t = step / 20.0;
+        const QColor mixed = QColor::fromRgbF(
+            static_cast<float>(text.redF() + (target.redF() - text.redF()) * t),
+            static_cast<float>(text.greenF() + (target.greenF() - text.greenF()) * t),
+            static_cast<float>(text.blueF() + (target.blueF() - text.blueF()) * t));
+        if (Contrast(mixed, background) >= kMinimumContrast) {
+            return mixed.toRgb();
+        }
+    }
+    return target;
+}
+
+QColor CLinkLabel::ShownTextColor() const {
+    if (!IsAttached()) {
+        return CurrentTextColor();
+    }
+    // The label's background is its window's (the label paints none of its own).
+    return Readable(CurrentTextColor(), Label()->window()->palette().color(QPalette::Window));
+}
+
 bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
     // While the label is being destroyed it is no longer a QLabel, and Label() is null.
     if (watched != m_widget.data() || !IsAttached()) {
@@ -165,6 +292,43 @@ bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
             m_pressed = true;
             return true;
         }
+        case QEvent::KeyPress: {
+            // Enter and Space open the link that has the keyboard focus, as a click does.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                               key->key() == Qt::Key_Space;
+            if (!opens || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+                return false;
+            }
+            if (!key->isAutoRepeat()) {
+                OnLinkClicked();
+            }
+            return true;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            Label()->update();
+            return false;
+        case QEvent::Paint: {
+            // The text first, then, with the keyboard focus, the style's focus frame around it.
+            QObject* label = Label();
+            label->event(event);
+            if (Label()->hasFocus()) {
+                QPainter painter(Label());
+                QStyleOptionFocusRect option;
+                option.initFrom(Label());
+                option.backgroundColor = Label()->palette().color(QPalette::Window);
+                Label()->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter,
+                                                Label());
+            }
+            return true;
+        }
+        case QEvent::PaletteChange:
+            // A new palette of the window (a dark theme) may need another shade of the colours.
+            if (!m_settingPalette) {
+                ShowTextColor();
+            }
+            return false;
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) {
@@ -224,8 +388,14 @@ void CLinkLabel::ShowTextColor() {
         return;
     }
     QPalette palette = Label()->palette();
-    palette.setColor(QPalette::WindowText, CurrentTextColor());
+    const QColor shown = ShownTextColor();
+    if (palette.color(QPalette::WindowText) == shown && Label()->testAttribute(Qt::WA_SetPalette)) {
+        return;
+    }
+    palette.setColor(QPalette::WindowText, shown);
+    m_settingPalette = true;
     Label()->setPalette(palette);
+    m_settingPalette = false;
 }
 
 void CLinkLabel::OnMouseMove(const QPoint& point) {

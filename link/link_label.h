@@ -16,6 +16,13 @@
 // click counts once. The click starts the opening and returns at once (link/opener.h); the
 // label turns to the visited colour, or beeps and says why, when the outcome arrives. A click
 // while an opening is pending starts nothing more.
+//
+// Keyboard and assistive technology: a static text that its template makes a tab stop takes the
+// focus by Tab, shows the style's focus frame then, and opens its address on Enter or Space.
+// Screen readers see a link (its role, its text as name, visited or not) whose press action
+// opens it. The colours keep at least 4.5:1 contrast against the window's background: where the
+// link, visited or hover colour has less (a dark theme), a shade of it nearer white or black is
+// shown instead.
 #pragma once
 
 #include <QColor>
@@ -73,6 +80,14 @@ class CLinkLabel : public QObject {
     bool IsVisited() const { return m_visited; }
     // The colour the text has in the current state.
     QColor CurrentTextColor() const;
+    // The colour it is shown in: CurrentTextColor, or where that has less than 4.5:1 contrast
+    // against the label's window background (a dark theme), the nearest shade of it that has.
+    QColor ShownTextColor() const;
+    // The contrast ratio of two colours (1 to 21), from their relative luminance.
+    static double Contrast(const QColor& first, const QColor& second);
+    // text where it has 4.5:1 against background; else text mixed towards white (on a dark
+    // background) or black (on a light one) just enough to reach it.
+    static QColor Readable(const QColor& text, const QColor& background);
     // The label taken over, or nullptr.
     QLabel* Label() const { return qobject_cast<QLabel*>(m_widget.data()); }
 
@@ -96,5 +111,6 @@ class CLinkLabel : public QObject {
     QFont m_underlineFont;
     QPointer<QWidget> m_widget;  // the QLabel taken over
     bool m_pressed = false;      // the left button went down on the label
+    bool m_settingPalette = false;
     weblink::Opener m_opener;
 };

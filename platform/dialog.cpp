@@ -21,11 +21,13 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 
-// The size an icon control takes whatever its template says: the system icon size.
+// The size an icon control takes at the least: the system icon size.
 constexpr int kIconPixels = 32;
 
 // A static text with a mnemonic ('&' not doubled) that shows no ampersands of its own.
@@ -165,7 +167,7 @@ bool CDialog::InitDialog() {
 void CDialog::BuildControls() {
     const QFont font = DialogFont(m_template);
     setFont(font);
-    m_baseUnits = DialogBaseUnits(font);
+    m_baseUnits = DialogLayoutUnits(m_template);
     const QRect client = MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy), m_baseUnits);
     setFixedSize(client.size());
 
@@ -208,6 +210,25 @@ void CDialog::BuildControls() {
             label->setBuddy(m_controls[i + 1]);
         }
     }
+    for (const AccessibleText& text : m_template.accessible) {
+        QWidget* control = ControlAt(text.control);
+        if (control == nullptr) {
+            continue;
+        }
+        QString name = text.name;
+        if (auto* label = qobject_cast<QLabel*>(ControlAt(text.label))) {
+            // The label's own text stays; screen readers read it with the control it labels.
+            label->setBuddy(control);
+            if (name.isEmpty()) {
+                name = QString(label->text()).remove(QLatin1Char('&'));
+                if (name.endsWith(QLatin1Char(':'))) {
+                    name.chop(1);
+                }
+            }
+        }
+        control->setAccessibleName(name);
+        control->setAccessibleDescription(text.description);
+    }
     BuildRadioGroups();
     // Frames stay behind the controls they surround and let clicks through to them.
     for (QWidget* control : m_controls) {
@@ -235,8 +256,11 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             break;
         }
         case ControlKind::RadioButton: {
+            // Exclusive within its group (BuildRadioGroups), which also decides which buttons
+            // the arrow keys move between; auto-exclusive too, so that it tells assistive
+            // technology that it is a radio button, not a check box.
             auto* radio = new RadioButton(entry.text, focusable, this);
-            radio->setAutoExclusive(false);
+            radio->setAutoExclusive(true);
             connect(radio, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
             control = radio;
             break;
@@ -261,15 +285,20 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             label->setText(entry.text);
             label->setAlignment(StaticAlignment(entry.style));
             label->setWordWrap(true);
-            label->setFocusPolicy(Qt::NoFocus);
+            // A static text that is a tab stop is one the program makes act (the link label).
+            label->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
             control = label;
             break;
         }
         case ControlKind::Icon: {
+            // The system icon size, or one of the icon's larger sizes where a larger dialog font
+            // makes the rectangle that large.
+            const int room = std::min(rect.width(), rect.height());
+            const int side = room >= 64 ? 64 : room >= 48 ? 48 : kIconPixels;
             auto* label = new QLabel(this);
-            label->setPixmap(LoadIcon(entry.iconId).pixmap(kIconPixels, kIconPixels));
+            label->setPixmap(LoadIcon(entry.iconId).pixmap(side, side));
             label->setFocusPolicy(Qt::NoFocus);
-            label->setGeometry(rect.x(), rect.y(), kIconPixels, kIconPixels);
+            label->setGeometry(rect.x(), rect.y(), side, side);
             return label;
         }
         case ControlKind::ComboBox: {

@@ -21,8 +21,11 @@
 // GetDlgItem(id) returns the same widget. The kinds become: PushButton -> QPushButton,
 // RadioButton -> QRadioButton (whose tab stop stays the template's, whatever took the focus),
 // GroupBox -> QGroupBox, Edit -> QLineEdit, StaticText -> CStaticText (a QLabel that wraps its
-// words by the pen's advance, static_text.h), Icon -> QLabel, ComboBox -> QComboBox. Every
-// control gets the dialog's font. A template with WS_EX_APPWINDOW makes a window of its own
+// words by the pen's advance, static_text.h; a tab stop only when its template makes it one),
+// Icon -> QLabel, ComboBox -> QComboBox. Every control gets the dialog's font. The template's
+// accessible texts give controls their names for assistive technology and make their labels
+// buddies (the visible texts stay). Radio buttons are exclusive within their group and report
+// the radio button role. A template with WS_EX_APPWINDOW makes a window of its own
 // (a taskbar button, transient for no other window); the others are dialogs of their owner.
 //
 // Keyboard: Tab follows template order over controls with WS_TABSTOP (the others take the focus

@@ -85,6 +85,18 @@ struct ControlTemplate {
     int iconId = 0;           // for ControlKind::Icon: the icon resource shown
 };
 
+// What assistive technology (a screen reader) reads for a control whose own text does not name
+// it: the static text that labels it (its buddy, which may stand anywhere in the template), a
+// name of its own where no static text names it (a frame without a title, a table), and a
+// description. Controls are named by their template index. A name that is empty takes the
+// label's text without its ampersands and its final colon.
+struct AccessibleText {
+    int control = 0;
+    int label = -1;
+    QString name;
+    QString description;
+};
+
 struct DialogTemplate {
     QString caption;
     int x = 0;  // position in dialog units; 0, 0 asks to be centred over the owner or screen
@@ -96,11 +108,25 @@ struct DialogTemplate {
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     std::vector<ControlTemplate> controls;  // template order = tab order
+    std::vector<AccessibleText> accessible;
 };
 
-// The font a template asks for. Where its family is not installed, the system's sans-serif
-// face at the same point size stands in, and every measurement follows the stand-in's metrics.
+// The point size a dialog is laid out in: the template's, or the desktop's font size (the
+// application font) where that is larger, so that a user who asked the desktop for larger text
+// gets larger dialogs; the layout grows with it, since it is in dialog units.
+int DialogPointSize(const DialogTemplate& dialogTemplate);
+
+// The font a template asks for, at DialogPointSize. Where its family is not installed, the
+// system's sans-serif face at that point size stands in, and every measurement follows the
+// stand-in's metrics.
 QFont DialogFont(const DialogTemplate& dialogTemplate);
+// The template's font at the given point size, with the same stand-in.
+QFont DialogFontAt(const DialogTemplate& dialogTemplate, int points);
+
+// The base units a dialog is laid out in: DialogBaseUnits of DialogFont, and, for a font grown
+// past the template's size, at least the template's own base units scaled by the growth, so that
+// no text is cut by the rounding of the base units to whole pixels.
+QSize DialogLayoutUnits(const DialogTemplate& dialogTemplate);
 
 // Pixels per 4 horizontal and per 8 vertical dialog units for a font (see the top of this file).
 QSize DialogBaseUnits(const QFont& font);

@@ -9,7 +9,7 @@ inline constexpr int IDD_CONVERTER = 102;
 inline constexpr int IDD_FINDZONE = 129;
 inline constexpr int IDD_CONVERTFILE = 130;
 
-// The program icon (32 x 32 and 16 x 16, 16 colours) and the About item's text.
+// The program icon (16, 32, 48 and 64 pixels square, 16 colours) and the About item's text.
 inline constexpr int IDR_MAINFRAME = 128;
 inline constexpr int IDS_ABOUTBOX = 101;
 

@@ -67,6 +67,8 @@ const DialogTemplate& FindZoneTemplate() {
             {IDC_FIND, ControlKind::PushButton, QStringLiteral("Find"), 41, 78, 50, 14,
              BS_PUSHBUTTON | WS_TABSTOP},
         };
+        // The fields' labels stand before both edits in template order.
+        d.accessible = {{4, 2, {}, {}}, {5, 3, {}, {}}, {7, 6, {}, {}}};
         return d;
     }();
     return t;
@@ -136,6 +138,14 @@ const DialogTemplate& ConvertFileTemplate() {
              WS_GROUP},
             {IDC_STATIC, ControlKind::GroupBox, QStringLiteral("Columns"), 7, 102, 326, 32,
              WS_GROUP},
+        };
+        // The two Browse buttons look alike; a screen reader tells them apart. The table and
+        // the bar have no label of their own that assistive technology would read.
+        d.accessible = {
+            {2, -1, QStringLiteral("Browse for the input file"), {}},
+            {5, -1, QStringLiteral("Browse for the output file"), {}},
+            {22, 21, {}, {}},
+            {23, -1, QStringLiteral("Progress"), {}},
         };
         return d;
     }();

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program icon (resource 128) as two 16-colour XPM images, 32x32 and 16x16.
+"""Draws the program icon (resource 128) in 16 colours: 16x16 and 32x32 as XPM images, as the
+window has always had them, and 48, 64, 128 and 256 pixels as PNG for high-density screens, the
+About box at 2x and the desktop's menus (drawn at each size, never scaled up from a smaller one).
 
 The picture is a globe seen from the front, with the meridians and parallels of a grid, and one
 highlighted zone column. Every colour is one of the 16 colours of the classic 4-bit palette; the
@@ -35,8 +37,8 @@ PALETTE = {
 def draw(size):
     centre = (size - 1) / 2.0
     radius = size / 2.0 - 0.5
-    # The rim is 2.2 pixels of the small icons; a large one keeps the 32-pixel icon's proportion.
-    rim = 2.2 / radius if size <= 32 else 2.2 / 15.5
+    # The rim is 2.2 pixels wide at 32 pixels and below, and as wide in proportion above.
+    rim = 2.2 * max(1.0, size / 32.0) / radius
     rows = []
     for y in range(size):
         row = []
@@ -122,6 +124,13 @@ def ico(images):
     return out + b"".join(data for _, data in images)
 
 
+def write_png(path, rows):
+    """The same pixels as PNG (8-bit RGBA): the larger sizes decode in a fraction of the time an
+    XPM of that size takes, which the window pays at every start."""
+    with open(path, "wb") as out:
+        out.write(png(len(rows), rows))
+
+
 def write_web(folder):
     for size in (192, 512):
         with open(os.path.join(folder, "icon-%d.png" % size), "wb") as out:
@@ -143,6 +152,10 @@ def main():
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "icons", "128")
     for size in (32, 16):
         write_xpm(os.path.join(folder, "%d.xpm" % size), "projkit_%d" % size, draw(size))
+    for size in (256, 128, 64, 48):
+        rows = draw(size)
+        assert len({c for row in rows for c in row} - {"."}) <= 16
+        write_png(os.path.join(folder, "%d.png" % size), rows)
 
 
 if __name__ == "__main__":

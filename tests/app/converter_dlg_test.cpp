@@ -836,20 +836,20 @@ void PrintTo(const TabCase& row, std::ostream* out) {
 
 class TabOrder : public ConverterTest, public ::testing::WithParamInterface<TabCase> {};
 
-// Tab and Shift+Tab visit the tab stops only, in template order; a radio button that took the
-// focus by a click or by the arrow keys never becomes one.
+// Tab and Shift+Tab visit the tab stops only, in template order, the link last; a radio button
+// that took the focus by a click, the arrow keys or its mnemonic never becomes one.
 TEST_P(TabOrder, VisitsTheTabStopsOnlyWhateverTheRadioButtonsWentThrough) {
     CConverterDlg dialog;
     Open(dialog);
     GetParam().before(dialog);
 
-    const std::vector<int> forward = {IDC_CONVERT, platform::IDCANCEL, IDC_SPHEROID,
-                                      IDC_ZONE,    IDC_FIND_ZONE,      IDC_LAT,
-                                      IDC_LONG,    IDC_GRID_X,         IDC_GRID_Y};
-    const auto walk = [&dialog](Qt::KeyboardModifiers modifiers) {
+    const std::vector<int> forward = {
+        IDC_CONVERT, platform::IDCANCEL, IDC_SPHEROID, IDC_ZONE,   IDC_FIND_ZONE,
+        IDC_LAT,     IDC_LONG,           IDC_GRID_X,   IDC_GRID_Y, IDC_LINK};
+    const auto walk = [&dialog, &forward](Qt::KeyboardModifiers modifiers) {
         Button(dialog, IDC_CONVERT)->setFocus(Qt::OtherFocusReason);
         std::vector<int> visited;
-        for (int i = 0; i < 9; ++i) {
+        for (std::size_t i = 0; i < forward.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
             visited.push_back(QApplication::focusWidget()->property("controlId").toInt());
         }
@@ -878,6 +878,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
                                   ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
                                   EXPECT_TRUE(Radio(d, IDC_LL_TO_UTM)->isChecked());
+                              }},
+                      TabCase{"after_the_mnemonics_of_both_groups",
+                              [](CConverterDlg& d) {
+                                  QTest::keyClick(&d, Qt::Key_U, Qt::AltModifier);
+                                  QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
+                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_DEG_MIN_SEC));
+                                  QTRY_VERIFY(Radio(d, IDC_DEG_MIN_SEC)->isChecked());
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -20,6 +20,10 @@ foreach(path
         share/applications/projkit.desktop
         share/icons/hicolor/16x16/apps/projkit.png
         share/icons/hicolor/32x32/apps/projkit.png
+        share/icons/hicolor/48x48/apps/projkit.png
+        share/icons/hicolor/64x64/apps/projkit.png
+        share/icons/hicolor/128x128/apps/projkit.png
+        share/icons/hicolor/256x256/apps/projkit.png
         ${metainfo}
         share/man/man1/projkit.1
         share/man/man1/projkit-cli.1)

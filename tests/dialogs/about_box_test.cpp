@@ -80,13 +80,16 @@ TEST(AboutBox, VersionLineTakesAmpersandsLiterally) {
     EXPECT_NE(LabelAt(prefixed, 1)->buddy(), nullptr);
 }
 
-TEST(ProgramIcon, HoldsA32And16PixelImageOf16Colours) {
+// Drawn at every size the window and the About box show it at, up to twice the density, so
+// that none is a smaller one scaled up.
+TEST(ProgramIcon, HoldsAnImageOf16ColoursAtEachSize) {
     const QIcon icon = platform::LoadIcon(resources::IDR_MAINFRAME);
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-    for (const int size : {16, 32}) {
+    for (const int size : {16, 32, 48, 64}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
+    for (const int size : {16, 32, 48, 64}) {
         const QImage image = icon.pixmap(size, size).toImage();
         ASSERT_EQ(image.size(), QSize(size, size));
         QSet<QRgb> colours;

@@ -28,6 +28,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,8 +151,17 @@ TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
     Open(dialog);
     TypeHere(input);
     EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), Path(QStringLiteral("waypoints-utm.csv")));
+    // Where the focus goes: straight to Cancel while it runs, never through the controls being
+    // disabled; then to Open folder.
+    std::vector<QWidget*> focused;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged,
+                         [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
     Press(Qt::Key_Return);
     QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
+    QObject::disconnect(watch);
+    EXPECT_EQ(focused, (std::vector<QWidget*>{dialog.GetDlgItem(platform::IDCANCEL),
+                                              dialog.GetDlgItem(IDC_OPEN_FOLDER)}));
 
     ASSERT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted)
         << dialog.LastResult().message.toStdString();
@@ -160,6 +170,9 @@ TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
     EXPECT_EQ(Read(input), kWaypoints);
     EXPECT_EQ(dialog.LastResult().progress.rows, 4u);
     EXPECT_EQ(Status(dialog), filejob::Summary(dialog.LastResult().progress));
+    // A screen reader hears the summary with the control the focus landed on.
+    EXPECT_EQ(dialog.GetDlgItem(IDC_OPEN_FOLDER)->accessibleDescription(),
+              filejob::Summary(dialog.LastResult().progress));
     EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(QLatin1Char('|')).toStdString();
 
     // Enter now opens the output's folder, through the opener, without waiting.
@@ -233,6 +246,8 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
     QTRY_VERIFY(!dialog.Converting());
     QTRY_COMPARE(dialog.LastResult().outcome, Result::Outcome::Stopped);
     EXPECT_EQ(Status(dialog), QStringLiteral("Stopped. Nothing was written."));
+    EXPECT_EQ(dialog.GetDlgItem(platform::IDCANCEL)->accessibleDescription(),
+              QStringLiteral("Stopped. Nothing was written."));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
     EXPECT_EQ(Read(input), big);
     EXPECT_TRUE(dialog.isVisible());

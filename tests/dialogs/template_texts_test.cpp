@@ -1,21 +1,39 @@
 // Every static text of the program's three dialogs shows all of its words: laid out in the
-// dialog font by the rule the dialog layer draws it with, it fits the rectangle it is given.
+// dialog font by the rule the dialog layer draws it with, it fits the rectangle it is given, at
+// the template's size and at a larger desktop font.
 #include "dialogs/about_box.h"
 #include "dialogs/converter_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
-TEST(TemplateTexts, EveryStaticTextFitsItsRectangle) {
+// At the template's own size and at the larger sizes a desktop's font may ask for.
+class TemplateTexts : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        if (GetParam() > 0) {
+            QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
+        }
+    }
+    void TearDown() override { QApplication::setFont(m_original); }
+
+  private:
+    QFont m_original = QApplication::font();
+};
+
+TEST_P(TemplateTexts, EveryStaticTextFitsItsRectangle) {
     // The converter reads no settings of the user's: a first start in a folder of its own.
     QTemporaryDir settings;
     auto converter = std::make_unique<CConverterDlg>();
@@ -48,5 +66,12 @@ TEST(TemplateTexts, EveryStaticTextFitsItsRectangle) {
     }
     EXPECT_EQ(walked, 9 + 4 + 2);
 }
+
+// 0: the application's own font.
+INSTANTIATE_TEST_SUITE_P(DesktopFont, TemplateTexts, ::testing::Values(0, 10, 12, 16, 20),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("default")
+                                                    : std::to_string(info.param) + "pt";
+                         });
 
 }  // namespace

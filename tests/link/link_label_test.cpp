@@ -253,7 +253,12 @@ class LinkColours : public testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog.Dialog()));
     }
     QColor Shown() const { return dialog.Label()->palette().color(QPalette::WindowText); }
-    QColor Hover() const { return link.HoverColor(); }
+    // The hover colour as shown: the highlight colour, or a shade of it that reads on the
+    // window's background.
+    QColor Hover() const {
+        return CLinkLabel::Readable(link.HoverColor(),
+                                    dialog.Label()->window()->palette().color(QPalette::Window));
+    }
 
     StaticDialog dialog{kAddress};
     CLinkLabel link;
@@ -495,3 +500,73 @@ TEST(LinkLabel, FirstExchangeOfItsDialogAttachesIt) {
 }
 
 }  // namespace
+
+// The link's three colours read on the window's background, light or dark, with at least 4.5:1
+// contrast; the link and visited colours stay as they are on a light background, where they
+// reach it. A palette that changes while the label is shown (a switch to a dark theme) is
+// followed.
+TEST(LinkContrast, EveryStateReadsOnLightAndDarkWindows) {
+    struct Theme {
+        const char* name;
+        QColor window;
+        QColor highlight;
+        bool keepsTheLinkColours;
+    };
+    const Theme themes[] = {
+        {"white", QColor(255, 255, 255), QColor(0, 120, 215), true},
+        {"light grey", QColor(239, 239, 239), QColor(48, 140, 198), true},
+        {"dark grey", QColor(53, 53, 53), QColor(42, 130, 218), false},
+        {"black", QColor(0, 0, 0), QColor(0, 0, 128), false},
+    };
+    const QPalette original = QApplication::palette();
+    for (const bool afterAttach : {false, true}) {
+        for (const Theme& theme : themes) {
+            const std::string where =
+                std::string(theme.name) + (afterAttach ? ", set after the attach" : "");
+            QPalette palette = QApplication::palette();
+            palette.setColor(QPalette::Window, theme.window);
+            palette.setColor(QPalette::Highlight, theme.highlight);
+            StaticDialog dialog(kAddress);
+            if (!afterAttach) {
+                dialog.Dialog().setPalette(palette);
+            }
+            QApplication::setPalette(palette);
+            CLinkLabel link;
+            link.Attach(dialog.Label());
+            if (afterAttach) {
+                dialog.Dialog().setPalette(palette);
+            }
+            const auto shown = [&] {
+                return dialog.Label()->palette().color(QPalette::WindowText);
+            };
+            EXPECT_GE(CLinkLabel::Contrast(shown(), theme.window), 4.5) << where;
+            if (theme.keepsTheLinkColours) {
+                EXPECT_EQ(shown(), QColor(0, 0, 238)) << where;
+            }
+            link.MarkVisited(true);
+            EXPECT_GE(CLinkLabel::Contrast(shown(), theme.window), 4.5) << where << ", visited";
+            if (theme.keepsTheLinkColours) {
+                EXPECT_EQ(shown(), QColor(85, 26, 139)) << where;
+            }
+            SendMove(dialog.Label(), QPoint(1, 1));
+            ASSERT_TRUE(link.IsMouseOver());
+            EXPECT_GE(CLinkLabel::Contrast(shown(), theme.window), 4.5) << where << ", hover";
+        }
+    }
+    QApplication::setPalette(original);
+}
+
+TEST(LinkContrast, ReadableKeepsAColourThatReachesItAndOtherwiseShadesIt) {
+    EXPECT_NEAR(CLinkLabel::Contrast(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(CLinkLabel::Contrast(Qt::white, Qt::white), 1.0, 1e-9);
+    EXPECT_EQ(CLinkLabel::Readable(QColor(0, 0, 238), Qt::white), QColor(0, 0, 238));
+    // Blue on near black becomes a lighter blue, still blue.
+    const QColor light = CLinkLabel::Readable(QColor(0, 0, 238), QColor(30, 30, 30));
+    EXPECT_GE(CLinkLabel::Contrast(light, QColor(30, 30, 30)), 4.5);
+    EXPECT_GT(light.blue(), light.red());
+    // Grey on grey, where no shade of it towards white can reach 4.5:1, ends at white.
+    EXPECT_GE(
+        CLinkLabel::Contrast(CLinkLabel::Readable(QColor(120, 120, 120), QColor(118, 118, 118)),
+                             QColor(118, 118, 118)),
+        4.5);
+}

@@ -80,14 +80,39 @@ TEST(DialogUnits, MissingFontFallsBackToSansSerifOfTheSameSize) {
     QFont sans(QStringLiteral("sans-serif"));
     sans.setPointSize(8);
     EXPECT_EQ(QFontInfo(font).family(), QFontInfo(sans).family());
-    EXPECT_EQ(font.pointSize(), 8);
+    EXPECT_EQ(font.pointSize(), DialogPointSize(dialogTemplate));
+}
+
+// The desktop's font size (the application font) below the template's leaves the template's 8
+// points; above it, the dialog is laid out in the desktop's size, and grows with it.
+TEST(DialogUnits, ADesktopFontLargerThanTheTemplatesGrowsTheDialog) {
+    const QFont original = QApplication::font();
+    struct Case {
+        int desktopPoints;
+        int dialogPoints;
+    };
+    QSize previous;
+    for (const Case c : {Case{6, 8}, Case{8, 8}, Case{12, 12}, Case{16, 16}}) {
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), c.desktopPoints));
+        EXPECT_EQ(DialogPointSize(ExchangeTemplate()), c.dialogPoints) << c.desktopPoints;
+        ExchangeDialog dialog;
+        dialog.Create();
+        EXPECT_EQ(dialog.font().pointSize(), c.dialogPoints) << c.desktopPoints;
+        EXPECT_EQ(dialog.size(), MapDialogRect({0, 0, 200, 120}, dialog.BaseUnits()).size());
+        if (c.desktopPoints > 8) {
+            EXPECT_GT(dialog.width(), previous.width()) << c.desktopPoints;
+            EXPECT_GT(dialog.height(), previous.height()) << c.desktopPoints;
+        }
+        previous = dialog.size();
+    }
+    QApplication::setFont(original);
 }
 
 TEST(DialogTemplate, ControlsSitAtTheirMappedRectanglesInTheDialogFont) {
     ExchangeDialog dialog;
     dialog.Create();
     const QSize base = dialog.BaseUnits();
-    EXPECT_EQ(base, DialogBaseUnits(DialogFont(ExchangeTemplate())));
+    EXPECT_EQ(base, DialogLayoutUnits(ExchangeTemplate()));
     EXPECT_EQ(dialog.size(), MapDialogRect({0, 0, 200, 120}, base).size());
     for (const int id : {IDOK, kIdName, kIdFirstA, kIdApply}) {
         const ControlTemplate* entry = nullptr;

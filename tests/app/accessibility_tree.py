@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""Reads the three dialogs over AT-SPI, as a screen reader does, and checks what it would say:
+the names of the fields, lists and frames, the descriptions of the angle fields, the roles (radio
+buttons, the link, the table and the progress bar) and the key bindings (the radio buttons'
+mnemonics, the link's Enter and Space, the Browse buttons' mnemonics).
+
+    accessibility_tree.py <accessible_dialogs program>
+
+Run inside a D-Bus session of its own with an X server (dbus-run-session -- xvfb-run -a ...):
+the program's Qt joins the accessibility bus that the session starts for it.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+CONVERTER = "Tessivon UTM Projection Utility"
+FIND = "Find UTM"
+CONVERT_FILE = "Convert file"
+NOTE = ("Note: To entre in deg,min,sec, use comma (,) to separate digits "
+        "( e.g. 34 deg. 12 min. and 33.55 sec. is 34,12,33.55 )")
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def start(program):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    child = subprocess.Popen([program], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    line = child.stdout.readline().decode().strip()
+    if line != "ready":
+        child.kill()
+        sys.exit("the dialogs were not shown (%r)" % line)
+    return child
+
+
+def application_of(pid):
+    """The program's accessible application, once it has its three windows on the bus."""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == pid and app.childCount >= 3:
+                    return app
+            except Exception:  # an application that left the bus meanwhile
+                pass
+        time.sleep(0.1)
+    sys.exit("the program never showed three windows on the accessibility bus")
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def key_bindings(node):
+    """Action name -> key binding."""
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return {}
+    return {action.getName(i): action.getKeyBinding(i) for i in range(action.nActions)}
+
+
+def labelled_by(node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
+def find_one(window, role, name):
+    found = [n for n in descendants(window) if n.getRole() == role and n.name == name]
+    check(len(found) == 1, "%s: one %s named %r, found %d" % (window.name, role, name, len(found)))
+    return found[0] if found else None
+
+
+def check_common(window):
+    """What every dialog owes a screen reader: no unnamed field, no radio button posing as a
+    check box."""
+    for node in descendants(window):
+        role = node.getRole()
+        check(role != pyatspi.ROLE_CHECK_BOX,
+              "%s: %r is a check box to assistive technology" % (window.name, node.name))
+        if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_TABLE, pyatspi.ROLE_PROGRESS_BAR):
+            check(node.name != "", "%s: a %s without a name" % (window.name, node.getRoleName()))
+        if role == pyatspi.ROLE_COMBO_BOX:
+            # Qt names a list by its current item on this desktop and labels it by a relation,
+            # which is how screen readers here read a labelled list.
+            check(labelled_by(node) != [] or node.name != "",
+                  "%s: a list that no label names" % window.name)
+
+
+def check_radio(window, name, key):
+    node = find_one(window, pyatspi.ROLE_RADIO_BUTTON, name)
+    if node is not None and key is not None:
+        bindings = {b.lower() for b in key_bindings(node).values()}
+        check(key.lower() in bindings,
+              "%s: radio button %r has the key bindings %r, not %r" % (
+                  window.name, name, sorted(bindings), key))
+
+
+def check_converter(window):
+    check_common(window)
+    spheroid = [n for n in descendants(window) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+    check(len(spheroid) == 1 and labelled_by(spheroid[0]) == ["Spheroid:"],
+          "converter: the spheroid list is not labelled by \"Spheroid:\"")
+    for name, label, description in (("UTM Zone", "UTM Zone:", ""), ("Lat", "Lat:", NOTE),
+                                      ("Long", "Long:", NOTE), ("UTM X", "UTM X:", ""),
+                                      ("UTM Y", "UTM Y:", "")):
+        field = find_one(window, pyatspi.ROLE_TEXT, name)
+        if field is not None:
+            check(field.description == description,
+                  "converter: %r is described as %r" % (name, field.description))
+            check(labelled_by(field) == [label],
+                  "converter: %r is labelled by %r" % (name, labelled_by(field)))
+    for frame in ("Angle format", "Direction"):
+        find_one(window, pyatspi.ROLE_PANEL, frame)
+    for name, key in (("LL to UTM", "Alt+L"), ("UTM to LL", "Alt+U"),
+                      ("deg,min,sec", "Alt+D"), ("decimal", "Alt+E")):
+        check_radio(window, name, key)
+    link = find_one(window, pyatspi.ROLE_LINK, "https://projkit.example.org/")
+    if link is not None:
+        bindings = key_bindings(link)
+        check(set(bindings.get("Press", "").split(";")) == {"Enter", "Space"},
+              "converter: the link's press action has the keys %r" % bindings)
+        check(link.getState().contains(pyatspi.STATE_FOCUSABLE),
+              "converter: the link cannot take the focus")
+
+
+def check_find(window):
+    check_common(window)
+    for name, label in (("Lat", "Lat:"), ("Long", "Long:"), ("UTM Zone", "UTM Zone:")):
+        field = find_one(window, pyatspi.ROLE_TEXT, name)
+        if field is not None:
+            check(labelled_by(field) == [label],
+                  "Find: %r is labelled by %r" % (name, labelled_by(field)))
+
+
+def check_convert_file(window):
+    check_common(window)
+    for name in ("LL to UTM", "UTM to LL", "deg,min,sec", "decimal"):
+        check_radio(window, name, None)
+    for name, key in (("Browse for the input file", "Alt+B"),
+                      ("Browse for the output file", "Alt+W")):
+        button = find_one(window, pyatspi.ROLE_PUSH_BUTTON, name)
+        if button is not None:
+            bindings = {b.lower() for b in key_bindings(button).values()}
+            check(key.lower() in bindings,
+                  "Convert file: %r has the key bindings %r" % (name, sorted(bindings)))
+    find_one(window, pyatspi.ROLE_TABLE, "Preview")
+    find_one(window, pyatspi.ROLE_PROGRESS_BAR, "Progress")
+
+
+def main():
+    child = start(sys.argv[1])
+    try:
+        app = application_of(child.pid)
+        windows = {}
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None:
+                windows[window.name] = window
+        checks = ((CONVERTER, check_converter), (FIND, check_find),
+                  (CONVERT_FILE, check_convert_file))
+        for title, check_window in checks:
+            if title in windows:
+                check_window(windows[title])
+            else:
+                failures.append("no window %r among %r" % (title, sorted(windows)))
+    finally:
+        child.stdin.close()
+        try:
+            status = child.wait(timeout=10)
+            # A sanitizer's report ends the program with a status of its own.
+            check(status == 0, "the program ended with status %d" % status)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            failures.append("the program did not end when its input closed")
+    for failure in failures:
+        print("FAIL:", failure)
+    if failures:
+        sys.exit(1)
+    print("the three dialogs read as they should over AT-SPI")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,66 @@
+// Shows the converter window, the Find UTM dialog and the Convert file dialog side by side on the
+// screen and waits, so that accessibility_tree.py can read them over AT-SPI as a screen reader
+// does. Prints "ready" once all three are shown; ends on SIGTERM or when stdin closes.
+#include "dialogs/convert_file_dlg.h"
+#include "dialogs/converter_dlg.h"
+#include "dialogs/find_zone_dialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // The converter reads no settings of the user's: a first start in a folder of its own.
+    QTemporaryDir folder;
+    CConverterDlg converter;
+    converter.SetSettingsFile(folder.filePath(QStringLiteral("projkit.ini")).toStdString());
+    converter.Create();
+    converter.move(0, 0);
+    converter.show();
+
+    CFindZoneDlg find(&converter);
+    find.m_lat = 34.0f;
+    find.m_long = -75.0f;
+    find.Create();
+    find.move(0, 420);
+    find.show();
+
+    QFile table(folder.filePath(QStringLiteral("waypoints.csv")));
+    if (table.open(QIODevice::WriteOnly)) {
+        table.write("id,lat,lon\n1,35.2506,-75.5289\n");
+        table.close();
+    }
+    CConvertFileDlg file(&converter);
+    file.m_inputPath = table.fileName();
+    file.Create();
+    file.move(520, 0);
+    file.show();
+
+    for (QWidget* dialog : {static_cast<QWidget*>(&converter), static_cast<QWidget*>(&find),
+                            static_cast<QWidget*>(&file)}) {
+        if (!QTest::qWaitForWindowExposed(dialog)) {
+            std::fprintf(stderr, "accessible_dialogs: %s was never shown\n",
+                         qPrintable(dialog->windowTitle()));
+            return 1;
+        }
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    // The reader closes stdin when it is done (or dies).
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&application] {
+        char buffer[64];
+        if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            application.quit();
+        }
+    });
+    return application.exec();
+}
