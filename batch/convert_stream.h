@@ -21,7 +21,7 @@
 // nothing written). Empty lines are copied through; rows end with '\n' on output.
 //
 // This is the default mode (the window's numbers) and needs neither Qt nor GeographicLib; the
-// exact mode's conversion is ConvertAnyStream in cli/exact_stream.h (projkit_batch_exact).
+// exact mode's conversion is ConvertAnyStream in batch/exact_stream.h (projkit_batch_exact).
 #pragma once
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "batch/convert_stream.h"
 #include "batch/default_converter.h"
 #include "batch/line_fields.h"
-#include "cli/exact_converter.h"
-#include "cli/exact_stream.h"
+#include "batch/exact_converter.h"
+#include "batch/exact_stream.h"
 #include "cli/options.h"
 #include "resources/project_version.h"
 
@@ -63,12 +63,12 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!options.positionals.empty()) {
-        return options.convert.exact ? ConvertValues<cli::ExactConverter>(options)
+        return options.convert.exact ? ConvertValues<batch::ExactConverter>(options)
                                      : ConvertValues<batch::DefaultConverter>(options);
     }
     batch::FdSource in(STDIN_FILENO);
     batch::FdSink out(STDOUT_FILENO);
-    const batch::Result result = cli::ConvertAnyStream(options.convert, in, out);
+    const batch::Result result = batch::ConvertAnyStream(options.convert, in, out);
     if (result.exitStatus == batch::kExitUsage) {
         std::fprintf(stderr, "projkit-cli: %s\n", result.usageError.c_str());
         return batch::kExitUsage;

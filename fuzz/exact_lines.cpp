@@ -46,8 +46,8 @@
 
 #include "batch/convert_stream.h"
 #include "batch/number_text.h"
-#include "cli/exact_stream.h"
-#include "cli/exact_text.h"
+#include "batch/exact_stream.h"
+#include "batch/exact_text.h"
 #include "cli/options.h"
 #include "fuzz/fuzz_check.h"
 #include "point/rules.h"
@@ -56,6 +56,7 @@
 namespace {
 
 using namespace projkit;
+using namespace projkit::batch;
 using namespace projkit::cli;
 using batch::Direction;
 using batch::ReadWholeDouble;

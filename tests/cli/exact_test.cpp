@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/exact_text.h"
+#include "batch/exact_text.h"
 #include "cli_case.h"
 #include "point/rules.h"
 #include "projkit/exact.h"
@@ -22,6 +22,8 @@
 namespace projkit::cli::testing {
 namespace {
 
+using batch::kExactSecondsDecimals;
+using batch::WriteExactAngle;
 using exact::EllipsoidDefinition;
 using exact::Flattening;
 using exact::kEllipsoidDefinitions;

@@ -1,11 +1,11 @@
-// The exact mode's texts in projkit-cli (--exact): angles read and written in double precision,
+// The exact mode's texts (projkit-cli --exact): angles read and written in double precision,
 // and the MGRS digits that -p asks for. The conversions themselves are projkit::exact
 // (api/include/projkit/exact.h), the library that other programs and the Python module use too.
 #pragma once
 
 #include <string_view>
 
-namespace projkit::cli {
+namespace projkit::batch {
 
 // The MGRS precision (digits of each coordinate beyond the 100 km square) for -p: 5 (1 m)
 // without -p, else 5 + precision.
@@ -21,4 +21,4 @@ inline constexpr int kExactSecondsDecimals = 9;
 // 64 + precision characters.
 char* WriteExactAngle(char* first, char* last, double angle, bool dms, int precision);
 
-}  // namespace projkit::cli
+}  // namespace projkit::batch

@@ -1,4 +1,4 @@
-#include "cli/exact_text.h"
+#include "batch/exact_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,11 +7,9 @@
 #include "batch/number_text.h"
 #include "text/text_range.h"
 
-namespace projkit::cli {
+namespace projkit::batch {
 
 namespace {
-
-using batch::WriteFixed;
 
 // Degrees from here up are not cut into degrees, minutes and seconds.
 constexpr double kLargestDmsDegrees = 1e9;
@@ -76,4 +74,4 @@ char* WriteExactAngle(char* first, char* last, double angle, bool dms, int preci
         p, last, std::string_view(secondsText, static_cast<std::size_t>(secondsEnd - secondsText)));
 }
 
-}  // namespace projkit::cli
+}  // namespace projkit::batch

@@ -1,4 +1,4 @@
-#include "cli/exact_converter.h"
+#include "batch/exact_converter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,13 +8,13 @@
 #include <stdexcept>
 
 #include "batch/default_converter.h"
+#include "batch/exact_text.h"
 #include "batch/number_text.h"
-#include "cli/exact_text.h"
 #include "engine/zone_finder.h"
 #include "point/rules.h"
 #include "text/text_range.h"
 
-namespace projkit::cli {
+namespace projkit::batch {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr std::string_view kAnyZone = "31N";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The fixed zone of the options, or kAnyZone's.
-point::Zone FixedZone(const batch::Options& options) {
+point::Zone FixedZone(const Options& options) {
     const std::optional<point::Zone> zone =
         point::ReadZone(options.zone.empty() ? kAnyZone : std::string_view(options.zone));
     if (!zone) {
@@ -35,7 +35,7 @@ point::Zone FixedZone(const batch::Options& options) {
 
 }  // namespace
 
-ExactConverter::ExactConverter(const batch::Options& options)
+ExactConverter::ExactConverter(const Options& options)
     : direction_(options.direction),
       dms_(options.dms),
       precision_(options.precision),
@@ -56,17 +56,17 @@ const exact::UtmProjection& ExactConverter::InZone(const point::Zone& zone) {
     return lineUtm_;
 }
 
-bool ExactConverter::Convert(const std::string_view* fields, batch::Output& out,
-                             batch::PointError& error, std::string_view line) {
-    return direction_ == batch::Direction::kInverse ? Inverse(fields, out, error, line)
-                                                    : Forward(fields, out, error, line);
+bool ExactConverter::Convert(const std::string_view* fields, Output& out, PointError& error,
+                             std::string_view line) {
+    return direction_ == Direction::kInverse ? Inverse(fields, out, error, line)
+                                             : Forward(fields, out, error, line);
 }
 
 char* ExactConverter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
         return PutChars(p, last, metres, std::chars_format::general, 15);
     }
-    return batch::WriteFixed(p, last, metres, precision_);
+    return WriteFixed(p, last, metres, precision_);
 }
 
 char* ExactConverter::WriteGrid(char* p, char* last, const exact::GridPoint& grid) const {
@@ -76,17 +76,17 @@ char* ExactConverter::WriteGrid(char* p, char* last, const exact::GridPoint& gri
 }
 
 bool ExactConverter::ReadLatLong(const std::string_view* fields, double& latitude,
-                                 double& longitude, batch::PointError& error) const {
+                                 double& longitude, PointError& error) const {
     const point::AngleForm form = dms_ ? point::AngleForm::kDms : point::AngleForm::kDecimal;
     point::Refusal refusal = point::ReadAngle(fields[0], form, point::Axis::kLatitude, latitude);
     if (refusal == point::Refusal::kNone) {
         refusal = point::ReadAngle(fields[1], form, point::Axis::kLongitude, longitude);
     }
-    return refusal == point::Refusal::kNone || batch::Refuse(refusal, fields, 0, error);
+    return refusal == point::Refusal::kNone || Refuse(refusal, fields, 0, error);
 }
 
-bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
-                             batch::PointError& error, std::string_view line) {
+bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointError& error,
+                             std::string_view line) {
     double latitude = 0.0;
     double longitude = 0.0;
     if (!ReadLatLong(fields, latitude, longitude, error)) {
@@ -96,12 +96,12 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
     const point::Refusal range = ownZone ? point::CheckOwnZoneLatLong(latitude, longitude)
                                          : point::CheckLatLong(latitude, longitude);
     if (range != point::Refusal::kNone) {
-        return batch::Refuse(range, fields, 0, error);
+        return Refuse(range, fields, 0, error);
     }
     if (fixedZone_) {
         const point::Outcome outcome = point::CheckForwardPoint(latitude, longitude, zone_);
         if (!outcome.ok()) {
-            return batch::Refuse(outcome, fields, 0, error);
+            return Refuse(outcome, fields, 0, error);
         }
     }
 
@@ -141,13 +141,13 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
         const exact::UtmProjection& utm = ownZone ? InZone(zone) : utm_;
         const exact::Outcome outcome = utm.Forward(latitude, longitude, grid);
         if (outcome == exact::Outcome::kBeyondRange) {
-            return batch::Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}},
-                                 fields, 0, error);
+            return Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}, fields, 0,
+                          error);
         }
         const point::Outcome checked =
             point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone);
         if (!checked.ok()) {
-            return batch::Refuse(checked, fields, 0, error);
+            return Refuse(checked, fields, 0, error);
         }
         if (ownZone) {
             p = PutText(p, last, zone.text().view());
@@ -161,19 +161,19 @@ bool ExactConverter::Forward(const std::string_view* fields, batch::Output& out,
         p = PutChar(p, last, ' ');
         p = precision_ < 0
                 ? PutChars(p, last, grid.convergenceDegrees, std::chars_format::general, 15)
-                : batch::WriteFixed(p, last, grid.convergenceDegrees,
-                                    std::min(precision_ + 5, batch::kMaxPrecision));
+                : WriteFixed(p, last, grid.convergenceDegrees,
+                             std::min(precision_ + 5, kMaxPrecision));
         p = PutChar(p, last, ' ');
-        p = precision_ < 0 ? PutChars(p, last, grid.scale, std::chars_format::general, 15)
-                           : batch::WriteFixed(p, last, grid.scale,
-                                               std::min(precision_ + 7, batch::kMaxPrecision));
+        p = precision_ < 0
+                ? PutChars(p, last, grid.scale, std::chars_format::general, 15)
+                : WriteFixed(p, last, grid.scale, std::min(precision_ + 7, kMaxPrecision));
     }
     out.Commit(p);
     return true;
 }
 
-bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
-                             batch::PointError& error, std::string_view line) {
+bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointError& error,
+                             std::string_view line) {
     exact::LatLongDegrees point{};
     if (mgrs_) {
         if (!exact::MgrsInverse(fields[0], point, &exactError_)) {
@@ -183,7 +183,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
         int zone = 0;
         bool north = true;
         if (!exact::ReadZoneHemisphere(fields[0], zone, north)) {
-            return batch::Refuse(point::Refusal::kNotAZoneHemisphere, fields, 1, error);
+            return Refuse(point::Refusal::kNotAZoneHemisphere, fields, 1, error);
         }
         double easting = 0.0;
         double northing = 0.0;
@@ -192,7 +192,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
             refusal = point::ReadMetres(fields[2], point::GridAxis::kY, northing);
         }
         if (refusal != point::Refusal::kNone) {
-            return batch::Refuse(refusal, fields, 1, error);
+            return Refuse(refusal, fields, 1, error);
         }
         if (!exact::StandardInverse(zone, north, easting, northing, point, &exactError_)) {
             return error.Set(exactError_, line);
@@ -202,19 +202,18 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
         point::Zone zone = zone_;
         double easting = 0.0;
         double northing = 0.0;
-        if (!batch::ReadGridFields(fields, zone_, fixedZone_, first, zone, easting, northing,
-                                   error)) {
+        if (!ReadGridFields(fields, zone_, fixedZone_, first, zone, easting, northing, error)) {
             return false;
         }
         if (const point::Outcome range = point::CheckInverseGrid(easting, northing, zone);
             !range.ok()) {
-            return batch::Refuse(range, fields, first, error);
+            return Refuse(range, fields, first, error);
         }
         const exact::UtmProjection& utm = fixedZone_ ? utm_ : InZone(zone);
         const exact::Outcome outcome = utm.Inverse(easting, northing, point);
         if (outcome == exact::Outcome::kBeyondRange) {
-            return batch::Refuse(point::Outcome{point::Refusal::kUtmXRange, zone, {}}, fields,
-                                 first, error);
+            return Refuse(point::Outcome{point::Refusal::kUtmXRange, zone, {}}, fields, first,
+                          error);
         }
         const point::Outcome checked = point::CheckInversePoint(
             outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
@@ -224,7 +223,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
                 return south.latitudeDegrees;
             });
         if (!checked.ok()) {
-            return batch::Refuse(checked, fields, first, error);
+            return Refuse(checked, fields, first, error);
         }
     }
     char* p = out.Reserve(kMaxExactResultSize);
@@ -236,4 +235,4 @@ bool ExactConverter::Inverse(const std::string_view* fields, batch::Output& out,
     return true;
 }
 
-}  // namespace projkit::cli
+}  // namespace projkit::batch

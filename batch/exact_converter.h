@@ -15,7 +15,7 @@
 #include "point/zone.h"
 #include "projkit/exact.h"
 
-namespace projkit::cli {
+namespace projkit::batch {
 
 // A zone or an MGRS reference and up to four numbers (with --convergence), each within the
 // room WriteFixed asks for.
@@ -25,24 +25,24 @@ class ExactConverter {
   public:
     // The options as the command line leaves them: the zone empty or a zone text, the spheroid
     // 0..7 (std::invalid_argument otherwise).
-    explicit ExactConverter(const batch::Options& options);
+    explicit ExactConverter(const Options& options);
 
-    bool Convert(const std::string_view* fields, batch::Output& out, batch::PointError& error,
+    bool Convert(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
 
   private:
-    bool Forward(const std::string_view* fields, batch::Output& out, batch::PointError& error,
+    bool Forward(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
-    bool Inverse(const std::string_view* fields, batch::Output& out, batch::PointError& error,
+    bool Inverse(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
     bool ReadLatLong(const std::string_view* fields, double& latitude, double& longitude,
-                     batch::PointError& error) const;
+                     PointError& error) const;
     char* WriteMetres(char* p, char* last, double metres) const;
     char* WriteGrid(char* p, char* last, const exact::GridPoint& grid) const;
     // The projection in a line's own zone, made again only when the zone changes.
     const exact::UtmProjection& InZone(const point::Zone& zone);
 
-    batch::Direction direction_;
+    Direction direction_;
     bool dms_;
     int precision_;
     bool fixedZone_;
@@ -57,4 +57,4 @@ class ExactConverter {
     std::string exactError_;
 };
 
-}  // namespace projkit::cli
+}  // namespace projkit::batch
