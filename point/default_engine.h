@@ -15,12 +15,14 @@ namespace projkit::point {
 // the grid values' range after. The grid is unspecified unless the outcome is ok.
 inline Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float latitude,
                       float longitude, double& easting, double& northing) noexcept {
-    const Outcome outcome = CheckForwardPoint(latitude, longitude, zone);
-    if (!outcome.ok()) {
-        return outcome;
+    if (!detail::ForwardPointOk(latitude, longitude, zone.southern())) {
+        return CheckForwardPoint(latitude, longitude, zone);
     }
     LatLongToUtm(record, latitude, longitude, easting, northing);
-    return CheckForwardGrid(easting, northing, zone);
+    if (!detail::GridOk(easting, northing, zone.southern())) {
+        return CheckForwardGrid(easting, northing, zone);
+    }
+    return Outcome{Refusal::kNone, zone, {}};
 }
 
 // Easting and northing to latitude and longitude in the zone the record is set up for: the grid
@@ -29,9 +31,8 @@ inline Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float la
 // unspecified unless the outcome is ok.
 inline Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, double easting,
                          double northing, float& latitude, float& longitude) noexcept {
-    const Outcome outcome = CheckInverseGrid(easting, northing, zone);
-    if (!outcome.ok()) {
-        return outcome;
+    if (!detail::GridOk(easting, northing, zone.southern())) {
+        return CheckInverseGrid(easting, northing, zone);
     }
     UtmToLatLong(record, easting, northing, latitude, longitude);
     return CheckInversePoint(latitude, longitude, zone, [&](const Zone& southern) {

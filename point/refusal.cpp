@@ -98,9 +98,9 @@ void AppendMeridian(std::string& out, int degrees) {
 
 void AppendNorthings(std::string& out, const Zone& zone) {
     const NorthingRange range = NorthingsOf(zone);
-    out += std::to_string(range.lowest);
+    out += std::to_string(static_cast<long>(range.lowest));
     out += "..";
-    out += std::to_string(range.highest);
+    out += std::to_string(static_cast<long>(range.highest));
 }
 
 }  // namespace

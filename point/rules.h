@@ -28,8 +28,8 @@ inline constexpr double kLowestEasting = 0.0;
 inline constexpr double kHighestEasting = 1000000.0;
 
 struct NorthingRange {
-    long lowest;
-    long highest;
+    double lowest;  // metres, whole
+    double highest;
 };
 // -9100000..9600000 in a northern band, 900000..19600000 in a southern one.
 inline NorthingRange NorthingsOf(const Zone& zone) noexcept;
@@ -96,13 +96,28 @@ inline bool NeedsBandSCheck(const Zone& zone, double latitude) noexcept {
 
 // A northern band's northings reach 9600 km (84.3 degrees north at the central meridian) and
 // down to -9100 km; a southern band's from 900 km (80 degrees south and a margin) to 19600 km.
-inline constexpr NorthingRange kNorthernNorthings{-9100000, 9600000};
-inline constexpr NorthingRange kSouthernNorthings{900000, 19600000};
+inline constexpr NorthingRange kNorthernNorthings{-9100000.0, 9600000.0};
+inline constexpr NorthingRange kSouthernNorthings{900000.0, 19600000.0};
 }  // namespace detail
 
 inline NorthingRange NorthingsOf(const Zone& zone) noexcept {
     return zone.southern() ? detail::kSouthernNorthings : detail::kNorthernNorthings;
 }
+
+namespace detail {
+// The common case of every check, in a few comparisons: a point on its band's side of the
+// equator, grid values within the zone's eastings and northings.
+inline bool ForwardPointOk(double latitude, double longitude, bool southern) noexcept {
+    return Within(latitude, southern ? -90.0 : 0.0, southern ? 0.0 : 90.0) &&
+           Within(longitude, -180.0, 180.0);
+}
+
+inline bool GridOk(double easting, double northing, bool southern) noexcept {
+    const NorthingRange& range = southern ? kSouthernNorthings : kNorthernNorthings;
+    return Within(easting, kLowestEasting, kHighestEasting) &&
+           Within(northing, range.lowest, range.highest);
+}
+}  // namespace detail
 
 // Each check compares the common case first (a point within every range) and works out which
 // rule failed only when one did.
@@ -135,23 +150,19 @@ inline Refusal CheckOwnZoneLatLong(double latitude, double longitude) noexcept {
 }
 
 inline Outcome CheckForwardPoint(double latitude, double longitude, const Zone& zone) noexcept {
-    Outcome outcome{CheckLatLong(latitude, longitude), zone, {}};
-    if (outcome.ok()) {
-        if (zone.southern() && latitude > 0.0) {
-            outcome.refusal = Refusal::kNorthInSouthernBand;
-        } else if (!zone.southern() && latitude < 0.0) {
-            outcome.refusal = Refusal::kSouthInNorthernBand;
-        }
+    if (detail::ForwardPointOk(latitude, longitude, zone.southern())) {
+        return Outcome{Refusal::kNone, zone, {}};
     }
-    return outcome;
+    Refusal refusal = CheckLatLong(latitude, longitude);
+    if (refusal == Refusal::kNone) {
+        refusal = zone.southern() ? Refusal::kNorthInSouthernBand : Refusal::kSouthInNorthernBand;
+    }
+    return Outcome{refusal, zone, {}};
 }
 
 inline Outcome CheckForwardGrid(double easting, double northing, const Zone& zone) noexcept {
     Outcome outcome{Refusal::kNone, zone, {}};
-    const NorthingRange range = NorthingsOf(zone);
-    const bool northingWithin = detail::Within(northing, static_cast<double>(range.lowest),
-                                               static_cast<double>(range.highest));
-    if (detail::Within(easting, kLowestEasting, kHighestEasting) && northingWithin) {
+    if (detail::GridOk(easting, northing, zone.southern())) {
         return outcome;
     }
     if (!std::isfinite(easting) || !std::isfinite(northing)) {
@@ -182,10 +193,7 @@ inline Refusal CheckGridNumbers(double easting, double northing) noexcept {
 
 inline Outcome CheckInverseGrid(double easting, double northing, const Zone& zone) noexcept {
     Outcome outcome{Refusal::kNone, zone, {}};
-    const NorthingRange range = NorthingsOf(zone);
-    const bool northingWithin = detail::Within(northing, static_cast<double>(range.lowest),
-                                               static_cast<double>(range.highest));
-    if (detail::Within(easting, kLowestEasting, kHighestEasting) && northingWithin) {
+    if (detail::GridOk(easting, northing, zone.southern())) {
         return outcome;
     }
     outcome.refusal = CheckGridNumbers(easting, northing);

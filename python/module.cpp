@@ -216,13 +216,15 @@ std::size_t SameSize(const DoubleArray& first, const DoubleArray& second) {
     return static_cast<std::size_t>(first.size());
 }
 
-// The point service's words for an outcome, kept in `words` so that the reason lives on.
-Reason Refused(const point::Outcome& outcome, std::string& words) {
-    if (outcome.ok()) {
-        return nullptr;
-    }
+// The words of a refusal, apart from the check that runs for every point.
+[[gnu::noinline]] Reason Worded(const point::Outcome& outcome, std::string& words) {
     words = point::Describe(outcome);
     return words.c_str();
+}
+
+// The point service's words for an outcome, kept in `words` so that the reason lives on.
+inline Reason Refused(const point::Outcome& outcome, std::string& words) {
+    return outcome.ok() ? nullptr : Worded(outcome, words);
 }
 
 Reason Refused(point::Refusal refusal, std::string& words) {
@@ -379,7 +381,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     const float lo = ToFloat(lon[i]);
                     Reason reason =
                         ownZone ? Refused(point::CheckOwnZoneLatLong(la, lo), words) : nullptr;
-                    ZoneText text{};
+                    ZoneText text;  // written by the zone finder where it is read
+                    text.text[0] = '\0';
                     if (reason == nullptr && ownZone) {
                         FindUtmZone(text.text, la, lo);
                         pointZone = *point::ReadZone(text.view());
