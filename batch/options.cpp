@@ -77,4 +77,19 @@ std::string CheckOptions(const Options& o) {
     return {};
 }
 
+std::vector<std::string> SplitColumnNames(std::string_view text) {
+    std::vector<std::string> names;
+    if (text.empty()) {
+        return names;
+    }
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        names.emplace_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return names;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
 }  // namespace projkit::batch

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/projection.h"
@@ -62,5 +63,9 @@ std::size_t PointFieldCount(const Options& options);
 // What is wrong with a set of options that cannot go together (such as MGRS without the exact
 // mode, or a delimiter that is a quote); empty when they can. The message is a usage error.
 std::string CheckOptions(const Options& options);
+
+// The point's column names as --columns gives them, "A,B": the names between the commas (none
+// for an empty text).
+std::vector<std::string> SplitColumnNames(std::string_view text);
 
 }  // namespace projkit::batch

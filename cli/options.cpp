@@ -46,18 +46,6 @@ bool ParseDelimiter(std::string_view text, char& delimiter) {
     return true;
 }
 
-std::vector<std::string> SplitNames(std::string_view text) {
-    std::vector<std::string> names;
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        names.emplace_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return names;
-        }
-        text.remove_prefix(comma + 1);
-    }
-}
-
 constexpr const char* kMain = "";
 constexpr const char* kCsv = "CSV files:";
 constexpr const char* kExact = "Exact mode:";
@@ -191,7 +179,10 @@ const std::vector<OptionSpec>& OptionTable() {
          "the point's columns by header name: LAT,LON, or X,Y, ZONE,X,Y\n"
          "with -i (default: found by name, see below)",
          [](Options& o, std::string_view v) -> std::string {
-             o.convert.columns = SplitNames(v);
+             if (v.empty()) {
+                 return "--columns needs the point's column names, such as lat,lon";
+             }
+             o.convert.columns = batch::SplitColumnNames(v);
              return {};
          },
          kCsv},

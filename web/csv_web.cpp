@@ -46,31 +46,15 @@ int PutText(std::string_view text) {
     return static_cast<int>(length);
 }
 
-// The names of --columns "A,B": empty for none, the names between the commas otherwise.
-std::vector<std::string> ColumnNames(std::string_view text) {
-    std::vector<std::string> names;
-    if (text.empty()) {
-        return names;
-    }
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        names.emplace_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return names;
-        }
-        text.remove_prefix(comma + 1);
-    }
-}
-
 }  // namespace
 
 // Starts a conversion: direction 0 latitude/longitude to UTM, 1 UTM to latitude/longitude, 2
 // the zone of each latitude/longitude (projkit-cli --find-zone); angles as deg,min,sec when
 // dms is 1; precision -1 for the default (metres as the window writes them, angles with 7
-// decimals), else digits after the point (projkit-cli -p); the delimiter's character code (projkit-cli --delimiter). pk_io holds the zone text (empty
-// for each point's own) followed by the point's column names as projkit-cli --columns takes
-// them (empty: found by name).
-// Returns 0 when the options cannot go together (pk_csv_finish then gives the reason).
+// decimals), else digits after the point (projkit-cli -p); the delimiter's character code
+// (projkit-cli --delimiter). pk_io holds the zone text (empty for each point's own) followed by the
+// point's column names as projkit-cli --columns takes them (empty: found by name). Returns 0 when
+// the options cannot go together (pk_csv_finish then gives the reason).
 PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength, int precision,
                            int delimiter, int columnsLength) {
     g_run = std::make_unique<Run>();
@@ -87,7 +71,7 @@ PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength,
     const std::size_t columnsSize =
         std::min(static_cast<std::size_t>(std::max(columnsLength, 0)), ioSize - zoneSize);
     options.zone.assign(pk_io(), zoneSize);
-    options.columns = ColumnNames(std::string_view(pk_io() + zoneSize, columnsSize));
+    options.columns = batch::SplitColumnNames(std::string_view(pk_io() + zoneSize, columnsSize));
     options.precision = precision;
     options.delimiter = static_cast<char>(delimiter);
     options.jobs = 1;
