@@ -1,7 +1,8 @@
-// The run of a batch conversion, generic over the converter of a mode (a template: no virtual
-// call per point). It reads the input in large pieces, cuts them at record ends, converts the
-// whole records (on the calling thread, or on worker threads with the output put back in input
-// order) and writes the answers, calling the progress callback as it goes.
+// The run of a batch conversion. StreamRun (run.cpp) is the part that knows no converter: it
+// reads the input in large pieces, cuts them at record ends and writes the answers, calling the
+// progress callback as it goes. Runner, a template over a mode's converter (no virtual call per
+// point), converts the whole records, on the calling thread or on worker threads with the output
+// put back in input order.
 //
 // Memory stays bounded whatever the input: one buffer of Limits::recordMax bytes for the input,
 // and with worker threads at most two chunks in flight per thread. A line or row longer than
@@ -335,220 +336,96 @@ class ChunkPool {
 };
 
 // The threads that `jobs` asks for: 0 is every core.
-inline int ThreadsFor(int jobs) {
-    if (jobs > 0) {
-        return jobs;
-    }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
-}
+int ThreadsFor(int jobs);
 
-template <class Converter>
-class Runner {
+// The run of a stream whatever its converter: large reads into one buffer, the header of a CSV
+// file, records cut at their ends, lines and rows longer than the buffer, the output and its
+// flushing, the counts and the progress callback. What converts the whole records (on this
+// thread, or handed to worker threads) is the converter's own (Runner below): one virtual call
+// per piece of input, none per point.
+class StreamRun {
   public:
-    Runner(const Options& options, ByteSink& sink, ProgressCallback progress, const Limits& limits)
-        : options_(options),
-          layout_(options),
-          sink_(sink),
-          progress_(std::move(progress)),
-          limits_{limits.recordMax, std::max<std::size_t>(limits.chunk, 1)},
-          threads_(ThreadsFor(options.jobs)),
-          worker_(options),
-          scanner_(options.delimiter),
-          buffer_(new char[std::max<std::size_t>(limits.recordMax, 2)]),
-          capacity_(std::max<std::size_t>(limits.recordMax, 2)) {
-        result_.usageError = CheckOptions(options);
-        if (!result_.usageError.empty()) {
-            result_.exitStatus = kExitUsage;
-            stopped_ = true;
-        }
-        headerDone_ = !options.csv;
-    }
+    StreamRun(const Options& options, ByteSink& sink, ProgressCallback progress,
+              const Limits& limits);
+    virtual ~StreamRun();
+    StreamRun(const StreamRun&) = delete;
+    StreamRun& operator=(const StreamRun&) = delete;
 
     // Reads the whole source.
-    void Pull(ByteSource& source) {
-        const std::size_t readMax = threads_ > 1 ? limits_.chunk : capacity_;
-        while (!stopped_) {
-            if (source.WouldWait()) {
-                // Everything answered so far goes out before the wait: a person typing points
-                // sees each answer.
-                Drain();
-                FlushOut();
-            }
-            const std::size_t room = std::min(capacity_ - size_, readMax);
-            const std::size_t n = source.Read(buffer_.get() + size_, room);
-            if (n == 0) {
-                result_.readError = source.error();
-                // After a failed read the last line may be cut short: only whole lines count.
-                Process(result_.readError == 0);
-                return;
-            }
-            size_ += n;
-            result_.bytesRead += n;
-            Process(false);
-        }
-    }
-
+    void Pull(ByteSource& source);
     // Takes a piece of input pushed by the caller.
-    bool Feed(std::string_view bytes) {
-        const std::size_t readMax = threads_ > 1 ? limits_.chunk : capacity_;
-        while (!bytes.empty() && !stopped_) {
-            const std::size_t n = std::min({capacity_ - size_, readMax, bytes.size()});
-            std::memcpy(buffer_.get() + size_, bytes.data(), n);
-            size_ += n;
-            result_.bytesRead += n;
-            bytes.remove_prefix(n);
-            Process(false);
-        }
-        return !stopped_;
-    }
+    bool Feed(std::string_view bytes);
+    Result Finish();
 
-    Result Finish() {
-        if (!finished_) {
-            finished_ = true;
-            if (!stopped_) {
-                Process(true);
-            }
-            Drain();
-            FlushOut();
-            pool_.reset();
-            result_.rows = counts_.rows;
-            result_.failedRows = counts_.failed;
-            if (result_.exitStatus != kExitUsage &&
-                (counts_.failed > 0 || result_.readError != 0 || result_.writeError != 0)) {
-                result_.exitStatus = kExitSomeFailed;
-            }
-            if (progress_ && result_.exitStatus != kExitUsage && !result_.cancelled) {
-                CallProgress();
-            }
-        }
-        return result_;
-    }
+  protected:
+    // Converts the whole records at the start of the buffer (all of it at the input's end) on
+    // this thread; returns the bytes taken.
+    virtual std::size_t ConvertHere(bool atEnd) = 0;
+    // Hands whole records to the worker threads.
+    virtual void Dispatch(std::string_view chunk) = 0;
+    // Writes every chunk in flight, in order.
+    virtual void Drain() = 0;
+    // Ends the worker threads.
+    virtual void ReleaseThreads() = 0;
+
+    void AddRows(std::uint64_t rows, std::uint64_t failed);
+    bool ReportProgress();
+    void FlushOut();
+    void WriteFailed();
+
+    static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+
+    const Options options_;
+    RowLayout layout_;
+    ByteSink& sink_;
+    ProgressCallback progress_;
+    Limits limits_;
+    int threads_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    bool stopped_ = false;
+    Output out_;
 
   private:
     enum class LongKind { kNone, kComment, kBlank, kLine, kCsvRow };
 
-    // Converts what the buffer holds; at the end of the input also the last record without its
-    // line end.
-    void Process(bool atEnd) {
-        while (!stopped_) {
-            if (longKind_ != LongKind::kNone) {
-                if (!DrainLong(atEnd)) {
-                    return;
-                }
-                continue;
-            }
-            if (!headerDone_) {
-                if (!TakeHeader(atEnd)) {
-                    return;
-                }
-                continue;
-            }
-            if (threads_ <= 1) {
-                // On this thread: whole records straight from the buffer, with no scan first.
-                const std::size_t done = ConvertHere(atEnd);
-                if (done > 0) {
-                    Consume(done);
-                    continue;
-                }
-                if (size_ == capacity_) {
-                    StartLong();
-                    continue;
-                }
-                return;
-            }
-            ScanNew();
-            std::size_t whole = lastEnd_ == std::string_view::npos ? 0 : lastEnd_ + 1;
-            if (atEnd) {
-                whole = size_;
-            }
-            if (whole > 0) {
-                Dispatch(std::string_view(buffer_.get(), whole));
-                Consume(whole);
-                continue;
-            }
-            if (size_ == capacity_) {
-                StartLong();
-                continue;
-            }
-            return;
-        }
-    }
-
+    void Process(bool atEnd);
     // Finds the last record end among the bytes not yet scanned.
-    void ScanNew() {
-        if (scanned_ >= size_) {
-            return;
-        }
-        const std::string_view fresh(buffer_.get() + scanned_, size_ - scanned_);
-        std::size_t found = std::string_view::npos;
-        if (layout_.csv) {
-            found = scanner_.FindLastEnd(fresh);
-        } else {
-            found = fresh.rfind('\n');
-        }
-        if (found != std::string_view::npos) {
-            lastEnd_ = scanned_ + found;
-        }
-        scanned_ = size_;
-    }
-
-    void Consume(std::size_t n) {
-        std::memmove(buffer_.get(), buffer_.get() + n, size_ - n);
-        size_ -= n;
-        scanned_ = scanned_ > n ? scanned_ - n : 0;
-        lastEnd_ = (lastEnd_ != std::string_view::npos && lastEnd_ >= n) ? lastEnd_ - n
-                                                                         : std::string_view::npos;
-    }
-
+    void ScanNew();
+    void Consume(std::size_t n);
     // The header row of a CSV file: false while more input is needed.
-    bool TakeHeader(bool atEnd) {
-        if (size_ == 0 && atEnd) {
-            headerDone_ = true;  // an empty file: nothing to convert
-            return true;
-        }
-        csv::RecordScanner scanner(layout_.delimiter);
-        std::size_t end = scanner.FindEnd(std::string_view(buffer_.get(), size_));
-        if (end == std::string_view::npos) {
-            if (size_ == capacity_) {
-                return Usage("header row longer than " + std::to_string(capacity_) + " characters");
-            }
-            if (!atEnd) {
-                return false;
-            }
-            end = size_;
-        }
-        std::size_t stop = end;
-        if (stop > 0 && buffer_[stop - 1] == '\r') {
-            --stop;
-        }
-        const std::string_view header(buffer_.get(), stop);
-        const HeaderColumns columns = AnalyseHeader(header, options_);
-        if (!columns.ok) {
-            return Usage(columns.error);
-        }
-        layout_.point = columns.point;
-        layout_.headerFields = columns.names.size();
-        out_.Append(header);
-        for (const std::string& name : columns.added) {
-            out_.Append(layout_.delimiter);
-            WriteCsvField(out_, name, layout_.delimiter);
-        }
-        out_.Append('\n');
-        headerDone_ = true;
-        Consume(std::min(end + 1, size_));
-        return true;
-    }
+    bool TakeHeader(bool atEnd);
+    bool Usage(std::string message);
+    bool CallProgress();
+    // A line or row longer than the buffer: its beginning is all the buffer holds.
+    void StartLong();
+    // Takes the rest of a long line or row: false while more input is needed.
+    bool DrainLong(bool atEnd);
+    void TakeLongPiece(std::string_view piece);
+    void FinishLong(bool atInputEnd);
 
-    bool Usage(std::string message) {
-        result_.usageError = std::move(message);
-        result_.exitStatus = kExitUsage;
-        stopped_ = true;
-        out_.Clear();
-        return false;
-    }
+    csv::RecordScanner scanner_;
+    std::size_t capacity_;
+    std::size_t scanned_ = 0;                       // [0, scanned_) is scanned for record ends
+    std::size_t lastEnd_ = std::string_view::npos;  // the last record end found
+    bool headerDone_ = true;
+    bool finished_ = false;
+    LongKind longKind_ = LongKind::kNone;
+    std::string longShown_;
+    Output longReason_;
+    RowCounts counts_;
+    Result result_;
+};
 
-    std::size_t ConvertHere(bool atEnd) {
+// The run over one mode's converter: its records converted on this thread or on worker threads.
+template <class Converter>
+class Runner : public StreamRun {
+  public:
+    Runner(const Options& options, ByteSink& sink, ProgressCallback progress, const Limits& limits)
+        : StreamRun(options, sink, std::move(progress), limits), worker_(options) {}
+
+  private:
+    std::size_t ConvertHere(bool atEnd) override {
         RowCounts counts;
         const std::size_t done =
             ConvertRecords(worker_, layout_, std::string_view(buffer_.get(), size_), atEnd, out_,
@@ -565,7 +442,7 @@ class Runner {
     }
 
     // Hands whole records to the worker threads.
-    void Dispatch(std::string_view chunk) {
+    void Dispatch(std::string_view chunk) override {
         if (!pool_) {
             pool_ = std::make_unique<ChunkPool<Converter>>(threads_, options_, layout_);
         }
@@ -576,11 +453,6 @@ class Runner {
                              pool_->OldestDone())) {
             WriteJob(pool_->WaitOldest());
         }
-    }
-
-    void AddRows(std::uint64_t rows, std::uint64_t failed) {
-        counts_.rows += rows;
-        counts_.failed += failed;
     }
 
     void WriteJob(std::unique_ptr<typename ChunkPool<Converter>::Job> job) {
@@ -599,197 +471,16 @@ class Runner {
     }
 
     // Writes every job in flight, in order.
-    void Drain() {
+    void Drain() override {
         while (pool_ && pool_->inFlight() > 0) {
             WriteJob(pool_->WaitOldest());
         }
     }
 
-    bool ReportProgress() {
-        FlushOut();
-        if (stopped_) {
-            return false;
-        }
-        if (!CallProgress()) {
-            result_.cancelled = true;
-            stopped_ = true;
-            return false;
-        }
-        return true;
-    }
+    void ReleaseThreads() override { pool_.reset(); }
 
-    bool CallProgress() {
-        Progress progress;
-        progress.rows = counts_.rows;
-        progress.failedRows = counts_.failed;
-        progress.bytesRead = result_.bytesRead;
-        return progress_(progress);
-    }
-
-    void FlushOut() {
-        if (out_.size() == 0) {
-            return;
-        }
-        if (!stopped_ || result_.cancelled) {
-            if (!sink_.Write(out_.view().data(), out_.size())) {
-                WriteFailed();
-            }
-        }
-        out_.Clear();
-    }
-
-    void WriteFailed() {
-        result_.writeError = sink_.error() != 0 ? sink_.error() : 5;  // EIO when unsaid
-        stopped_ = true;
-    }
-
-    // A line or row longer than the buffer: its beginning is all the buffer holds.
-    void StartLong() {
-        Drain();
-        if (layout_.csv) {
-            // Where the scan stands at the end of the buffer: inside quotes or not.
-            scanner_.Reset();
-            scanner_.FindEnd(std::string_view(buffer_.get(), size_));
-        }
-        std::size_t stop = size_;
-        if (buffer_[stop - 1] == '\r') {
-            --stop;  // may be the start of the line's "\r\n", decided when more comes
-        }
-        const std::string_view head(buffer_.get(), stop);
-        if (layout_.csv) {
-            longKind_ = LongKind::kCsvRow;
-            longShown_.assign(head.substr(0, kShownTextMax + 1));
-            out_.Append(head);
-        } else if (IsCommentLine(head)) {
-            longKind_ = LongKind::kComment;
-            out_.Append(head);
-        } else if (IsBlankLine(head)) {
-            longKind_ = LongKind::kBlank;
-            longShown_.assign(head.substr(0, kShownTextMax + 1));
-        } else {
-            longKind_ = LongKind::kLine;
-            longShown_.assign(head.substr(0, kShownTextMax + 1));
-        }
-        Consume(stop);
-        scanned_ = size_;
-    }
-
-    // Takes the rest of a long line or row: false while more input is needed.
-    bool DrainLong(bool atEnd) {
-        const std::string_view held(buffer_.get(), size_);
-        std::size_t end = std::string_view::npos;
-        if (scanned_ < size_) {
-            const std::string_view fresh = held.substr(scanned_);
-            const std::size_t found = layout_.csv ? scanner_.FindEnd(fresh) : fresh.find('\n');
-            if (found != std::string_view::npos) {
-                end = scanned_ + found;
-            }
-        }
-        if (end == std::string_view::npos && !atEnd) {
-            // All but a '\r' at the very end, which may start the "\r\n".
-            std::size_t piece = size_;
-            if (piece > 0 && held[piece - 1] == '\r') {
-                --piece;
-            }
-            TakeLongPiece(held.substr(0, piece));
-            Consume(piece);
-            scanned_ = size_;
-            return false;
-        }
-        const std::size_t stop = end == std::string_view::npos ? size_ : end;
-        std::size_t piece = stop;
-        if (piece > 0 && held[piece - 1] == '\r') {
-            --piece;
-        }
-        TakeLongPiece(held.substr(0, piece));
-        FinishLong(end == std::string_view::npos);
-        Consume(std::min(stop + 1, size_));
-        scanned_ = 0;
-        if (layout_.csv) {
-            scanner_.Reset();
-        }
-        return true;
-    }
-
-    void TakeLongPiece(std::string_view piece) {
-        switch (longKind_) {
-            case LongKind::kComment:
-            case LongKind::kCsvRow:
-                out_.Append(piece);
-                break;
-            case LongKind::kBlank:
-                if (!IsBlankLine(piece)) {
-                    longKind_ = LongKind::kLine;
-                }
-                break;
-            case LongKind::kLine:
-            case LongKind::kNone:
-                break;
-        }
-        if (out_.size() >= kFlushSize) {
-            FlushOut();
-        }
-    }
-
-    void FinishLong(bool atInputEnd) {
-        bool failed = false;
-        const std::string what = "line longer than " + std::to_string(capacity_) + " characters";
-        switch (longKind_) {
-            case LongKind::kComment:
-            case LongKind::kBlank:
-            case LongKind::kNone:
-                break;
-            case LongKind::kLine:
-                WriteError(out_, what, longShown_);
-                failed = true;
-                break;
-            case LongKind::kCsvRow:
-                if (atInputEnd && scanner_.inQuotes()) {
-                    out_.Append('"');  // closes the quote left open, so that the file stays CSV
-                }
-                worker_.reason.Clear();
-                for (std::size_t i = 0; i <= layout_.resultFields; ++i) {
-                    out_.Append(layout_.delimiter);
-                }
-                WriteReason(worker_.reason,
-                            "row longer than " + std::to_string(capacity_) + " characters",
-                            longShown_);
-                WriteCsvField(out_, worker_.reason.view(), layout_.delimiter);
-                failed = true;
-                break;
-        }
-        out_.Append('\n');
-        longKind_ = LongKind::kNone;
-        AddRows(1, failed ? 1 : 0);
-        if (progress_) {
-            ReportProgress();
-        }
-    }
-
-    static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
-
-    const Options options_;
-    RowLayout layout_;
-    ByteSink& sink_;
-    ProgressCallback progress_;
-    Limits limits_;
-    int threads_;
     Worker<Converter> worker_;
     std::unique_ptr<ChunkPool<Converter>> pool_;
-    csv::RecordScanner scanner_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_;
-    std::size_t size_ = 0;
-    std::size_t scanned_ = 0;                       // [0, scanned_) is scanned for record ends
-    std::size_t lastEnd_ = std::string_view::npos;  // the last record end found
-    bool headerDone_ = true;
-    bool stopped_ = false;
-    bool finished_ = false;
-    LongKind longKind_ = LongKind::kNone;
-    std::string longShown_;
-    Output out_;
-    RowCounts counts_;
-    Result result_;
 };
 
 }  // namespace projkit::batch
