@@ -6,9 +6,6 @@
 
 namespace projkit::batch {
 
-namespace {
-
-// What each field of a point is called in the messages.
 std::vector<std::string_view> FieldLabels(const Options& options) {
     if (options.direction != Direction::kInverse) {
         return {"latitude", "longitude"};
@@ -21,6 +18,8 @@ std::vector<std::string_view> FieldLabels(const Options& options) {
     }
     return {"X", "Y"};
 }
+
+namespace {
 
 std::string QuotedList(const std::vector<std::string>& names) {
     std::string text;

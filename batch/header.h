@@ -26,6 +26,10 @@ struct HeaderColumns {
     std::vector<std::string> added;
 };
 
+// What each field of a point is called in messages and help: "latitude", "longitude"; "zone",
+// "X", "Y"; "MGRS".
+std::vector<std::string_view> FieldLabels(const Options& options);
+
 // The header names each field of a point goes by, lower case: for the latitude "lat" and
 // "latitude", and so on. A name matches a column case-insensitively, blanks around it ignored.
 std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options);

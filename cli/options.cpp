@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "batch/header.h"
 #include "point/refusal.h"
 #include "point/zone.h"
 #include "text/char_class.h"
@@ -354,6 +355,56 @@ std::string UsageText() {
            "Try 'projkit-cli --help' for more information.\n";
 }
 
+// The help's words wrapped at the width of its other paragraphs, with a line end after each line.
+std::string Wrapped(const std::string& words) {
+    constexpr std::size_t kWidth = 86;
+    std::string text;
+    std::size_t lineStart = 0;
+    std::size_t start = 0;
+    while (start < words.size()) {
+        std::size_t end = words.find(' ', start);
+        if (end == std::string::npos) {
+            end = words.size();
+        }
+        if (text.size() > lineStart && text.size() - lineStart + 1 + (end - start) > kWidth) {
+            text += '\n';
+            lineStart = text.size();
+        } else if (text.size() > lineStart) {
+            text += ' ';
+        }
+        text.append(words, start, end - start);
+        start = end + 1;
+    }
+    return text + "\n";
+}
+
+// The header names the point's fields are found by, from the batch library's one table:
+// "latitude (lat or latitude), longitude (lon, lng, long or longitude); with -i ...".
+std::string ColumnNamesText() {
+    const auto fields = [](const batch::Options& options) {
+        const std::vector<std::string_view> labels = batch::FieldLabels(options);
+        const std::vector<std::vector<std::string_view>> names = batch::ColumnNamesFor(options);
+        std::string text;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            text += i == 0 ? "" : ", ";
+            text += labels[i];
+            for (std::size_t k = 0; k < names[i].size(); ++k) {
+                text += k == 0 ? " (" : k + 1 == names[i].size() ? " or " : ", ";
+                text += names[i][k];
+            }
+            text += ')';
+        }
+        return text;
+    };
+    batch::Options forward;
+    batch::Options inverse;
+    inverse.direction = batch::Direction::kInverse;
+    batch::Options mgrs = inverse;
+    mgrs.mgrs = true;
+    return fields(forward) + "; with -i and no -z: " + fields(inverse) + "; with --mgrs -i: " +
+           fields(mgrs);
+}
+
 std::string HelpText() {
     std::string text =
         "Usage: projkit-cli [options] [A B]\n"
@@ -408,15 +459,17 @@ std::string HelpText() {
         "two-column CSV works; in deg,min,sec mode the commas belong to the angle\n"
         "(\"34,12,33.55\" or \"34, 12, 33.55\"). Blank lines and lines starting with '#' are\n"
         "copied through unchanged.\n"
-        "\n"
-        "With --csv the first row is a header and the point's columns are found by name, in\n"
-        "any case and with blanks around ignored: latitude lat, latitude; longitude lon, lng,\n"
-        "long, longitude; with -i easting, x, utm_x and northing, y, utm_y, and without -z\n"
-        "zone; with --mgrs -i mgrs. Appended: zone (forward without -z), easting, northing;\n"
-        "latitude, longitude (-i); zone (--find-zone); convergence, scale (--convergence);\n"
-        "mgrs (--mgrs); and last error, empty unless the row failed. Fields are RFC 4180:\n"
-        "quoted where they hold the delimiter, quotes or line breaks; CRLF or LF; a UTF-8\n"
-        "byte-order mark is kept. A header without the columns is a usage error.\n"
+        "\n" +
+        Wrapped(
+            "With --csv the first row is a header and the point's columns are found by "
+            "name, in any case and with blanks around ignored: " +
+            ColumnNamesText() +
+            ". Appended: zone (forward without -z), easting, northing; latitude, "
+            "longitude (-i); zone (--find-zone); convergence, scale (--convergence); mgrs "
+            "(--mgrs); and last error, empty unless the row failed. Fields are RFC 4180: "
+            "quoted where they hold the delimiter, quotes or line breaks; CRLF or LF; a "
+            "UTF-8 byte-order mark is kept. A header without the columns is a usage "
+            "error.") +
         "\n"
         "Refused, in both engines: a zone that is not a number 1..60 and a band letter C..X\n"
         "without I and O (\"18\", \"61T\", \"18I\"); a latitude outside -90..90 or a longitude\n"
