@@ -118,6 +118,8 @@ Refusal SplitPair(std::string_view text, PairTexts& texts) {
     if (text.size() >= 5 && EqualsIgnoringCase(text.substr(0, 5), "POINT")) {
         return SplitWkt(text, texts) ? Refusal::kNone : Refusal::kNotAWktPoint;
     }
+    // A comma is where people split a pair: when there is one, the blanks are not tried.
+    const bool commas = text.find(',') != std::string_view::npos;
     int places = 0;
     int taken = 0;
     Trial only;     // the one place that reads, or the one place there is
@@ -125,16 +127,12 @@ Refusal SplitPair(std::string_view text, PairTexts& texts) {
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
         std::size_t end = i + 1;
         if (text[i] != ',') {
-            if (BlankAt(text.substr(i)) == 0) {
+            if (commas || BlankAt(text.substr(i)) == 0) {
                 continue;
             }
             end = i;
             while (end < text.size() && BlankAt(text.substr(end)) > 0) {
                 end += BlankAt(text.substr(end));
-            }
-            if (text[i - 1] == ',' || (end < text.size() && text[end] == ',')) {
-                i = end - 1;
-                continue;  // blanks beside a comma: the comma is the place
             }
         }
         if (++places > kMostPlaces) {
