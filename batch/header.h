@@ -30,9 +30,18 @@ struct HeaderColumns {
 // "X", "Y"; "MGRS".
 std::vector<std::string_view> FieldLabels(const Options& options);
 
-// The header names each field of a point goes by, lower case: for the latitude "lat" and
-// "latitude", and so on. A name matches a column case-insensitively, blanks around it ignored.
+// The header names each field of a point goes by, lower case: for the latitude "lat",
+// "latitude", "lat dd", "y", and so on, the plain names first. A name matches a column by
+// MatchesColumnName; where columns of a header match names of several kinds, the plain names
+// win over the spellings of programs, and those over the generic "X" and "Y".
 std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options);
+
+// A header name as it is compared: lower case, '_', '-' and tabs read as blanks, blanks around
+// and repeated dropped, a unit in brackets at the end dropped ("Easting (m)" is "easting",
+// "LAT_DD" is "lat dd", "Lat (deg)" is "lat").
+std::string NormalName(std::string_view text);
+// Whether a column of a header goes by a name of ColumnNamesFor.
+bool MatchesColumnName(std::string_view column, std::string_view name);
 
 // The names of the columns a conversion appends, the last "error": forward "zone" (without a
 // zone), "easting", "northing"; inverse "latitude", "longitude"; finding zones "zone"; with

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/projection.h"
+#include "point/zone.h"
 
 namespace projkit::batch {
 
@@ -77,13 +79,23 @@ struct Options {
     bool convergence = false;    // meridian convergence and point scale after each forward result
 };
 
-// Fields of one point: 2 (latitude and longitude, or X and Y with a zone), 3 (ZONE X Y) or 1
-// (an MGRS reference).
+// Fields of one point: 2 (latitude and longitude, or X and Y with a zone), 3 (ZONE X Y), 4
+// (ZONE HEMISPHERE X Y) or 1 (an MGRS reference).
 std::size_t PointFieldCount(const Options& options);
 
 // What is wrong with a set of options that cannot go together (such as MGRS without the exact
 // mode, or a delimiter that is a quote); empty when they can. The message is a usage error.
 std::string CheckOptions(const Options& options);
+
+// How the zone texts of a conversion read (its --zone and the zones of its points): the wider
+// reading of files, with the hemisphere fixed or not and the letters as bands or hemispheres.
+// A hemisphere column gives each point's hemisphere apart (HemisphereOf).
+point::ZoneReading ZoneReadingOf(const Options& options);
+// Whether a hemisphere column follows the zone column among the point's fields.
+bool HasHemisphereColumn(const Options& options);
+// The fixed zone (--zone), read as ZoneReadingOf says; nothing for an empty zone or one that is
+// not a zone (CheckOptions refuses that).
+std::optional<point::Zone> FixedZoneOf(const Options& options);
 
 // The point's column names as --columns gives them, "A,B": the names between the commas (none
 // for an empty text).

@@ -360,8 +360,8 @@ void StreamRun::FinishLong(bool atInputEnd) {
             for (std::size_t i = 0; i <= layout_.resultFields; ++i) {
                 out_.Append(layout_.delimiter);
             }
-            WriteReason(longReason_,
-                        "row longer than " + std::to_string(capacity_) + " characters", longShown_);
+            WriteReason(longReason_, "row longer than " + std::to_string(capacity_) + " characters",
+                        longShown_);
             WriteCsvField(out_, longReason_.view(), layout_.delimiter);
             failed = true;
             break;

@@ -31,6 +31,7 @@
 #include "batch/options.h"
 #include "batch/output.h"
 #include "csv/csv.h"
+#include "point/decimal_comma.h"
 
 namespace projkit::batch {
 
@@ -39,6 +40,7 @@ struct RowLayout {
     bool csv = false;
     char delimiter = ',';
     bool dmsSplit = false;
+    bool decimalComma = false;  // CSV: the point's numbers read and written with a comma
     std::size_t pointFields = 2;
     const char* fieldCountError = "";
     // CSV: the point's columns, the count of the header's columns, and of the result's.
@@ -50,6 +52,7 @@ struct RowLayout {
         : csv(options.csv),
           delimiter(options.delimiter),
           dmsSplit(SplitsDmsAngles(options)),
+          decimalComma(options.decimalComma),
           pointFields(PointFieldCount(options)),
           fieldCountError(FieldCountError(options)),
           resultFields(AddedColumns(options).size() - 1) {}
@@ -70,6 +73,7 @@ struct Worker {
     Output reason;
     std::vector<std::string_view> fields;
     std::string scratch;
+    std::string decimalPoint[kMaxFields];  // the point's fields with decimal points
 };
 
 // One plain line (without its line end) and its '\n'; false when it failed.
@@ -137,14 +141,20 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
                             std::to_string(layout.headerFields),
                         record, out);
     } else {
+        std::string_view given[kMaxFields];
         std::string_view point[kMaxFields];
         for (std::size_t k = 0; k < layout.point.size(); ++k) {
-            point[k] = TrimBlanks(w.fields[layout.point[k]]);
+            given[k] = TrimBlanks(w.fields[layout.point[k]]);
+            point[k] = layout.decimalComma ? point::WithDecimalPoint(given[k], w.decimalPoint[k])
+                                           : given[k];
         }
         w.result.Clear();
         out.Append(record);
         if (w.converter.Convert(point, w.result, w.error, record)) {
             ok = true;
+            if (layout.decimalComma) {
+                point::WithDecimalComma(w.result.data(), w.result.data() + w.result.size());
+            }
             // The result's fields are separated by single blanks; none holds one.
             const std::string_view result = w.result.view();
             // Numbers and zones: the blanks become delimiters, and nothing needs quotes.
@@ -175,6 +185,12 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
                 out.Append(delimiter);  // the empty error column
             }
         } else {
+            // A refusal shows the field as the file holds it, with its comma.
+            for (std::size_t k = 0; k < layout.point.size(); ++k) {
+                if (w.error.text.data() == point[k].data() && point[k].data() != given[k].data()) {
+                    w.error.text = given[k];
+                }
+            }
             WriteCsvFailure(w, layout, w.error.what, w.error.text, out);
         }
     }
