@@ -52,8 +52,8 @@ std::string CheckOptions(const Options& o) {
         point::Zone zone;
         const point::Refusal refusal = point::ReadZone(o.zone, ZoneReadingOf(o), zone);
         if (refusal == point::Refusal::kZoneWithoutBand) {
-            return "--zone " + o.zone +
-                   " has no band letter: give its hemisphere with --hemisphere north or south";
+            return std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" + o.zone +
+                   "\"; a bare zone number takes its hemisphere from --hemisphere north or south";
         }
         if (refusal != point::Refusal::kNone) {
             return std::string(point::Words(refusal)) + ": \"" + o.zone + "\"";

@@ -419,7 +419,24 @@ class StreamRun {
     bool DrainLong(bool atEnd);
     void TakeLongPiece(std::string_view piece);
     void FinishLong(bool atInputEnd);
+    // Takes the bytes read into [from, size_): whether the input's line ends are '\n' (at the
+    // first '\n') or a lone '\r' was seen, and a '\r' made a '\n' in a file of old Mac line
+    // ends.
+    void TakeLineEnds(std::size_t from);
+    // Decides on old Mac line ends once enough of the input is in (DecideLineEnds: no '\n' and
+    // a lone '\r' in the first kLineEndLook bytes or the whole input).
+    void DecideLineEnds(bool atEnd);
+    static constexpr std::size_t kLineEndLook = std::size_t{64} << 10;
+    // Refuses an input in UTF-16 or UTF-32 before anything is read from it: false while more
+    // input is needed to tell.
+    bool CheckEncoding(bool atEnd);
 
+    enum class LineEnds { kUndecided, kNewline, kCarriageReturn };
+    LineEnds lineEnds_ = LineEnds::kUndecided;
+    bool loneReturn_ = false;
+    bool encodingChecked_ = false;
+    std::uint64_t longRow_ =
+        0;  // the row number of a long CSV row, counted from 1 after the header
     csv::RecordScanner scanner_;
     std::size_t capacity_;
     std::size_t scanned_ = 0;                       // [0, scanned_) is scanned for record ends
