@@ -40,18 +40,35 @@ bool Refuse(const point::Outcome& outcome, const std::string_view* fields, std::
                      FieldText(point::FieldOf(outcome.refusal), fields, first));
 }
 
-bool ReadGridFields(const std::string_view* fields, const point::Zone& fixed, bool fixedZone,
-                    std::size_t& first, point::Zone& zone, double& easting, double& northing,
-                    PointError& error) {
+ZoneFields::ZoneFields(const Options& options)
+    : fixedZone(!options.zone.empty()),
+      fixed(FixedZoneOf(options).value_or(point::Zone{31, 'N'})),
+      reading(ZoneReadingOf(options)),
+      hemisphereColumn(HasHemisphereColumn(options)) {
+    // A fixed zone was checked with the options (CheckOptions).
+    if (fixedZone && !FixedZoneOf(options)) {
+        throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
+    }
+}
+
+bool ReadGridFields(const std::string_view* fields, const ZoneFields& zones, std::size_t& first,
+                    point::Zone& zone, double& easting, double& northing, PointError& error) {
     first = 0;
-    zone = fixed;
-    if (!fixedZone) {
-        const std::optional<point::Zone> own = point::ReadZone(fields[0]);
-        if (!own) {
-            return Refuse(point::Refusal::kNotAZone, fields, first, error);
-        }
-        zone = *own;
+    zone = zones.fixed;
+    if (!zones.fixedZone) {
+        point::ZoneReading reading = zones.reading;
         first = 1;
+        if (zones.hemisphereColumn) {
+            if (const point::Refusal refusal = point::ReadHemisphere(fields[1], reading.hemisphere);
+                refusal != point::Refusal::kNone) {
+                return error.Set(std::string(point::Words(refusal)), fields[1]);
+            }
+            first = 2;
+        }
+        if (const point::Refusal refusal = point::ReadZone(fields[0], reading, zone);
+            refusal != point::Refusal::kNone) {
+            return Refuse(refusal, fields, first, error);
+        }
     }
     point::Refusal refusal = point::ReadMetres(fields[first], point::GridAxis::kX, easting);
     if (refusal == point::Refusal::kNone) {
@@ -84,14 +101,10 @@ DefaultConverter::DefaultConverter(const Options& options)
       precision_(options.precision),
       anglePrecision_(AnglePrecision(options)),
       fixedZone_(!options.zone.empty()),
+      zones_(options),
       spheroid_(options.spheroid) {
-    // A zone is always set up, so that the record is defined before the first point. A fixed
-    // zone was checked with the options (CheckOptions).
-    const std::optional<point::Zone> fixed = point::ReadZone(options.zone);
-    UseZone(fixed ? *fixed : point::Zone{31, 'N'});
-    if (fixedZone_ && !fixed) {
-        throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
-    }
+    // A zone is always set up, so that the record is defined before the first point.
+    UseZone(zones_.fixed);
 }
 
 void DefaultConverter::UseZone(const point::Zone& zone) {
@@ -201,7 +214,7 @@ bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, Poin
     point::Zone zone = zone_;
     double easting = 0.0;
     double northing = 0.0;
-    if (!ReadGridFields(fields, zone_, fixedZone_, first, zone, easting, northing, error)) {
+    if (!ReadGridFields(fields, zones_, first, zone, easting, northing, error)) {
         return false;
     }
     UseZone(zone);

@@ -27,6 +27,16 @@ namespace projkit::batch {
 // in fixed notation, separators).
 inline constexpr std::size_t kMaxResultSize = 1024;
 
+// How an inverse conversion reads its zones: the fixed zone (--zone) or none, how a zone text
+// reads, and whether a hemisphere field follows the zone field.
+struct ZoneFields {
+    explicit ZoneFields(const Options& options);
+    bool fixedZone;
+    point::Zone fixed;  // a zone of any kind when there is no fixed zone
+    point::ZoneReading reading;
+    bool hemisphereColumn;
+};
+
 class DefaultConverter {
   public:
     explicit DefaultConverter(const Options& options);
@@ -53,6 +63,7 @@ class DefaultConverter {
     int precision_;
     int anglePrecision_;
     bool fixedZone_;
+    ZoneFields zones_;
     SpheroidIndex spheroid_;
     ProjectionParams record_{};
     point::Zone zone_{};  // the zone the record is set up for
@@ -68,12 +79,12 @@ inline bool Refuse(point::Refusal refusal, const std::string_view* fields, std::
                    PointError& error) {
     return Refuse(point::Outcome{refusal, {}, {}}, fields, first, error);
 }
-// The fields of an inverse line in a zone: the zone text first when there is no fixed zone,
-// then UTM X and Y, which start at fields[first]. The zone is the line's own or `fixed`. The
-// grid values' range is the conversion's to check.
-bool ReadGridFields(const std::string_view* fields, const point::Zone& fixed, bool fixedZone,
-                    std::size_t& first, point::Zone& zone, double& easting, double& northing,
-                    PointError& error);
+// The fields of an inverse line in a zone: the zone text first when there is no fixed zone
+// (and its hemisphere after it, with a hemisphere column), then UTM X and Y, which start at
+// fields[first]. The zone is the line's own or the fixed one. The grid values' range is the
+// conversion's to check.
+bool ReadGridFields(const std::string_view* fields, const ZoneFields& zones, std::size_t& first,
+                    point::Zone& zone, double& easting, double& northing, PointError& error);
 // The angles a file's converted points are written with by default: 7 decimals of a degree
 // (1 cm), so that a file never loses a point's value to the window's six significant digits.
 inline constexpr int kFileAngleDecimals = 7;

@@ -27,7 +27,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The fixed zone of the options, or kAnyZone's.
 point::Zone FixedZone(const Options& options) {
     const std::optional<point::Zone> zone =
-        point::ReadZone(options.zone.empty() ? kAnyZone : std::string_view(options.zone));
+        options.zone.empty() ? point::ReadZone(kAnyZone) : FixedZoneOf(options);
     if (!zone) {
         throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
     }
@@ -46,6 +46,7 @@ ExactConverter::ExactConverter(const Options& options)
       mgrs_(options.mgrs),
       convergence_(options.convergence),
       zone_(FixedZone(options)),
+      zones_(options),
       utm_(options.spheroid, zone_.text().view()),
       lineUtm_(utm_),
       lineZone_(zone_) {}
@@ -230,7 +231,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
         point::Zone zone = zone_;
         double easting = 0.0;
         double northing = 0.0;
-        if (!ReadGridFields(fields, zone_, fixedZone_, first, zone, easting, northing, error)) {
+        if (!ReadGridFields(fields, zones_, first, zone, easting, northing, error)) {
             return false;
         }
         if (const point::Outcome range = point::CheckInverseGrid(easting, northing, zone);

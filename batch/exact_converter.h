@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/default_converter.h"
 #include "batch/line_fields.h"
 #include "batch/options.h"
 #include "batch/output.h"
@@ -54,7 +55,8 @@ class ExactConverter {
     bool standardZones_;
     bool mgrs_;
     bool convergence_;
-    point::Zone zone_;              // the zone of -z, or any zone when the lines carry theirs
+    point::Zone zone_;  // the zone of -z, or any zone when the lines carry theirs
+    ZoneFields zones_;
     exact::UtmProjection utm_;      // in zone_
     exact::UtmProjection lineUtm_;  // in lineZone_
     point::Zone lineZone_;          // the latest line's zone

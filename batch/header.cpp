@@ -1,5 +1,7 @@
 #include "batch/header.h"
 
+#include <algorithm>
+
 #include "batch/number_text.h"
 #include "csv/csv.h"
 #include "text/char_class.h"
@@ -13,10 +15,13 @@ std::vector<std::string_view> FieldLabels(const Options& options) {
     if (options.mgrs) {
         return {"MGRS"};
     }
-    if (options.zone.empty()) {
-        return {"zone", "X", "Y"};
+    if (!options.zone.empty()) {
+        return {"X", "Y"};
     }
-    return {"X", "Y"};
+    if (HasHemisphereColumn(options)) {
+        return {"zone", "hemisphere", "X", "Y"};
+    }
+    return {"zone", "X", "Y"};
 }
 
 namespace {
@@ -31,6 +36,76 @@ std::string QuotedList(const std::vector<std::string>& names) {
     return text.empty() ? "none" : text;
 }
 
+// A name as --columns takes it: quoted where it holds a comma or a quote.
+std::string ColumnsName(std::string_view name) {
+    std::string text;
+    csv::AppendField(text, name, ',');
+    return text;
+}
+
+// A text as one word of a shell command: in single quotes, its own single quotes as '\''.
+std::string ShellWord(std::string_view text) {
+    std::string word = "'";
+    for (const char c : text) {
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return word + "'";
+}
+
+std::string DelimiterWord(char delimiter) {
+    return delimiter == '\t' ? std::string("tab") : ShellWord(std::string(1, delimiter));
+}
+
+// What to do about a header whose columns are not found: a header that did not split at the
+// delimiter but would at another is the wrong delimiter; else the columns can be named with
+// --columns, for example by the columns found so far and the first ones left.
+std::string ColumnsHint(std::string_view header, const std::vector<std::string>& names,
+                        const std::vector<std::size_t>& found,
+                        const std::vector<std::string_view>& labels, char delimiter) {
+    if (names.size() <= 1) {
+        for (const char other : {';', '\t', '|', ','}) {
+            if (other != delimiter && header.find(other) != std::string_view::npos) {
+                std::string hint = "; the header looks separated by " +
+                                   (other == '\t' ? std::string("tabs") : ShellWord({&other, 1})) +
+                                   ": give --delimiter " + DelimiterWord(other);
+                if (other == ';') {
+                    hint += " (and --decimal-comma for numbers such as 40,446)";
+                }
+                return hint;
+            }
+        }
+    }
+    std::string example;
+    std::vector<bool> used(names.size(), false);
+    for (const std::size_t column : found) {
+        used[column] = true;
+    }
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        std::size_t column = k < found.size() ? found[k] : names.size();
+        if (column == names.size()) {
+            while (next < names.size() && used[next]) {
+                ++next;
+            }
+            column = next;
+            if (column == names.size()) {
+                example.clear();
+                break;
+            }
+            used[column] = true;
+        }
+        example += k == 0 ? "" : ",";
+        example += ColumnsName(names[column]);
+    }
+    std::string fields;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        fields += k == 0 ? "" : k + 1 == labels.size() ? " and " : ", ";
+        fields += labels[k];
+    }
+    return "; name the " + fields + " columns with --columns" +
+           (example.empty() ? std::string() : ", such as --columns " + ShellWord(example));
+}
+
 std::string Alternatives(const std::vector<std::string_view>& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -42,30 +117,204 @@ std::string Alternatives(const std::vector<std::string_view>& names) {
 
 }  // namespace
 
-std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options) {
-    static constexpr std::string_view kLatitude[] = {"lat", "latitude"};
-    static constexpr std::string_view kLongitude[] = {"lon", "lng", "long", "longitude"};
-    static constexpr std::string_view kEasting[] = {"easting", "x", "utm_x"};
-    static constexpr std::string_view kNorthing[] = {"northing", "y", "utm_y"};
-    auto list = [](const auto& names) {
-        return std::vector<std::string_view>(std::begin(names), std::end(names));
-    };
+namespace {
+
+// One name of the table: what it is for and how strongly. A header is matched tier by tier: the
+// plain names first ("lat"), then the spellings of programs ("lat_dd", "Lat (deg)"), then the
+// generic ones ("Y"), so that a file with both "lat" and a projected "Y" column reads "lat", and
+// two columns of one tier are refused as two candidates.
+enum class Kind : unsigned char {
+    kLatitude,
+    kLongitude,
+    kZone,
+    kHemisphere,
+    kEasting,
+    kNorthing,
+    kMgrs,
+    kPair,  // latitude and longitude in one column (a pair or a WKT point)
+};
+
+struct Name {
+    Kind kind;
+    int tier;
+    std::string_view name;  // lower case, words separated by one blank (see NormalName)
+};
+
+// Names compare after NormalName: case, '_' and '-' against blanks, and a unit in brackets at the
+// end ("(deg)", "[m]", "(°)", "(wgs84)") make no difference.
+constexpr Name kNames[] = {
+    {Kind::kLatitude, 1, "lat"},
+    {Kind::kLatitude, 1, "latitude"},
+    {Kind::kLatitude, 2, "lat dd"},
+    {Kind::kLatitude, 2, "latitude dd"},
+    {Kind::kLatitude, 2, "lat deg"},
+    {Kind::kLatitude, 2, "latitude deg"},
+    {Kind::kLatitude, 2, "lat wgs84"},
+    {Kind::kLatitude, 2, "latitude wgs84"},
+    {Kind::kLatitude, 2, "gps latitude"},
+    {Kind::kLatitude, 2, "decimallatitude"},
+    {Kind::kLatitude, 2, "decimal latitude"},
+    {Kind::kLatitude, 3, "y"},
+    {Kind::kLatitude, 3, "point y"},
+    {Kind::kLatitude, 3, "y coord"},
+    {Kind::kLatitude, 3, "ycoord"},
+    {Kind::kLongitude, 1, "lon"},
+    {Kind::kLongitude, 1, "lng"},
+    {Kind::kLongitude, 1, "long"},
+    {Kind::kLongitude, 1, "longitude"},
+    {Kind::kLongitude, 2, "lon dd"},
+    {Kind::kLongitude, 2, "lng dd"},
+    {Kind::kLongitude, 2, "long dd"},
+    {Kind::kLongitude, 2, "longitude dd"},
+    {Kind::kLongitude, 2, "lon deg"},
+    {Kind::kLongitude, 2, "long deg"},
+    {Kind::kLongitude, 2, "longitude deg"},
+    {Kind::kLongitude, 2, "lon wgs84"},
+    {Kind::kLongitude, 2, "long wgs84"},
+    {Kind::kLongitude, 2, "longitude wgs84"},
+    {Kind::kLongitude, 2, "gps longitude"},
+    {Kind::kLongitude, 2, "decimallongitude"},
+    {Kind::kLongitude, 2, "decimal longitude"},
+    {Kind::kLongitude, 3, "x"},
+    {Kind::kLongitude, 3, "point x"},
+    {Kind::kLongitude, 3, "x coord"},
+    {Kind::kLongitude, 3, "xcoord"},
+    {Kind::kZone, 1, "zone"},
+    {Kind::kZone, 2, "utm zone"},
+    {Kind::kZone, 2, "utmzone"},
+    {Kind::kZone, 2, "zone utm"},
+    {Kind::kZone, 2, "grid zone"},
+    {Kind::kHemisphere, 1, "hemisphere"},
+    {Kind::kHemisphere, 2, "hemi"},
+    {Kind::kHemisphere, 2, "utm hemisphere"},
+    {Kind::kHemisphere, 2, "n/s"},
+    {Kind::kHemisphere, 2, "ns"},
+    {Kind::kHemisphere, 2, "north/south"},
+    {Kind::kEasting, 1, "easting"},
+    {Kind::kEasting, 1, "x"},
+    {Kind::kEasting, 1, "utm x"},
+    {Kind::kEasting, 2, "e"},
+    {Kind::kEasting, 2, "east"},
+    {Kind::kEasting, 2, "utm easting"},
+    {Kind::kEasting, 2, "utm e"},
+    {Kind::kEasting, 2, "point x"},
+    {Kind::kEasting, 2, "x coord"},
+    {Kind::kNorthing, 1, "northing"},
+    {Kind::kNorthing, 1, "y"},
+    {Kind::kNorthing, 1, "utm y"},
+    {Kind::kNorthing, 2, "n"},
+    {Kind::kNorthing, 2, "north"},
+    {Kind::kNorthing, 2, "utm northing"},
+    {Kind::kNorthing, 2, "utm n"},
+    {Kind::kNorthing, 2, "point y"},
+    {Kind::kNorthing, 2, "y coord"},
+    {Kind::kMgrs, 1, "mgrs"},
+    {Kind::kMgrs, 2, "mgrs reference"},
+    {Kind::kMgrs, 2, "mgrs ref"},
+    {Kind::kMgrs, 2, "usng"},
+    {Kind::kPair, 1, "coordinates"},
+    {Kind::kPair, 1, "coordinate"},
+    {Kind::kPair, 1, "coords"},
+    {Kind::kPair, 1, "location"},
+    {Kind::kPair, 1, "position"},
+    {Kind::kPair, 1, "latlon"},
+    {Kind::kPair, 1, "latlng"},
+    {Kind::kPair, 1, "lat lon"},
+    {Kind::kPair, 1, "lat lng"},
+    {Kind::kPair, 1, "latlong"},
+    {Kind::kPair, 1, "lat long"},
+    {Kind::kPair, 1, "wkt"},
+    {Kind::kPair, 1, "geometry"},
+    {Kind::kPair, 1, "wkt geom"},
+    {Kind::kPair, 1, "geom"},
+    {Kind::kPair, 1, "the geom"},
+};
+
+constexpr int kLastTier = 3;
+
+// Units a header may put in brackets after a name: they name no other column.
+constexpr std::string_view kUnits[] = {"deg",   "degree", "degrees",        "°",     "dd",
+                                       "m",     "metre",  "metres",         "meter", "meters",
+                                       "wgs84", "wgs 84", "decimal degrees"};
+
+std::vector<Kind> KindsOf(const Options& options) {
     if (options.direction != Direction::kInverse) {
-        return {list(kLatitude), list(kLongitude)};
+        return {Kind::kLatitude, Kind::kLongitude};
     }
     if (options.mgrs) {
-        return {{"mgrs"}};
+        return {Kind::kMgrs};
     }
-    if (options.zone.empty()) {
-        return {{"zone"}, list(kEasting), list(kNorthing)};
+    if (!options.zone.empty()) {
+        return {Kind::kEasting, Kind::kNorthing};
     }
-    return {list(kEasting), list(kNorthing)};
+    if (HasHemisphereColumn(options)) {
+        return {Kind::kZone, Kind::kHemisphere, Kind::kEasting, Kind::kNorthing};
+    }
+    return {Kind::kZone, Kind::kEasting, Kind::kNorthing};
+}
+
+std::vector<std::string_view> NamesOf(Kind kind, int tier) {
+    std::vector<std::string_view> names;
+    for (const Name& name : kNames) {
+        if (name.kind == kind && (tier == 0 || name.tier == tier)) {
+            names.push_back(name.name);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string NormalName(std::string_view text) {
+    std::string name;
+    for (const char c : TrimBlanks(text)) {
+        const char d = c == '_' || c == '-' || c == '\t' ? ' ' : ToLowerAscii(c);
+        if (d == ' ' && (name.empty() || name.back() == ' ')) {
+            continue;
+        }
+        name += d;
+    }
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    const char close = name.empty() ? '\0' : name.back();
+    const std::size_t open = close == ')' ? name.rfind('(') : close == ']' ? name.rfind('[') : 0;
+    if ((close == ')' || close == ']') && open != std::string::npos && open > 0) {
+        std::string_view unit(name);
+        unit = unit.substr(open + 1, unit.size() - open - 2);
+        while (!unit.empty() && unit.front() == ' ') {
+            unit.remove_prefix(1);
+        }
+        while (!unit.empty() && unit.back() == ' ') {
+            unit.remove_suffix(1);
+        }
+        for (const std::string_view known : kUnits) {
+            if (unit == known) {
+                name.erase(open);
+                while (!name.empty() && name.back() == ' ') {
+                    name.pop_back();
+                }
+                break;
+            }
+        }
+    }
+    return name;
+}
+
+bool MatchesColumnName(std::string_view column, std::string_view name) {
+    return NormalName(column) == NormalName(name);
+}
+
+std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options) {
+    std::vector<std::vector<std::string_view>> names;
+    for (const Kind kind : KindsOf(options)) {
+        names.push_back(NamesOf(kind, 0));
+    }
+    return names;
 }
 
 std::vector<std::string_view> PairColumnNames() {
-    return {"coordinates", "coordinate", "coords",  "location", "position", "latlon",
-            "latlng",      "lat_lon",    "lat_lng", "latlong",  "lat_long", "wkt",
-            "geometry",    "wkt_geom",   "geom",    "the_geom"};
+    return NamesOf(Kind::kPair, 0);
 }
 
 std::vector<std::string> AddedColumns(const Options& options) {
@@ -97,6 +346,43 @@ std::vector<std::string> AddedColumns(const Options& options) {
     return added;
 }
 
+std::string ForeignEncoding(std::string_view start) {
+    const auto byte = [&](std::size_t i) {
+        return i < start.size() ? static_cast<unsigned char>(start[i]) : 0x100u;
+    };
+    if (byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0) {
+        return "UTF-32LE";
+    }
+    if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0xFE && byte(3) == 0xFF) {
+        return "UTF-32BE";
+    }
+    if (byte(0) == 0xFF && byte(1) == 0xFE) {
+        return "UTF-16LE";
+    }
+    if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        return "UTF-16BE";
+    }
+    // Without a mark: the NUL bytes of ASCII characters in the wider encodings.
+    const auto ascii = [&](std::size_t i) { return byte(i) > 0 && byte(i) < 0x80; };
+    if (start.size() >= 4) {
+        if (ascii(0) && byte(1) == 0 && byte(2) == 0 && byte(3) == 0) {
+            return "UTF-32LE";
+        }
+        if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && ascii(3)) {
+            return "UTF-32BE";
+        }
+    }
+    if (start.size() >= 2) {
+        if (ascii(0) && byte(1) == 0) {
+            return "UTF-16LE";
+        }
+        if (byte(0) == 0 && ascii(1)) {
+            return "UTF-16BE";
+        }
+    }
+    return {};
+}
+
 HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& options) {
     HeaderColumns result;
     result.added = AddedColumns(options);
@@ -110,72 +396,80 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
         result.names.emplace_back(TrimBlanks(field));
     }
 
+    std::vector<std::string> normal;
+    for (const std::string& name : result.names) {
+        normal.push_back(NormalName(name));
+    }
     std::vector<std::string_view> labels = FieldLabels(options);
-    std::vector<std::vector<std::string_view>> wanted;
-    const bool latLong = options.direction != Direction::kInverse;
-    const auto has = [&](const std::vector<std::string_view>& names) {
-        for (const std::string& column : result.names) {
-            for (const std::string_view name : names) {
-                if (EqualsIgnoringCase(column, name)) {
-                    return true;
-                }
+    std::vector<Kind> kinds = KindsOf(options);
+    const auto has = [&](Kind kind) {
+        for (const std::string_view name : NamesOf(kind, 0)) {
+            if (std::find(normal.begin(), normal.end(), name) != normal.end()) {
+                return true;
             }
         }
         return false;
     };
-    if (options.columns.empty()) {
-        wanted = ColumnNamesFor(options);
-        // A header with the pair in one column, and no latitude column beside it.
-        if (latLong && !has(wanted[0]) && has(PairColumnNames())) {
-            wanted = {PairColumnNames()};
-            labels = {"latitude and longitude"};
-        }
-    } else if (latLong && options.columns.size() == 1) {
-        wanted.push_back({TrimBlanks(options.columns[0])});
+    // The pair in one column: named alone by --columns, or a header with a pair column and no
+    // latitude column beside it.
+    if (options.direction != Direction::kInverse &&
+        (options.columns.size() == 1 ||
+         (options.columns.empty() && !has(Kind::kLatitude) && has(Kind::kPair)))) {
+        kinds = {Kind::kPair};
         labels = {"latitude and longitude"};
-    } else {
-        for (const std::string& name : options.columns) {
-            wanted.push_back({TrimBlanks(name)});
-        }
     }
-    if (wanted.size() != labels.size()) {
+    if (!options.columns.empty() && options.columns.size() != labels.size()) {
         result.error = "--columns needs " + std::to_string(labels.size()) + " names here, got " +
-                       std::to_string(wanted.size());
+                       std::to_string(options.columns.size());
         return result;
     }
-    for (std::size_t k = 0; k < wanted.size(); ++k) {
-        std::size_t found = result.names.size();
-        for (std::size_t column = 0; column < result.names.size(); ++column) {
-            bool matches = false;
-            for (const std::string_view name : wanted[k]) {
-                matches = matches || EqualsIgnoringCase(result.names[column], name);
+    auto fail = [&](std::string error) {
+        result.error = std::move(error) + ColumnsHint(headerRecord, result.names, result.point,
+                                                      labels, options.delimiter);
+        result.point.clear();
+        return result;
+    };
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        std::vector<std::size_t> matches;
+        std::vector<std::string_view> described;
+        if (!options.columns.empty()) {
+            const std::string_view name = TrimBlanks(options.columns[k]);
+            described = {name};
+            for (std::size_t column = 0; column < result.names.size(); ++column) {
+                if (EqualsIgnoringCase(result.names[column], name)) {
+                    matches.push_back(column);
+                }
             }
-            if (!matches) {
-                continue;
+        } else {
+            described = NamesOf(kinds[k], 1);
+            for (int tier = 1; tier <= kLastTier && matches.empty(); ++tier) {
+                for (const std::string_view name : NamesOf(kinds[k], tier)) {
+                    for (std::size_t column = 0; column < normal.size(); ++column) {
+                        if (normal[column] == name) {
+                            matches.push_back(column);
+                        }
+                    }
+                }
             }
-            if (found != result.names.size()) {
-                result.error = "two columns for the " + std::string(labels[k]) + ": \"" +
-                               result.names[found] + "\" (column " + std::to_string(found + 1) +
-                               ") and \"" + result.names[column] + "\" (column " +
-                               std::to_string(column + 1) + ")";
-                result.point.clear();
-                return result;
-            }
-            found = column;
         }
-        if (found == result.names.size()) {
-            result.error = "no " + std::string(labels[k]) + " column (" + Alternatives(wanted[k]) +
-                           ") in the header; its columns: " + QuotedList(result.names);
-            result.point.clear();
-            return result;
+        if (matches.size() > 1) {
+            const std::size_t first = std::min(matches[0], matches[1]);
+            const std::size_t second = std::max(matches[0], matches[1]);
+            return fail("two columns for the " + std::string(labels[k]) + ": \"" +
+                        result.names[first] + "\" (column " + std::to_string(first + 1) +
+                        ") and \"" + result.names[second] + "\" (column " +
+                        std::to_string(second + 1) + ")");
         }
+        if (matches.empty()) {
+            return fail("no " + std::string(labels[k]) + " column (" + Alternatives(described) +
+                        ") in the header; its columns: " + QuotedList(result.names));
+        }
+        const std::size_t found = matches[0];
         for (std::size_t earlier = 0; earlier < result.point.size(); ++earlier) {
             if (result.point[earlier] == found) {
-                result.error = "the " + std::string(labels[earlier]) + " and the " +
-                               std::string(labels[k]) + " cannot both be column " +
-                               std::to_string(found + 1) + " (\"" + result.names[found] + "\")";
-                result.point.clear();
-                return result;
+                return fail("the " + std::string(labels[earlier]) + " and the " +
+                            std::string(labels[k]) + " cannot both be column " +
+                            std::to_string(found + 1) + " (\"" + result.names[found] + "\")");
             }
         }
         result.point.push_back(found);

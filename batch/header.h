@@ -30,18 +30,35 @@ struct HeaderColumns {
 // "X", "Y"; "MGRS".
 std::vector<std::string_view> FieldLabels(const Options& options);
 
-// The header names each field of a point goes by, lower case: for the latitude "lat" and
-// "latitude", and so on. A name matches a column case-insensitively, blanks around it ignored.
+// The header names each field of a point goes by, lower case: for the latitude "lat",
+// "latitude", "lat dd", "y", and so on, the plain names first. A name matches a column by
+// MatchesColumnName; where columns of a header match names of several kinds, the plain names
+// win over the spellings of programs, and those over the generic "X" and "Y".
 std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options);
 
 // The header names of a column that holds the latitude and longitude together (forward and
-// finding zones), lower case: "coordinates", "latlon", ...; and WKT's "wkt", "geometry", ...
+// finding zones), as NormalName gives them: "coordinates", "latlon", ...; and WKT's "wkt",
+// "geometry", ...
 std::vector<std::string_view> PairColumnNames();
+// A header name as it is compared: lower case, '_', '-' and tabs read as blanks, blanks around
+// and repeated dropped, a unit in brackets at the end dropped ("Easting (m)" is "easting",
+// "LAT_DD" is "lat dd", "Lat (deg)" is "lat").
+std::string NormalName(std::string_view text);
+// Whether a column of a header goes by a name of ColumnNamesFor.
+bool MatchesColumnName(std::string_view column, std::string_view name);
 
 // The names of the columns a conversion appends, the last "error": forward "zone" (without a
 // zone), "easting", "northing"; inverse "latitude", "longitude"; finding zones "zone"; with
 // convergence "convergence", "scale"; MGRS forward "mgrs".
 std::vector<std::string> AddedColumns(const Options& options);
+
+// The bytes at the start of an input that tell its encoding.
+inline constexpr std::size_t kEncodingBytes = 4;
+// The name of the encoding of a text that is not UTF-8 (or ASCII), told from its first
+// kEncodingBytes bytes: "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", told by a byte-order
+// mark, or by ASCII characters with the NUL bytes those encodings write beside them. Empty for
+// any other text.
+std::string ForeignEncoding(std::string_view start);
 
 // Finds the point's columns in a header record (its bytes without the line end, as in the
 // file) by options.columns, or when that is empty by the names of ColumnNamesFor. Forward and

@@ -15,7 +15,7 @@
 namespace projkit::batch {
 
 // Fields of one line beyond what any mode takes are counted, not kept.
-inline constexpr std::size_t kMaxFields = 3;
+inline constexpr std::size_t kMaxFields = 4;
 
 // How much of an offending text an error shows, and how much of the reason.
 inline constexpr std::size_t kShownTextMax = 60;

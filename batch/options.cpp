@@ -1,5 +1,6 @@
 #include "batch/options.h"
 
+#include "csv/csv.h"
 #include "point/refusal.h"
 #include "point/zone.h"
 
@@ -12,7 +13,35 @@ std::size_t PointFieldCount(const Options& options) {
     if (options.mgrs) {
         return 1;
     }
-    return options.zone.empty() ? 3 : 2;
+    if (!options.zone.empty()) {
+        return 2;
+    }
+    return HasHemisphereColumn(options) ? 4 : 3;
+}
+
+bool HasHemisphereColumn(const Options& options) {
+    return options.hemisphere == Hemisphere::kFromColumn &&
+           options.direction == Direction::kInverse && !options.mgrs && options.zone.empty();
+}
+
+point::ZoneReading ZoneReadingOf(const Options& options) {
+    point::ZoneReading reading;
+    reading.lettersAreHemispheres = options.zoneLetters == ZoneLetters::kHemisphere;
+    if (options.hemisphere == Hemisphere::kNorth) {
+        reading.hemisphere = 'N';
+    } else if (options.hemisphere == Hemisphere::kSouth) {
+        reading.hemisphere = 'S';
+    }
+    return reading;
+}
+
+std::optional<point::Zone> FixedZoneOf(const Options& options) {
+    point::Zone zone;
+    if (options.zone.empty() ||
+        point::ReadZone(options.zone, ZoneReadingOf(options), zone) != point::Refusal::kNone) {
+        return std::nullopt;
+    }
+    return zone;
 }
 
 bool PairInOneField(const Options& options) {
@@ -23,8 +52,41 @@ std::string CheckOptions(const Options& o) {
     if (o.direction == Direction::kFindZone && !o.zone.empty()) {
         return "--find-zone finds the zone itself and takes no --zone";
     }
-    if (!o.zone.empty() && !point::ReadZone(o.zone)) {
-        return std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" + o.zone + "\"";
+    if (!o.zone.empty()) {
+        point::Zone zone;
+        const point::Refusal refusal = point::ReadZone(o.zone, ZoneReadingOf(o), zone);
+        if (refusal == point::Refusal::kZoneWithoutBand) {
+            return std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" + o.zone +
+                   "\"; a bare zone number takes its hemisphere from --hemisphere north or south";
+        }
+        if (refusal != point::Refusal::kNone) {
+            return std::string(point::Words(refusal)) + ": \"" + o.zone + "\"";
+        }
+    }
+    if (o.hemisphere != Hemisphere::kFromZone || o.zoneLetters != ZoneLetters::kBand) {
+        const char* const option =
+            o.hemisphere != Hemisphere::kFromZone ? "--hemisphere" : "--zone-letters";
+        if (o.mgrs) {
+            return std::string("an MGRS reference carries its own zone: --mgrs takes no ") + option;
+        }
+        if (o.standardZones) {
+            return std::string("--standard-zones reads zones as 18n or 18s and takes no ") + option;
+        }
+        if (o.direction == Direction::kFindZone) {
+            return std::string("--find-zone takes no ") + option;
+        }
+        if (o.direction == Direction::kForward && o.zone.empty()) {
+            return std::string(option) + " is for the zones read: --inverse, or a forward --zone";
+        }
+    }
+    if (o.hemisphere == Hemisphere::kFromColumn) {
+        if (o.direction != Direction::kInverse || !o.zone.empty()) {
+            return "--hemisphere column reads a hemisphere column beside the zone column: "
+                   "--inverse without --zone";
+        }
+        if (!o.csv) {
+            return "--hemisphere column needs --csv";
+        }
     }
     if (!o.exact) {
         if (o.standardZones) {
@@ -68,6 +130,9 @@ std::string CheckOptions(const Options& o) {
         if (d == '"' || d == '\n' || d == '\r' || d == '\0') {
             return "the delimiter cannot be a quote, a line break or a NUL";
         }
+        if (o.decimalComma && d == ',') {
+            return "--decimal-comma needs a delimiter other than ',' (such as --delimiter ';')";
+        }
         // Forward and finding zones: latitude and longitude, or the one column of the pair.
         const bool pair = o.direction != Direction::kInverse && o.columns.size() == 1;
         if (!o.columns.empty() && o.columns.size() != PointFieldCount(o) && !pair) {
@@ -76,6 +141,12 @@ std::string CheckOptions(const Options& o) {
         }
     } else if (!o.columns.empty()) {
         return "--columns needs --csv";
+    } else if (o.decimalComma) {
+        return "--decimal-comma needs --csv";
+    }
+    if (o.decimalComma && o.dms) {
+        return "--decimal-comma cannot be used with deg,min,sec angles, whose parts are "
+               "separated by commas";
     }
     if (o.jobs < 0) {
         return "jobs must be 0 (every core) or more";
@@ -88,14 +159,14 @@ std::vector<std::string> SplitColumnNames(std::string_view text) {
     if (text.empty()) {
         return names;
     }
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        names.emplace_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return names;
-        }
-        text.remove_prefix(comma + 1);
+    // Read as a CSV record, so that a name with a comma is given in quotes: "\"lat, deg\",lon".
+    std::vector<std::string_view> fields;
+    std::string scratch;
+    csv::SplitRecord(text, ',', fields, scratch);
+    for (const std::string_view field : fields) {
+        names.emplace_back(field);
     }
+    return names;
 }
 
 }  // namespace projkit::batch

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/projection.h"
 #include "point/angle_forms.h"
 #include "point/rules.h"
+#include "point/zone.h"
 
 namespace projkit::batch {
 
@@ -22,6 +24,22 @@ enum class Direction {
 };
 
 inline constexpr SpheroidIndex kWgs84 = 6;
+
+// Where an inverse point's hemisphere comes from (its false northing: 10000000 m south of the
+// equator, 0 north of it).
+enum class Hemisphere {
+    kFromZone,    // the zone's band letter ("18T" north, "18G" south)
+    kNorth,       // every point north (--hemisphere north): the zone may be a bare number
+    kSouth,       // every point south (--hemisphere south)
+    kFromColumn,  // a column of its own beside a zone number: N/S or north/south (CSV files)
+};
+
+// What the letter of a zone text means: files from some tools write "18N"/"18S" for the northern
+// and southern hemisphere, where N and S are also the band letters of 0..8 N and 32..40 N.
+enum class ZoneLetters {
+    kBand,        // a latitude band, C..X ("18S" is 32..40 N)
+    kHemisphere,  // N or S only, the hemisphere ("18S" is zone 18 south of the equator)
+};
 
 // Digits after the point that a precision may ask for; more would only print noise of a double.
 inline constexpr int kMaxPrecision = 17;
@@ -43,11 +61,16 @@ struct Options {
     // point (inverse: the first field of a line, or the zone column of a CSV file).
     std::string zone;
     int precision = -1;  // -1: the window's texts; otherwise fixed notation with this many digits
+    Hemisphere hemisphere = Hemisphere::kFromZone;
+    ZoneLetters zoneLetters = ZoneLetters::kBand;
 
     // CSV input: the first row is a header; the point's columns are found by their names (or
     // named in columns) and the output is every row with the new columns appended.
     bool csv = false;
     char delimiter = ',';
+    // Numbers with a decimal comma ("40,446"), as European spreadsheets write them; the
+    // delimiter then cannot be a comma.
+    bool decimalComma = false;
     // The point's columns by header name, in reading order: latitude and longitude; X and Y;
     // ZONE, X and Y (inverse without a zone); or the MGRS reference. Empty: found by name.
     std::vector<std::string> columns;
@@ -74,13 +97,23 @@ inline void SetWindowAngles(Options& options, bool dms) {
 // CSV file's pair column is found by its name or named alone in columns, in every form.
 bool PairInOneField(const Options& options);
 
-// Fields of one point: 2 (latitude and longitude, or X and Y with a zone), 3 (ZONE X Y) or 1
-// (an MGRS reference).
+// Fields of one point: 2 (latitude and longitude, or X and Y with a zone), 3 (ZONE X Y), 4
+// (ZONE HEMISPHERE X Y) or 1 (an MGRS reference).
 std::size_t PointFieldCount(const Options& options);
 
 // What is wrong with a set of options that cannot go together (such as MGRS without the exact
 // mode, or a delimiter that is a quote); empty when they can. The message is a usage error.
 std::string CheckOptions(const Options& options);
+
+// How the zone texts of a conversion read (its --zone and the zones of its points): the wider
+// reading of files, with the hemisphere fixed or not and the letters as bands or hemispheres.
+// A hemisphere column gives each point's hemisphere apart (HemisphereOf).
+point::ZoneReading ZoneReadingOf(const Options& options);
+// Whether a hemisphere column follows the zone column among the point's fields.
+bool HasHemisphereColumn(const Options& options);
+// The fixed zone (--zone), read as ZoneReadingOf says; nothing for an empty zone or one that is
+// not a zone (CheckOptions refuses that).
+std::optional<point::Zone> FixedZoneOf(const Options& options);
 
 // The point's column names as --columns gives them, "A,B": the names between the commas (none
 // for an empty text).

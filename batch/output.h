@@ -38,6 +38,7 @@ class Output {
     }
 
     std::string_view view() const { return {data_.get(), size_}; }
+    char* data() { return data_.get(); }
     std::size_t size() const { return size_; }
     void Clear() { size_ = 0; }
     // Drops everything from size on (size not beyond size()).

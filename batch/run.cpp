@@ -56,6 +56,7 @@ void StreamRun::Pull(ByteSource& source) {
         }
         size_ += n;
         result_.bytesRead += n;
+        TakeLineEnds(size_ - n);
         Process(false);
     }
 }
@@ -67,6 +68,7 @@ bool StreamRun::Feed(std::string_view bytes) {
         std::memcpy(buffer_.get() + size_, bytes.data(), n);
         size_ += n;
         result_.bytesRead += n;
+        TakeLineEnds(size_ - n);
         bytes.remove_prefix(n);
         Process(false);
     }
@@ -95,7 +97,65 @@ Result StreamRun::Finish() {
     return result_;
 }
 
+void StreamRun::TakeLineEnds(std::size_t from) {
+    char* const bytes = buffer_.get();
+    if (lineEnds_ == LineEnds::kCarriageReturn) {
+        std::replace(bytes + from, bytes + size_, '\r', '\n');
+        return;
+    }
+    if (lineEnds_ != LineEnds::kUndecided) {
+        return;
+    }
+    // From the byte before, which may be a '\r' whose next byte has just come.
+    for (std::size_t i = from > 0 ? from - 1 : 0; i < size_; ++i) {
+        if (bytes[i] == '\n') {
+            lineEnds_ = LineEnds::kNewline;
+            return;
+        }
+        loneReturn_ = loneReturn_ || (bytes[i] == '\r' && i + 1 < size_);
+    }
+}
+
+void StreamRun::DecideLineEnds(bool atEnd) {
+    if (lineEnds_ != LineEnds::kUndecided) {
+        return;
+    }
+    // A file of old Mac line ends has lone '\r's and no '\n' in the whole of its start; one
+    // '\r' inside a line of a file with '\n' ends is a character of that line.
+    const bool seenEnough = atEnd || size_ >= std::min(capacity_, kLineEndLook);
+    if (!seenEnough) {
+        return;
+    }
+    if (!loneReturn_ || longKind_ != LongKind::kNone) {
+        lineEnds_ = LineEnds::kNewline;
+        return;
+    }
+    lineEnds_ = LineEnds::kCarriageReturn;
+    // No record has ended yet: what was scanned is scanned again with its new line ends.
+    std::replace(buffer_.get(), buffer_.get() + size_, '\r', '\n');
+    scanned_ = 0;
+    lastEnd_ = std::string_view::npos;
+    scanner_.Reset();
+}
+
+bool StreamRun::CheckEncoding(bool atEnd) {
+    if (size_ < kEncodingBytes && !atEnd) {
+        return false;
+    }
+    encodingChecked_ = true;
+    const std::string encoding = ForeignEncoding(std::string_view(buffer_.get(), size_));
+    if (!encoding.empty()) {
+        return Usage("the input is " + encoding + " text, not UTF-8: convert it first, e.g. " +
+                     "iconv -f " + encoding + " -t UTF-8");
+    }
+    return true;
+}
+
 void StreamRun::Process(bool atEnd) {
+    if (!encodingChecked_ && !CheckEncoding(atEnd)) {
+        return;
+    }
+    DecideLineEnds(atEnd);
     while (!stopped_) {
         if (longKind_ != LongKind::kNone) {
             if (!DrainLong(atEnd)) {
@@ -269,6 +329,7 @@ void StreamRun::StartLong() {
     const std::string_view head(buffer_.get(), stop);
     if (layout_.csv) {
         longKind_ = LongKind::kCsvRow;
+        longRow_ = counts_.rows + 1;
         longShown_.assign(head.substr(0, kShownTextMax + 1));
         out_.Append(head);
     } else if (IsCommentLine(head)) {
@@ -361,8 +422,19 @@ void StreamRun::FinishLong(bool atInputEnd) {
             for (std::size_t i = 0; i <= layout_.resultFields; ++i) {
                 out_.Append(layout_.delimiter);
             }
-            WriteReason(longReason_, "row longer than " + std::to_string(capacity_) + " characters",
-                        longShown_);
+            if (atInputEnd && scanner_.inQuotes()) {
+                // A quote opened and never closed took every row after it into this one: the
+                // quote, not the length, is what to mend.
+                WriteReason(longReason_,
+                            "a quote opened in row " + std::to_string(longRow_) +
+                                " after the header is never closed: the rest of the file "
+                                "was read into this row",
+                            longShown_);
+            } else {
+                WriteReason(longReason_,
+                            "row longer than " + std::to_string(capacity_) + " characters",
+                            longShown_);
+            }
             WriteCsvField(out_, longReason_.view(), layout_.delimiter);
             failed = true;
             break;

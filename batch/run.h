@@ -31,6 +31,7 @@
 #include "batch/options.h"
 #include "batch/output.h"
 #include "csv/csv.h"
+#include "point/decimal_comma.h"
 
 namespace projkit::batch {
 
@@ -42,6 +43,7 @@ struct RowLayout {
     // The latitude and longitude in one field: a plain line's whole text (any form), or a
     // CSV file's pair column.
     bool pairField = false;
+    bool decimalComma = false;  // CSV: the point's numbers read and written with a comma
     std::size_t pointFields = 2;
     const char* fieldCountError = "";
     // CSV: the point's columns, the count of the header's columns, and of the result's.
@@ -54,6 +56,7 @@ struct RowLayout {
           delimiter(options.delimiter),
           dmsSplit(SplitsDmsAngles(options)),
           pairField(!options.csv && PairInOneField(options)),
+          decimalComma(options.decimalComma),
           pointFields(pairField ? 1 : PointFieldCount(options)),
           fieldCountError(FieldCountError(options)),
           resultFields(AddedColumns(options).size() - 1) {}
@@ -74,6 +77,7 @@ struct Worker {
     Output reason;
     std::vector<std::string_view> fields;
     std::string scratch;
+    std::string decimalPoint[kMaxFields];  // the point's fields with decimal points
 };
 
 // One plain line (without its line end) and its '\n'; false when it failed.
@@ -146,14 +150,20 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
                             std::to_string(layout.headerFields),
                         record, out);
     } else {
+        std::string_view given[kMaxFields];
         std::string_view point[kMaxFields];
         for (std::size_t k = 0; k < layout.point.size(); ++k) {
-            point[k] = TrimBlanks(w.fields[layout.point[k]]);
+            given[k] = TrimBlanks(w.fields[layout.point[k]]);
+            point[k] = layout.decimalComma ? point::WithDecimalPoint(given[k], w.decimalPoint[k])
+                                           : given[k];
         }
         w.result.Clear();
         out.Append(record);
         if (w.converter.Convert(point, w.result, w.error, record)) {
             ok = true;
+            if (layout.decimalComma) {
+                point::WithDecimalComma(w.result.data(), w.result.data() + w.result.size());
+            }
             // The result's fields are separated by single blanks; none holds one.
             const std::string_view result = w.result.view();
             // Numbers and zones: the blanks become delimiters, and nothing needs quotes.
@@ -184,6 +194,12 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
                 out.Append(delimiter);  // the empty error column
             }
         } else {
+            // A refusal shows the field as the file holds it, with its comma.
+            for (std::size_t k = 0; k < layout.point.size(); ++k) {
+                if (w.error.text.data() == point[k].data() && point[k].data() != given[k].data()) {
+                    w.error.text = given[k];
+                }
+            }
             WriteCsvFailure(w, layout, w.error.what, w.error.text, out);
         }
     }
@@ -413,7 +429,24 @@ class StreamRun {
     bool DrainLong(bool atEnd);
     void TakeLongPiece(std::string_view piece);
     void FinishLong(bool atInputEnd);
+    // Takes the bytes read into [from, size_): whether the input's line ends are '\n' (at the
+    // first '\n') or a lone '\r' was seen, and a '\r' made a '\n' in a file of old Mac line
+    // ends.
+    void TakeLineEnds(std::size_t from);
+    // Decides on old Mac line ends once enough of the input is in (DecideLineEnds: no '\n' and
+    // a lone '\r' in the first kLineEndLook bytes or the whole input).
+    void DecideLineEnds(bool atEnd);
+    static constexpr std::size_t kLineEndLook = std::size_t{64} << 10;
+    // Refuses an input in UTF-16 or UTF-32 before anything is read from it: false while more
+    // input is needed to tell.
+    bool CheckEncoding(bool atEnd);
 
+    enum class LineEnds { kUndecided, kNewline, kCarriageReturn };
+    LineEnds lineEnds_ = LineEnds::kUndecided;
+    bool loneReturn_ = false;
+    bool encodingChecked_ = false;
+    std::uint64_t longRow_ =
+        0;  // the row number of a long CSV row, counted from 1 after the header
     csv::RecordScanner scanner_;
     std::size_t capacity_;
     std::size_t scanned_ = 0;                       // [0, scanned_) is scanned for record ends

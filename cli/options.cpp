@@ -125,13 +125,47 @@ const std::vector<OptionSpec>& OptionTable() {
          "such as 18S; bands C..M lie south of the equator, N..X north (so\n"
          "18N is a northern zone). Forward: omitted = each point's own zone,\n"
          "printed first on its line. Inverse: omitted = each input line\n"
-         "starts with its zone (ZONE X Y).",
+         "starts with its zone (ZONE X Y). Zones read (here and in files)\n"
+         "may have blanks and leading zeros: 18 S, 018S.",
          [](Options& o, std::string_view v) -> std::string {
-             const std::optional<point::Zone> zone = point::ReadZone(v);
-             if (!zone) {
+             // Read with --hemisphere and --zone-letters, wherever they stand (CheckOptions).
+             if (v.empty()) {
                  return std::string(point::Words(point::Refusal::kNotAZone)) + ": " + Quoted(v);
              }
-             o.convert.zone = std::string(zone->text().view());
+             o.convert.zone = std::string(v);
+             return {};
+         },
+         kMain},
+        {"hemisphere", 0, "H",
+         "where the zones read lie: north or south of the equator (a zone\n"
+         "may then be a bare number, 18; a band letter must agree), or\n"
+         "column: a hemisphere column (N, S, north or south) after the\n"
+         "zone column of a CSV file (ZONE,HEMISPHERE,X,Y)",
+         [](Options& o, std::string_view v) -> std::string {
+             if (EqualsIgnoringCase(v, "north") || EqualsIgnoringCase(v, "n")) {
+                 o.convert.hemisphere = batch::Hemisphere::kNorth;
+             } else if (EqualsIgnoringCase(v, "south") || EqualsIgnoringCase(v, "s")) {
+                 o.convert.hemisphere = batch::Hemisphere::kSouth;
+             } else if (EqualsIgnoringCase(v, "column")) {
+                 o.convert.hemisphere = batch::Hemisphere::kFromColumn;
+             } else {
+                 return "--hemisphere is north, south or column, not " + Quoted(v);
+             }
+             return {};
+         },
+         kMain},
+        {"zone-letters", 0, "L",
+         "what a zone's letter means: band (default: C..X, 18S is 32..40 N)\n"
+         "or hemisphere (N north, S south of the equator, as files of some\n"
+         "tools write 18N and 18S)",
+         [](Options& o, std::string_view v) -> std::string {
+             if (EqualsIgnoringCase(v, "band")) {
+                 o.convert.zoneLetters = batch::ZoneLetters::kBand;
+             } else if (EqualsIgnoringCase(v, "hemisphere")) {
+                 o.convert.zoneLetters = batch::ZoneLetters::kHemisphere;
+             } else {
+                 return "--zone-letters is band or hemisphere, not " + Quoted(v);
+             }
              return {};
          },
          kMain},
@@ -258,9 +292,19 @@ const std::vector<OptionSpec>& OptionTable() {
              return {};
          },
          kCsv},
+        {"decimal-comma", 0, nullptr,
+         "numbers with a decimal comma (40,446), read and written, as\n"
+         "spreadsheets in many languages write them; with a delimiter\n"
+         "other than ',' (such as --delimiter ';')",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.decimalComma = true;
+             return {};
+         },
+         kCsv},
         {"columns", 0, "A,B",
          "the point's columns by header name: LAT,LON, or X,Y, ZONE,X,Y\n"
-         "with -i (default: found by name, see below)",
+         "with -i (default: found by name, see below); a name with a comma\n"
+         "in double quotes: '\"Lat, deg\",Lon'",
          [](Options& o, std::string_view v) -> std::string {
              if (v.empty()) {
                  return "--columns needs the point's column names, such as lat,lon";

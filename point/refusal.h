@@ -17,10 +17,14 @@ namespace projkit::point {
 
 enum class Refusal : std::uint8_t {
     kNone,
-    kNotAZone,            // not 1..60 and a band letter C..X without I and O
-    kNotAZoneHemisphere,  // the standard zones' form: not "18n", "01s", "n" or "s"
-    kNoZone,              // an empty zone where a point needs one (a bad point given back)
-    kLatitudeNotNumber,   // the decimal form
+    kNotAZone,               // not 1..60 and a band letter C..X without I and O
+    kNotAZoneHemisphere,     // the standard zones' form: not "18n", "01s", "n" or "s"
+    kNoZone,                 // an empty zone where a point needs one (a bad point given back)
+    kZoneWithoutBand,        // a zone number alone, with no hemisphere given apart from it
+    kNotAZoneNorthSouth,     // hemisphere letters: not a zone number and N or S
+    kNotAHemisphere,         // a hemisphere column: not N, S, north or south
+    kBandAgainstHemisphere,  // the zone's letter on the other side of the equator than given
+    kLatitudeNotNumber,      // the decimal form
     kLongitudeNotNumber,
     kLatitudeNotDms,  // the deg,min,sec form
     kLongitudeNotDms,

@@ -1,5 +1,7 @@
 #include "point/zone.h"
 
+#include "point/refusal.h"
+
 namespace projkit::point {
 
 namespace {
@@ -11,6 +13,36 @@ char ToUpper(char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (ToUpper(text[i]) != ToUpper(lower[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Zone numbers are at most two digits; leading zeros make three ("018") at the most, as files
+// padded to a width write them.
+constexpr std::size_t kMaxZoneDigits = 3;
 
 }  // namespace
 
@@ -35,6 +67,62 @@ std::optional<Zone> ReadZone(std::string_view text) noexcept {
         return std::nullopt;
     }
     return Zone{number, ToUpper(text.back())};
+}
+
+Refusal ReadZone(std::string_view text, const ZoneReading& reading, Zone& zone) noexcept {
+    text = Trim(text);
+    std::size_t digits = 0;
+    int number = 0;
+    while (digits < text.size() && IsDigit(text[digits])) {
+        number = number * 10 + (text[digits] - '0');
+        if (++digits > kMaxZoneDigits) {
+            return Refusal::kNotAZone;
+        }
+    }
+    const std::string_view letterText = Trim(text.substr(digits));
+    const Refusal notAZone =
+        reading.lettersAreHemispheres ? Refusal::kNotAZoneNorthSouth : Refusal::kNotAZone;
+    if (digits == 0 || number < kFirstZone || number > kLastZone || letterText.size() > 1) {
+        return notAZone;
+    }
+    if (letterText.empty()) {
+        if (reading.hemisphere == 0) {
+            return Refusal::kZoneWithoutBand;
+        }
+        zone = Zone{number, reading.hemisphere == 'S' ? kSouthernStandIn : kNorthernStandIn};
+        return Refusal::kNone;
+    }
+    const char letter = ToUpper(letterText.front());
+    char hemisphere = 0;
+    if (reading.lettersAreHemispheres) {
+        if (letter != 'N' && letter != 'S') {
+            return notAZone;
+        }
+        hemisphere = letter;
+        zone = Zone{number, letter == 'S' ? kSouthernStandIn : kNorthernStandIn};
+    } else {
+        if (!IsBandLetter(letter)) {
+            return notAZone;
+        }
+        zone = Zone{number, letter};
+        hemisphere = zone.southern() ? 'S' : 'N';
+    }
+    if (reading.hemisphere != 0 && reading.hemisphere != hemisphere) {
+        return Refusal::kBandAgainstHemisphere;
+    }
+    return Refusal::kNone;
+}
+
+Refusal ReadHemisphere(std::string_view text, char& hemisphere) noexcept {
+    text = Trim(text);
+    if (EqualsIgnoringCase(text, "n") || EqualsIgnoringCase(text, "north")) {
+        hemisphere = 'N';
+    } else if (EqualsIgnoringCase(text, "s") || EqualsIgnoringCase(text, "south")) {
+        hemisphere = 'S';
+    } else {
+        return Refusal::kNotAHemisphere;
+    }
+    return Refusal::kNone;
 }
 
 Zone::Text Zone::text() const noexcept {

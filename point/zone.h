@@ -7,10 +7,13 @@
 // the engine up with the zone's own text (Zone::Text).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace projkit::point {
+
+enum class Refusal : std::uint8_t;  // point/refusal.h
 
 inline constexpr int kFirstZone = 1;
 inline constexpr int kLastZone = 60;
@@ -38,6 +41,32 @@ struct Zone {
 // 1..60, then one band letter. Legal: "18S", "18s", "1C", "01C", "60X". Not zones: "18",
 // "0N", "61T", "99Z", "-56", "18I", "18O", "18 S", "+18S", "18.0S", "".
 std::optional<Zone> ReadZone(std::string_view text) noexcept;
+
+// How a zone is read where files and tables hold it (CSV files, plain lines, --zone of a file):
+// besides the strict form, blanks around the text and between number and letter ("18 S"),
+// leading zeros ("018S"), and what the letter means or stands in for it. The window's zone field
+// keeps the strict form, which is what it saves and shows.
+struct ZoneReading {
+    // "18N" and "18S" mean north and south of the equator (files of some tools), not the bands N
+    // (0..8 N) and S (32..40 N); every other letter is refused.
+    bool lettersAreHemispheres = false;
+    // The hemisphere given apart from the zone text (a fixed one, or a column of its own): 'N',
+    // 'S', or 0 for none. With one, a bare zone number ("18") is read; a letter must agree.
+    char hemisphere = 0;
+};
+
+// A zone read with a hemisphere and no band stands in the band nearest the equator on its side:
+// N in the north, M in the south, whose false northings and ranges are the hemisphere's.
+inline constexpr char kNorthernStandIn = 'N';
+inline constexpr char kSouthernStandIn = 'M';
+
+// The zone of a text where files hold it (ZoneReading): kNone and the zone, or kNotAZone,
+// kZoneWithoutBand, kNotAZoneNorthSouth or kBandAgainstHemisphere (point/refusal.h).
+Refusal ReadZone(std::string_view text, const ZoneReading& reading, Zone& zone) noexcept;
+
+// A hemisphere as a column of a file gives it: N, S, north or south in either case, blanks
+// around it ignored; 'N' or 'S', or kNotAHemisphere.
+Refusal ReadHemisphere(std::string_view text, char& hemisphere) noexcept;
 
 // Whether the band letter (either case) is one of C..X without I and O.
 bool IsBandLetter(char letter) noexcept;

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongBlankLine", "                \n60 5\n", "\n32V\n"},
         LineCase{"LongLine", "60.000000000 5\n60 5\n",
                  "ERROR: line longer than 8 characters: \"60.00000\"\n32V\n"},
-        LineCase{"Empty", "", ""}),
+        LineCase{"OldMacLineEnds", "60 5\r#a\r1 1", "32V\n#a\n31N\n"}, LineCase{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 class SmallBufferCsvTest : public ::testing::TestWithParam<LineCase> {};
@@ -97,9 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongRowKeptAsAnErrorRow", "lat,lon,n\n60,5,\"aaaaaa\naaaaaaaa\"\r\n1,1,x\n",
                  "lat,lon,n,zone,error\n60,5,\"aaaaaa\naaaaaaaa\",,\"row longer than 16 "
                  "characters: \"\"60,5,\"\"aaaaaa\\x0aaaa\"\"\"\n1,1,x,31N,\n"},
-        LineCase{"LongRowWithQuoteOpenAtEnd", "lat,lon,n\n60,5,\"aaaaaaaaaaaaaaaa",
-                 "lat,lon,n,zone,error\n60,5,\"aaaaaaaaaaaaaaaa\",,\"row longer than 16 "
-                 "characters: \"\"60,5,\"\"aaaaaaaaaa\"\"\"\n"}),
+        LineCase{"LongRowWithQuoteOpenAtEnd", "lat,lon,n\n1,1,x\n60,5,\"aaaaaaaaaaaaaaaa",
+                 "lat,lon,n,zone,error\n1,1,x,31N,\n60,5,\"aaaaaaaaaaaaaaaa\",,\"a quote opened "
+                 "in row 2 after the header is never closed: the rest of the file was read "
+                 "into this row: \"\"60,5,\"\"aaaaaaaaaa\"\"\"\n"},
+        LineCase{"OldMacLineEnds", "lat,lon\r60,5\r1,1\r",
+                 "lat,lon,zone,error\n60,5,32V,\n1,1,31N,\n"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 TEST(ConvertStream, HeaderLongerThanTheBufferIsAUsageError) {
@@ -181,6 +184,13 @@ Options Inverse(std::string zone = {}) {
     return options;
 }
 
+Options InverseHemisphereColumn() {
+    Options options = Inverse();
+    options.csv = true;
+    options.hemisphere = Hemisphere::kFromColumn;
+    return options;
+}
+
 Options Named(std::vector<std::string> columns) {
     Options options;
     options.columns = std::move(columns);
@@ -213,11 +223,24 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"Named", Named({"b", "a"}), "a,b", {1, 0}, ""},
         HeaderCase{"NoLongitude",
                    Options{},
-                   "lat,x",
+                   "lat,z",
                    {},
                    "no longitude column (lon, lng, long or "
                    "longitude) in the header; its columns: "
-                   "\"lat\", \"x\""},
+                   "\"lat\", \"z\"; name the latitude and longitude columns with --columns, "
+                   "such as --columns 'lat,z'"},
+        HeaderCase{"GenericXYWhenNothingPlainer", Options{}, "Y,X,id", {0, 1}, ""},
+        HeaderCase{"ProgramSpellings", Options{}, "LAT_DD,Lon (deg)", {0, 1}, ""},
+        HeaderCase{
+            "UnitsInBrackets", Inverse(), "UTM-Zone,Easting [m],Northing (m)", {0, 1, 2}, ""},
+        HeaderCase{"TwoGenericCandidates",
+                   Options{},
+                   "lat,POINT_X,x",
+                   {},
+                   "two columns for the longitude"},
+        HeaderCase{"NameWithAComma", Named({"Lat, deg", "lon"}), "\"Lat, deg\",lon", {0, 1}, ""},
+        HeaderCase{"HemisphereColumn", InverseHemisphereColumn(), "zone,x,y,n/s", {0, 3, 1, 2}, ""},
+        HeaderCase{"WrongDelimiter", Options{}, "lat;lon", {}, "give --delimiter ';'"},
         HeaderCase{"Twice",
                    Options{},
                    "lon,lat,Longitude",
