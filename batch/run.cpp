@@ -14,7 +14,7 @@ StreamRun::StreamRun(const Options& options, ByteSink& sink, ProgressCallback pr
       layout_(options),
       sink_(sink),
       progress_(std::move(progress)),
-      limits_{limits.recordMax, std::max<std::size_t>(limits.chunk, 1)},
+      limits_{limits.recordMax, std::max<std::size_t>(limits.chunk, 1), limits.threadsAfter},
       threads_(ThreadsFor(options.jobs)),
       buffer_(new char[std::max<std::size_t>(limits.recordMax, 2)]),
       scanner_(options.delimiter),
@@ -109,8 +109,10 @@ void StreamRun::Process(bool atEnd) {
             }
             continue;
         }
-        if (threads_ <= 1) {
-            // On this thread: whole records straight from the buffer, with no scan first.
+        if (threads_ <= 1 || result_.bytesRead <= limits_.threadsAfter) {
+            // On this thread: whole records straight from the buffer, with no scan first. The
+            // first bytes of any input go this way: the threads start only for input longer
+            // than Limits::threadsAfter, and the output of both ways joins in order.
             const std::size_t done = ConvertHere(atEnd);
             if (done > 0) {
                 Consume(done);
@@ -360,8 +362,8 @@ void StreamRun::FinishLong(bool atInputEnd) {
             for (std::size_t i = 0; i <= layout_.resultFields; ++i) {
                 out_.Append(layout_.delimiter);
             }
-            WriteReason(longReason_,
-                        "row longer than " + std::to_string(capacity_) + " characters", longShown_);
+            WriteReason(longReason_, "row longer than " + std::to_string(capacity_) + " characters",
+                        longShown_);
             WriteCsvField(out_, longReason_.view(), layout_.delimiter);
             failed = true;
             break;
