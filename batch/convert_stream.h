@@ -90,11 +90,14 @@ class StreamConverter {
     std::unique_ptr<Impl> impl_;
 };
 
-// Internal room, for tests: the longest line or row held whole (a longer one is an error row)
-// and the size of the pieces handed to worker threads. Defaults: 1 MiB and 64 KiB.
+// Internal room, for tests: the longest line or row held whole (a longer one is an error row),
+// the size of the pieces handed to worker threads, and how much input is converted on the
+// calling thread before worker threads start (Options::jobs above 1 or 0): a single point or a
+// short pipe never pays for starting them. Defaults: 1 MiB, 64 KiB and 256 KiB.
 struct Limits {
     std::size_t recordMax = std::size_t{1} << 20;
     std::size_t chunk = std::size_t{64} << 10;
+    std::size_t threadsAfter = std::size_t{256} << 10;
 };
 Result ConvertStream(const Options& options, ByteSource& source, ByteSink& sink,
                      const ProgressCallback& progress, const Limits& limits);

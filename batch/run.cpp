@@ -14,7 +14,7 @@ StreamRun::StreamRun(const Options& options, ByteSink& sink, ProgressCallback pr
       layout_(options),
       sink_(sink),
       progress_(std::move(progress)),
-      limits_{limits.recordMax, std::max<std::size_t>(limits.chunk, 1)},
+      limits_{limits.recordMax, std::max<std::size_t>(limits.chunk, 1), limits.threadsAfter},
       threads_(ThreadsFor(options.jobs)),
       buffer_(new char[std::max<std::size_t>(limits.recordMax, 2)]),
       scanner_(options.delimiter),
@@ -169,8 +169,10 @@ void StreamRun::Process(bool atEnd) {
             }
             continue;
         }
-        if (threads_ <= 1) {
-            // On this thread: whole records straight from the buffer, with no scan first.
+        if (threads_ <= 1 || result_.bytesRead <= limits_.threadsAfter) {
+            // On this thread: whole records straight from the buffer, with no scan first. The
+            // first bytes of any input go this way: the threads start only for input longer
+            // than Limits::threadsAfter, and the output of both ways joins in order.
             const std::size_t done = ConvertHere(atEnd);
             if (done > 0) {
                 Consume(done);

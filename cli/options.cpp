@@ -252,8 +252,9 @@ const std::vector<OptionSpec>& OptionTable() {
          },
          kMain},
         {"jobs", 'j', "N",
-         "convert on N threads (default 1; 0 = every core); the output is\n"
-         "the same, in input order",
+         "convert on N threads (default 0: every core, once the\n"
+         "input passes 256 KiB; 1: one thread); the output is the\n"
+         "same, in input order",
          [](Options& o, std::string_view v) -> std::string {
              if (!ParseWhole(v, 0, 1024, o.convert.jobs)) {
                  return "jobs must be a whole number from 0 (every core) to 1024, not " + Quoted(v);
@@ -356,6 +357,9 @@ const std::vector<OptionSpec>& OptionTable() {
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
+    // Every core by default: the run starts its threads only for a long input, so a single
+    // point or a short pipe stays on one.
+    o.convert.jobs = 0;
     const std::vector<OptionSpec>& table = OptionTable();
 
     // Applies an option; false (with the error set) when it refuses its value.

@@ -1,9 +1,7 @@
-// Floating-point std::to_chars and std::from_chars, or their equivalents where the standard
-// library has none: the C++ library of the WebAssembly build (em++ 3.1.6) declares them only for
-// integers. With PROJKIT_NO_FLOAT_CHARCONV defined, the texts come from snprintf ("%.*g",
-// "%.*f") and the values from strtof/strtod, which give the same texts and the same correctly
-// rounded values in the C locale, the only locale of that build. Every other build uses the
-// standard functions, so the native results stay exactly as they are.
+// Floating-point texts, read and written the one way every build shares: fast_float reads them
+// (correctly rounded, as strtod and strtof round in the C locale) and std::to_chars writes them,
+// or {fmt} where the C++ library has no floating-point to_chars (the WebAssembly build's). Both
+// writers give printf's texts to the byte, so a text does not depend on the build.
 #pragma once
 
 #include <charconv>
@@ -13,15 +11,15 @@ namespace projkit {
 
 // The text of value with `precision` digits: std::chars_format::general is "%.*g" (significant
 // digits), std::chars_format::fixed is "%.*f" (digits after the point). Returns the end of the
-// text; [first, last) must have room for it.
+// text; when [first, last) has no room for it, returns last (text/text_range.h).
 char* WriteFloating(char* first, char* last, double value, std::chars_format format, int precision);
 
 // Reads the longest decimal number at first (an optional '-', digits with an optional '.', an
-// optional exponent; no '+', no blanks) as std::from_chars with std::chars_format::general reads
-// it: the correctly rounded value, or std::errc::result_out_of_range when the magnitude is
-// beyond the type's range or the value rounds to zero although a digit is not zero;
-// std::errc::invalid_argument when there is no number. The one difference: the fallback takes
-// no "inf" or "nan", which std::from_chars takes.
+// optional exponent; no '+', no blanks) correctly rounded, or "inf", "infinity" or "nan" in any
+// case, as std::from_chars with std::chars_format::general reads them. A finite text whose
+// magnitude is beyond the type's range, or which rounds to zero although a digit is not zero,
+// gives std::errc::result_out_of_range (value is then left as it was); no number gives
+// std::errc::invalid_argument.
 std::from_chars_result ReadFloating(const char* first, const char* last, float& value);
 std::from_chars_result ReadFloating(const char* first, const char* last, double& value);
 

@@ -1,6 +1,6 @@
 #include "text/number_scan.h"
 
-#include "text/float_chars.h"
+#include <fast_float/fast_float.h>
 
 #include <charconv>
 #include <cmath>
@@ -9,10 +9,40 @@
 #include <system_error>
 
 #include "text/char_class.h"
+#include "text/float_chars.h"
 
 namespace projkit {
 
 namespace {
+
+// Whether a digit other than 0 comes before the exponent of the number in [first, last).
+bool HasNonZeroDigit(const char* first, const char* last) {
+    for (const char* p = first; p != last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p >= '1' && *p <= '9') {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename T>
+std::from_chars_result Read(const char* first, const char* last, T& value) {
+    T result{};
+    const fast_float::from_chars_result read = fast_float::from_chars(first, last, result);
+    if (read.ec != std::errc()) {
+        return {read.ptr, read.ec};
+    }
+    // fast_float gives infinity or zero where the value is out of range; std::from_chars says
+    // so and leaves value alone. A written "inf" or a zero of zeros is no such case.
+    // A text was read, so there is a character after any '-'.
+    const char* const start = first + (*first == '-' ? 1 : 0);
+    const bool decimal = IsDigit(*start) || *start == '.';
+    if (decimal && (std::isinf(result) || (result == 0 && HasNonZeroDigit(first, read.ptr)))) {
+        return {read.ptr, std::errc::result_out_of_range};
+    }
+    value = result;
+    return {read.ptr, std::errc()};
+}
 
 // The extent of a decimal number at the start of text, after white space.
 struct NumberExtent {
@@ -119,6 +149,14 @@ std::size_t Scan(std::string_view text, T& value) {
 }
 
 }  // namespace
+
+std::from_chars_result ReadFloating(const char* first, const char* last, float& value) {
+    return Read(first, last, value);
+}
+
+std::from_chars_result ReadFloating(const char* first, const char* last, double& value) {
+    return Read(first, last, value);
+}
 
 std::size_t ScanFloat(std::string_view text, float& value) {
     return Scan(text, value);

@@ -4,10 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/convert_stream.h"
+#include "batch/run.h"
 
 namespace projkit::batch {
 namespace {
@@ -44,14 +48,24 @@ void PrintTo(const LineCase& c, std::ostream* os) {
 
 class SmallBufferTest : public ::testing::TestWithParam<LineCase> {};
 
+// One thread; two threads from the first byte; and two threads that start after the first 12
+// bytes were converted on the calling thread.
+struct ThreadsCase {
+    int jobs;
+    std::size_t threadsAfter;
+};
+constexpr ThreadsCase kThreadsCases[] = {{1, 0}, {2, 0}, {2, 12}};
+
 // A buffer of 8 characters, read one to nine characters at a time, on one thread and on two.
 TEST_P(SmallBufferTest, SameLinesInAnyPieces) {
-    for (const int jobs : {1, 2}) {
+    for (const ThreadsCase threads : kThreadsCases) {
         for (std::size_t piece = 1; piece <= 9; ++piece) {
             Options options = FindZone();
-            options.jobs = jobs;
-            EXPECT_EQ(Convert(options, GetParam().input, piece, Limits{8, 4}), GetParam().output)
-                << "pieces of " << piece << ", " << jobs << " threads";
+            options.jobs = threads.jobs;
+            EXPECT_EQ(Convert(options, GetParam().input, piece, Limits{8, 4, threads.threadsAfter}),
+                      GetParam().output)
+                << "pieces of " << piece << ", " << threads.jobs << " threads after "
+                << threads.threadsAfter << " bytes";
         }
     }
 }
@@ -78,13 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
 class SmallBufferCsvTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(SmallBufferCsvTest, SameRowsInAnyPieces) {
-    for (const int jobs : {1, 2}) {
+    for (const ThreadsCase threads : kThreadsCases) {
         for (std::size_t piece = 1; piece <= 9; ++piece) {
             Options options = FindZone();
             options.csv = true;
-            options.jobs = jobs;
-            EXPECT_EQ(Convert(options, GetParam().input, piece, Limits{16, 8}), GetParam().output)
-                << "pieces of " << piece << ", " << jobs << " threads";
+            options.jobs = threads.jobs;
+            EXPECT_EQ(
+                Convert(options, GetParam().input, piece, Limits{16, 8, threads.threadsAfter}),
+                GetParam().output)
+                << "pieces of " << piece << ", " << threads.jobs << " threads after "
+                << threads.threadsAfter << " bytes";
         }
     }
 }
@@ -129,6 +146,66 @@ TEST(StreamConverter, PushedPiecesGiveTheSameOutput) {
     EXPECT_EQ(result.exitStatus, kExitSomeFailed);
     EXPECT_EQ(result.rows, 3u);
     EXPECT_EQ(result.failedRows, 1u);
+}
+
+// A converter that notes the threads it converts on.
+class ThreadNoter {
+  public:
+    explicit ThreadNoter(const Options&) {}
+    bool Convert(const std::string_view*, Output& out, PointError&, std::string_view) {
+        const std::lock_guard lock(Mutex());
+        Threads().insert(std::this_thread::get_id());
+        out.Append("ok");
+        return true;
+    }
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::set<std::thread::id>& Threads() {
+        static std::set<std::thread::id> threads;
+        return threads;
+    }
+};
+
+// Whether points were converted on a thread other than the caller's: a single point or a short
+// pipe never starts worker threads, a long input does, even with a small first read.
+TEST(Runner, WorkerThreadsOnlyForInputLongerThanTheLimit) {
+    const struct {
+        const char* name;
+        int jobs;
+        std::size_t lines;
+        std::size_t threadsAfter;
+        bool workers;
+    } cases[] = {
+        {"single_point_every_core", 0, 1, Limits{}.threadsAfter, false},
+        {"short_pipe_every_core", 0, 1000, Limits{}.threadsAfter, false},
+        {"long_input_every_core", 0, 100000, Limits{}.threadsAfter, true},
+        {"long_input_one_thread", 1, 100000, Limits{}.threadsAfter, false},
+        {"beyond_a_small_limit", 2, 1000, 100, true},
+    };
+    for (const auto& c : cases) {
+        if (c.workers && std::thread::hardware_concurrency() < 2 && c.jobs == 0) {
+            continue;  // every core is one core
+        }
+        std::string input;
+        for (std::size_t i = 0; i < c.lines; ++i) {
+            input += "60.000 5.000\n";
+        }
+        ThreadNoter::Threads().clear();
+        Options options = FindZone();
+        options.jobs = c.jobs;
+        StringSource source(input, c.lines == 1 ? input.size() : 4096);
+        StringSink sink;
+        {
+            Runner<ThreadNoter> runner(options, sink, {}, Limits{1 << 20, 4096, c.threadsAfter});
+            runner.Pull(source);
+            EXPECT_EQ(runner.Finish().rows, c.lines) << c.name;
+        }
+        const std::set<std::thread::id> seen = ThreadNoter::Threads();
+        const bool workers = seen.size() > 1 || seen.count(std::this_thread::get_id()) == 0;
+        EXPECT_EQ(workers, c.workers) << c.name;
+    }
 }
 
 TEST(ConvertStream, ProgressEveryFewThousandRowsAndCancel) {
