@@ -144,7 +144,8 @@ std::string CheckOptions(const Options& o) {
     } else if (o.decimalComma) {
         return "--decimal-comma needs --csv";
     }
-    if (o.decimalComma && o.dms) {
+    if (o.decimalComma &&
+        (o.angleInput == point::AngleForm::kDms || o.angleOutput == point::AngleOutput::kDms)) {
         return "--decimal-comma cannot be used with deg,min,sec angles, whose parts are "
                "separated by commas";
     }
