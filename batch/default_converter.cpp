@@ -139,10 +139,8 @@ char* DefaultConverter::WriteAngle(char* p, char* last, float angle, point::Axis
 
 bool DefaultConverter::Convert(const std::string_view* fields, Output& out, PointError& error,
                                std::string_view) {
-    // A refusal of the pair's latitude or longitude shows the field that holds both.
-    const std::string_view pair[2] = {fields[0], fields[0]};
-    if (pairField_ && direction_ != Direction::kInverse) {
-        fields = pair;
+    if (pairField_ && direction_ != Direction::kInverse) [[unlikely]] {
+        return ConvertPair(fields[0], out, error);
     }
     switch (direction_) {
         case Direction::kForward:
@@ -155,13 +153,24 @@ bool DefaultConverter::Convert(const std::string_view* fields, Output& out, Poin
     return false;
 }
 
-bool DefaultConverter::ReadLatLong(const std::string_view* fields, float& latitude,
-                                   float& longitude, PointError& error) const {
-    if (pairField_) {
-        // Every refusal of the pair shows the whole field.
-        const point::Refusal refusal = point::ReadPair(fields[0], latitude, longitude);
-        return refusal == point::Refusal::kNone ||
-               error.Set(point::Describe(point::Outcome{refusal, {}, {}}), fields[0]);
+bool DefaultConverter::ConvertPair(std::string_view pair, Output& out, PointError& error) {
+    // A refusal of the pair's latitude or longitude shows the field that holds both.
+    const std::string_view fields[2] = {pair, pair};
+    return direction_ == Direction::kForward ? Forward(fields, out, error)
+                                             : FindZone(fields, out, error);
+}
+
+bool DefaultConverter::ReadPairField(std::string_view pair, float& latitude, float& longitude,
+                                     PointError& error) const {
+    const point::Refusal refusal = point::ReadPair(pair, latitude, longitude);
+    return refusal == point::Refusal::kNone ||
+           error.Set(point::Describe(point::Outcome{refusal, {}, {}}), pair);
+}
+
+inline bool DefaultConverter::ReadLatLong(const std::string_view* fields, float& latitude,
+                                          float& longitude, PointError& error) const {
+    if (pairField_) [[unlikely]] {
+        return ReadPairField(fields[0], latitude, longitude, error);
     }
     point::Refusal refusal =
         point::ReadAngle(fields[0], angleForm_, point::Axis::kLatitude, latitude);

@@ -49,8 +49,13 @@ class DefaultConverter {
     bool Forward(const std::string_view* fields, Output& out, PointError& error);
     bool Inverse(const std::string_view* fields, Output& out, PointError& error);
     bool FindZone(const std::string_view* fields, Output& out, PointError& error);
-    bool ReadLatLong(const std::string_view* fields, float& latitude, float& longitude,
-                     PointError& error) const;
+    // Inlined into Forward and FindZone: it runs for every point.
+    [[gnu::always_inline]] inline bool ReadLatLong(const std::string_view* fields, float& latitude,
+                                                   float& longitude, PointError& error) const;
+    // The pair in one field, out of the way of the common case: every refusal shows the field.
+    [[gnu::noinline]] bool ConvertPair(std::string_view pair, Output& out, PointError& error);
+    [[gnu::noinline]] bool ReadPairField(std::string_view pair, float& latitude, float& longitude,
+                                         PointError& error) const;
     // Sets the record up for a zone unless it already is.
     void UseZone(const point::Zone& zone);
     char* WriteMetres(char* p, char* last, double metres) const;

@@ -61,10 +61,10 @@ const exact::UtmProjection& ExactConverter::InZone(const point::Zone& zone) {
 
 bool ExactConverter::Convert(const std::string_view* fields, Output& out, PointError& error,
                              std::string_view line) {
-    // A refusal of the pair's latitude or longitude shows the field that holds both.
-    const std::string_view pair[2] = {fields[0], fields[0]};
     if (pairField_ && direction_ != Direction::kInverse) {
-        fields = pair;
+        // A refusal of the pair's latitude or longitude shows the field that holds both.
+        const std::string_view pair[2] = {fields[0], fields[0]};
+        return Forward(pair, out, error, line);
     }
     return direction_ == Direction::kInverse ? Inverse(fields, out, error, line)
                                              : Forward(fields, out, error, line);

@@ -179,8 +179,8 @@ const std::vector<OptionSpec>& OptionTable() {
          },
          kMain},
         {"dms", 'd', nullptr,
-         "angles as deg,min,sec (default: decimal degrees); the same as\n"
-         "--angles dms",
+         "angles as deg,min,sec (default: decimal degrees), as\n"
+         "with --angles dms",
          [](Options& o, std::string_view) -> std::string {
              o.convert.angleInput = point::AngleForm::kDms;
              if (!o.angleFormatGiven) {
@@ -536,6 +536,17 @@ std::string ColumnNamesText() {
            "; with --mgrs -i: " + fields(mgrs);
 }
 
+// The header names of a column that holds the pair: "coordinates, coords, ... or the_geom".
+std::string PairNamesText() {
+    const std::vector<std::string_view> names = batch::PairColumnNames();
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 std::string HelpText() {
     std::string text =
         "Usage: projkit-cli [options] [A B]\n"
@@ -588,14 +599,19 @@ std::string HelpText() {
         "Input: latitude then longitude (forward, --find-zone), or X then Y in metres (inverse).\n"
         "Fields are separated by blanks or tabs; in decimal mode a comma also separates, so a\n"
         "two-column CSV works; in deg,min,sec mode the commas belong to the angle\n"
-        "(\"34,12,33.55\" or \"34, 12, 33.55\"). Blank lines and lines starting with '#' are\n"
-        "copied through unchanged.\n"
+        "(\"34,12,33.55\" or \"34, 12, 33.55\"). With --angles any a line holds the pair in any\n"
+        "form (\"40.446, -79.982\", \"40°26'46\"N 79°58'56\"W\", \"POINT (-79.982 40.446)\"),\n"
+        "split at its comma, else where only one place leaves two angles; a hemisphere letter\n"
+        "may put the longitude first. Blank lines and lines starting with '#' are copied\n"
+        "through unchanged.\n"
         "\n" +
         Wrapped(
             "With --csv the first row is a header and the point's columns are found by "
             "name, in any case and with blanks around ignored: " +
             ColumnNamesText() +
-            ". Appended: zone (forward without -z), easting, northing; latitude, "
+            "; or, forward without a latitude column, the pair in one column (" + PairNamesText() +
+            "), or the one column --columns names. Appended: zone (forward without -z), easting, "
+            "northing; latitude, "
             "longitude (-i); zone (--find-zone); convergence, scale (--convergence); mgrs "
             "(--mgrs); and last error, empty unless the row failed. Fields are RFC 4180: "
             "quoted where they hold the delimiter, quotes or line breaks; CRLF or LF; a "
@@ -609,7 +625,10 @@ std::string HelpText() {
         "-9100000..9600000 m (bands N..X) or 900000..19600000 m (bands C..M), and such UTM X/Y\n"
         "given with -i; with -i in band S, a point outside 24..48 degrees north (S is band S,\n"
         "not south: a southern zone takes a band C..M); with -d, parts of both signs\n"
-        "(-79,58,56: write -79,-58,-56) and minutes or seconds of 60 or more.\n"
+        "(-79,58,56: write -79,-58,-56) and minutes or seconds of 60 or more. In any form\n"
+        "(--angles any): minutes or seconds of 60 or more, a sign with a hemisphere letter\n"
+        "(-40.446N), E or W on a latitude and N or S on a longitude, two letters, and text\n"
+        "left over after the angle.\n"
         "\n"
         "A line that cannot be converted gives \"ERROR: ...\" on its output line (with --csv:\n"
         "the reason in the error column) and the run goes on. Exit status: 0 all lines\n"

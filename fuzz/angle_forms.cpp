@@ -3,7 +3,7 @@
 //
 // Properties:
 // - the single- and double-precision readers take the same texts and refuse the others for the
-//   same reason, but for minutes or seconds just below 60 that single precision rounds to 60;
+//   same reason;
 //   the sign of an angle read is its letter's;
 // - every form the writer produces (dms-hemisphere, dm-hemisphere, decimal-hemisphere, for a
 //   latitude, a longitude or an angle on its own, with 0 to 12 decimals) is read back to the
@@ -33,11 +33,6 @@ using projkit::fuzz::Show;
 constexpr AngleOutput kForms[] = {AngleOutput::kDmsHemisphere, AngleOutput::kDmHemisphere,
                                   AngleOutput::kDecimalHemisphere};
 constexpr Axis kAxes[] = {Axis::kLatitude, Axis::kLongitude, Axis::kAngle};
-
-bool IsSixty(Refusal refusal) {
-    return refusal == Refusal::kLatitudeDmsSixty || refusal == Refusal::kLongitudeDmsSixty ||
-           refusal == Refusal::kAngleDmsSixty;
-}
 
 // Half a unit of the last digit a form writes with `decimals`, in degrees, and the rounding of
 // the double arithmetic around it.
@@ -92,9 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char letter = 0;
         const Refusal exactRefusal = ReadAnyAngle(text, axis, exact, &letter);
         const Refusal singleRefusal = ReadAngle(text, AngleForm::kAny, axis, single);
-        FUZZ_CHECK(exactRefusal == singleRefusal ||
-                       (exactRefusal == Refusal::kNone && IsSixty(singleRefusal)),
-                   "the two precisions disagree on " + Show(text));
+        FUZZ_CHECK(exactRefusal == singleRefusal, "the two precisions disagree on " + Show(text));
         if (exactRefusal != Refusal::kNone) {
             continue;
         }
@@ -122,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     float singleLongitude = 0.0f;
     const Refusal exactPair = ReadPair(text, latitude, longitude);
     const Refusal singlePair = ReadPair(text, singleLatitude, singleLongitude);
-    FUZZ_CHECK(exactPair == singlePair || (exactPair == Refusal::kNone && IsSixty(singlePair)),
-               "the two precisions read a pair apart: " + Show(text));
+    FUZZ_CHECK(exactPair == singlePair, "the two precisions read a pair apart: " + Show(text));
 
     // An angle from the bytes, written in each form and read back.
     if (size >= 10) {

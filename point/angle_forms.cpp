@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/char_class.h"
+#include "text/coordinate_text.h"
 #include "text/float_chars.h"
 #include "text/text_range.h"
 
@@ -234,7 +235,17 @@ Refusal ReadParts(std::string_view text, Axis axis, T& angle, char* letter) {
             dms += ',';
             dms += parts.numbers[i];
         }
-        refusal = ReadAngle(dms, AngleForm::kDms, axis, value);
+        // Minutes and seconds below 60 as written: "59.9999994" is 60 in single precision,
+        // and the writer writes such minutes for an angle just below a whole degree.
+        double exact = 0.0;
+        refusal = ReadAngle(dms, AngleForm::kDms, axis, exact);
+        if constexpr (sizeof(T) == sizeof(float)) {
+            if (refusal == Refusal::kNone && !ParseAngle(kAngleDms, dms, value)) {
+                refusal = NotAnAngle(axis);
+            }
+        } else {
+            value = exact;
+        }
     }
     if (refusal != Refusal::kNone) {
         // The parts are plain numbers: only minutes or seconds of 60 or more are refused here.

@@ -6,7 +6,8 @@
 // Reading: ReadAngle with AngleForm::kAny (point/rules.h) reads one such angle. The value is the
 // plain forms' for the same angle, to the bit: "40.446N" reads as "40.446" does in the decimal
 // form, "40°26'46"S" as "-40,-26,-46" does in the deg,min,sec form (single precision as the
-// engine reads it, or double precision for the exact mode).
+// engine reads it, or double precision for the exact mode). Minutes and seconds are below 60 as
+// written, also where single precision rounds them to 60 (which the deg,min,sec form refuses).
 #pragma once
 
 #include <cstddef>

@@ -27,7 +27,9 @@
 #include <utility>
 #include <vector>
 
+#include "point/angle_forms.h"
 #include "point/default_engine.h"
+#include "point/pair.h"
 #include "point/refusal.h"
 #include "point/rules.h"
 #include "point/zone.h"
@@ -35,7 +37,10 @@
 #include "projkit/utm.h"
 #include "resources/project_version.h"
 #include "text/char_class.h"
+#include "text/coordinate_text.h"
+#include "text/float_chars.h"
 #include "text/number_scan.h"
+#include "text/text_range.h"
 
 namespace py = pybind11;
 
@@ -697,20 +702,54 @@ py::tuple FromMgrs(const py::array& references, bool nanErrors, int threads) {
 }
 
 // An angle text as every front end reads it (the point service), in the default mode's single
-// precision.
-double ParseAngleText(const std::string& text, bool dms) {
+// precision. form is a point::AngleForm, axis a point::Axis (the package checks both).
+double ParseAngleText(const std::string& text, int form, int axis) {
     float angle = 0.0f;
-    const point::Refusal refusal =
-        point::ReadAngle(text, dms ? point::AngleForm::kDms : point::AngleForm::kDecimal,
-                         point::Axis::kAngle, angle);
+    const point::Refusal refusal = point::ReadAngle(text, static_cast<point::AngleForm>(form),
+                                                    static_cast<point::Axis>(axis), angle);
     if (refusal != point::Refusal::kNone) {
         throw py::value_error(std::string(point::Words(refusal)) + ": '" + text + "'");
     }
     return angle;
 }
 
-std::string FormatAngleText(double angle, bool dms) {
-    return FormatCoordinate(dms ? kAngleDms : kAngleDecimal, ToFloat(angle));
+// A latitude and longitude in one text, as ParseAngleText reads each.
+py::tuple ParsePairText(const std::string& text) {
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    const point::Refusal refusal = point::ReadPair(text, latitude, longitude);
+    if (refusal != point::Refusal::kNone) {
+        throw py::value_error(std::string(point::Words(refusal)) + ": '" + text + "'");
+    }
+    return py::make_tuple(static_cast<double>(latitude), static_cast<double>(longitude));
+}
+
+// form is a point::AngleOutput, axis a point::Axis; decimals -1 for the form's own. The
+// window's forms take the angle in single precision as the window holds it, the hemisphere
+// forms in double precision as given.
+std::string FormatAngleText(double angle, int form, int axis, int decimals) {
+    const auto output = static_cast<point::AngleOutput>(form);
+    char text[point::kAngleTextMax + 64];
+    char* const last = text + sizeof text;
+    char* end = text;
+    switch (output) {
+        case point::AngleOutput::kDecimal:
+            end = decimals < 0 ? FormatCoordinateTo(text, last, kAngleDecimal, ToFloat(angle))
+                               : WriteFloating(text, last, static_cast<double>(ToFloat(angle)),
+                                               std::chars_format::fixed, decimals);
+            break;
+        case point::AngleOutput::kDms:
+            end = FormatCoordinateTo(text, last, kAngleDms, ToFloat(angle),
+                                     decimals < 0 ? 1 : decimals);
+            break;
+        case point::AngleOutput::kDmsHemisphere:
+        case point::AngleOutput::kDmHemisphere:
+        case point::AngleOutput::kDecimalHemisphere:
+            end = point::WriteAngle(text, last, angle, output, static_cast<point::Axis>(axis),
+                                    decimals);
+            break;
+    }
+    return std::string(text, end);
 }
 
 int SpheroidIndexOf(const py::object& spheroid) {
@@ -824,6 +863,7 @@ PYBIND11_MODULE(_projkit, m) {
     m.def("to_mgrs", &ToMgrs);
     m.def("from_mgrs", &FromMgrs);
     m.def("parse_angle", &ParseAngleText);
+    m.def("parse_pair", &ParsePairText);
     m.def("format_angle", &FormatAngleText);
     m.def("spheroid_index", &SpheroidIndexOf);
     m.def("zone_text", &ZoneTextFor);

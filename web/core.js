@@ -3,6 +3,10 @@
 // module and hands its functions texts and numbers. Every number and text the page shows comes
 // from here; nothing is computed in JavaScript.
 (function (root) {
+  // The names of projkit-cli's --angles and --angle-format, in the order of the core's forms.
+  const ANGLE_FORMS = ["decimal", "dms", "any"];
+  const ANGLE_OUTPUTS = ["decimal", "dms", "dms-hemisphere", "decimal-hemisphere", "dm-hemisphere"];
+
   // The module needs no JavaScript of its own: the memory-growth notice needs no answer, and an
   // exit would be a fault of the core, reported as such.
   function importsFor(module) {
@@ -117,7 +121,9 @@
     // options: direction (0 forward, 1 inverse, 2 each point's zone), dms, spheroid, zone (""
     // for each point's own), precision (-1 for the window's texts, else digits after the point,
     // as projkit-cli -p), delimiter (one character, "," unless given), columns (the point's
-    // column names as projkit-cli --columns takes them, "" or none: found by name).
+    // column names as projkit-cli --columns takes them, "" or none: found by name), angles (how
+    // angles are read, as projkit-cli --angles: "decimal", "dms", "any"; none: as dms says) and
+    // angleFormat (how they are written, as projkit-cli --angle-format; none: as dms says).
     csvStart(options) {
       const zone = this.put(options.zone);
       const columns = this.put(options.columns ?? "", zone);
@@ -131,6 +137,8 @@
         precision,
         delimiter,
         columns,
+        ANGLE_FORMS.indexOf(options.angles ?? ""),
+        ANGLE_OUTPUTS.indexOf(options.angleFormat ?? ""),
       );
       return { ok: ok === 1 };
     }

@@ -52,11 +52,14 @@ int PutText(std::string_view text) {
 // the zone of each latitude/longitude (projkit-cli --find-zone); angles as deg,min,sec when
 // dms is 1; precision -1 for the default (metres as the window writes them, angles with 7
 // decimals), else digits after the point (projkit-cli -p); the delimiter's character code
-// (projkit-cli --delimiter). pk_io holds the zone text (empty for each point's own) followed by the
-// point's column names as projkit-cli --columns takes them (empty: found by name). Returns 0 when
-// the options cannot go together (pk_csv_finish then gives the reason).
+// (projkit-cli --delimiter); angleInput -1 for the form dms names, else 0 decimal, 1 deg,min,sec,
+// 2 any form people write (projkit-cli --angles); angleOutput -1 for the form dms names, else
+// a point::AngleOutput (projkit-cli --angle-format). pk_io holds the zone text (empty for each
+// point's own) followed by the point's column names as projkit-cli --columns takes them (empty:
+// found by name). Returns 0 when the options cannot go together (pk_csv_finish then gives the
+// reason).
 PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength, int precision,
-                           int delimiter, int columnsLength) {
+                           int delimiter, int columnsLength, int angleInput, int angleOutput) {
     g_run = std::make_unique<Run>();
     batch::Options options;
     options.csv = true;
@@ -64,6 +67,12 @@ PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength,
                         : direction == 2 ? batch::Direction::kFindZone
                                          : batch::Direction::kInverse;
     batch::SetWindowAngles(options, dms == 1);
+    if (angleInput >= 0 && angleInput <= static_cast<int>(point::AngleForm::kAny)) {
+        options.angleInput = static_cast<point::AngleForm>(angleInput);
+    }
+    if (angleOutput >= 0 && angleOutput <= static_cast<int>(point::AngleOutput::kDmHemisphere)) {
+        options.angleOutput = static_cast<point::AngleOutput>(angleOutput);
+    }
     options.spheroid = static_cast<projkit::SpheroidIndex>(spheroid);
     const std::size_t ioSize = static_cast<std::size_t>(pk_io_size());
     const std::size_t zoneSize =

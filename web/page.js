@@ -268,6 +268,9 @@
       zonesOnly: $("csv-zones-only").checked,
       delimiter: $("csv-delimiter").value,
       columns: $("csv-columns").value,
+      // "": as the angle format above
+      angles: $("csv-angles").value,
+      angleFormat: $("csv-angle-format").value,
     };
   }
 

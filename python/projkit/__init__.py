@@ -57,6 +57,7 @@ __all__ = [
     "to_latlon",
     "find_zone",
     "parse_angle",
+    "parse_pair",
     "format_angle",
     "to_mgrs",
     "from_mgrs",
@@ -445,26 +446,88 @@ def from_mgrs(reference, errors="raise", threads=None):
     return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
 
 
-def parse_angle(text, dms=False):
+# The point service's forms and axes, by the names projkit-cli gives them.
+_ANGLE_FORMS = {"decimal": 0, "dms": 1, "any": 2}
+_ANGLE_OUTPUTS = {"decimal": 0, "dms": 1, "dms-hemisphere": 2, "decimal-hemisphere": 3,
+                  "dm-hemisphere": 4}
+_AXES = {"latitude": 0, "longitude": 1, None: 2}
+
+
+def _choice(name, value, choices):
+    if value not in choices:
+        names = ", ".join(repr(c) for c in choices if c is not None)
+        raise ValueError(f"{name} must be one of {names}, not {value!r}")
+    return choices[value]
+
+
+def _form(form, dms, choices):
+    """form= by name, or the window's two forms by dms=."""
+    if form is None:
+        return choices["dms" if dms else "decimal"]
+    if dms:
+        raise ValueError("give dms=True or form=, not both")
+    return _choice("form", form, choices)
+
+
+def parse_angle(text, dms=False, form=None, axis=None):
     """An angle text to degrees, as projkit-cli reads it: decimal ("34.2093", wholly a number)
     or with dms=True degrees, minutes and seconds ("34,12,33.55"; a southern or western angle
-    carries the minus on every part, "-34,-12,-33.55"). The value is single precision (as a
-    float), as the window reads it. A text or an array of texts; ValueError for a text that is
-    not an angle."""
+    carries the minus on every part, "-34,-12,-33.55"). form="any" reads the forms people write
+    ("40°26'46"N", "N 40 26.767", "40:26:46N", "40.446S", "−79.982"); with axis="latitude" or
+    "longitude" a hemisphere letter of the other kind is refused. The value is single precision
+    (as a float), as the window reads it, and equal to the plain forms' for the same angle. A
+    text or an array of texts; ValueError for a text that is not an angle.
+
+    >>> parse_angle("40 26 46S", form="any") == parse_angle("-40,-26,-46", dms=True)
+    True
+    """
+    code = _form(form, dms, _ANGLE_FORMS)
+    axis_code = _choice("axis", axis, _AXES)
     if isinstance(text, str):
-        return _projkit.parse_angle(text, bool(dms))
+        return _projkit.parse_angle(text, code, axis_code)
     texts = _texts("text", text)[0]
-    return _np.array([_projkit.parse_angle(str(t), bool(dms)) for t in texts.reshape(-1)],
+    return _np.array([_projkit.parse_angle(str(t), code, axis_code) for t in texts.reshape(-1)],
                      dtype=_np.float64).reshape(texts.shape)
 
 
-def format_angle(angle, dms=False):
+def parse_pair(text):
+    """A latitude and longitude in one text, as web maps copy them and GIS programs write them,
+    to (lat, lon): "40.446, -79.982", "40°26'46.3"N 79°58'56.0"W" (letters may put the
+    longitude first), WKT "POINT (-79.982 40.446)". Each angle as parse_angle(form="any") reads
+    it. A text, or an array of texts for two arrays; ValueError for a text that is no pair.
+
+    >>> parse_pair("POINT (-79.982 40.446)") == parse_pair("40.446, -79.982")
+    True
+    """
+    if isinstance(text, str):
+        return _projkit.parse_pair(text)
+    texts = _texts("text", text)[0]
+    pairs = [_projkit.parse_pair(str(t)) for t in texts.reshape(-1)]
+    lat = _np.array([p[0] for p in pairs], dtype=_np.float64).reshape(texts.shape)
+    lon = _np.array([p[1] for p in pairs], dtype=_np.float64).reshape(texts.shape)
+    return lat, lon
+
+
+def format_angle(angle, dms=False, form=None, axis=None, decimals=None):
     """Degrees to text as the window writes angles: "%g" ("34.2093"), or with dms=True
     degrees, minutes and seconds to a tenth of a second ("34,12,33.6"; the seconds are not
-    carried, so "34,11,60.0" can appear). The angle is rounded to single precision first. A
-    str for a scalar, else a numpy array of str."""
+    carried, so "34,11,60.0" can appear); the angle is rounded to single precision first.
+    form= names a form instead: "decimal", "dms", or one with a hemisphere letter,
+    "dms-hemisphere" ("40°26'46.30"N"), "dm-hemisphere" ("40°26.7720'N") and
+    "decimal-hemisphere" ("40.446200°N"), written from the double as given, carried, and read
+    back by parse_angle(form="any") to within half the last digit; the letter is N/S with
+    axis="latitude", E/W with "longitude", and a minus without a letter otherwise. decimals:
+    the digits of the last part (seconds, minutes or degrees). A str for a scalar, else a
+    numpy array of str.
+
+    >>> format_angle(-79.98222, form="dm-hemisphere", axis="longitude", decimals=3)
+    "79°58.933'W"
+    """
+    code = _form(form, dms, _ANGLE_OUTPUTS)
+    axis_code = _choice("axis", axis, _AXES)
+    digits = -1 if decimals is None else _whole("decimals", decimals, 0, 17)
     array = _numbers("angle", angle)
     if array.ndim == 0:
-        return _projkit.format_angle(float(array), bool(dms))
-    texts = [_projkit.format_angle(float(a), bool(dms)) for a in array.reshape(-1)]
+        return _projkit.format_angle(float(array), code, axis_code, digits)
+    texts = [_projkit.format_angle(float(a), code, axis_code, digits) for a in array.reshape(-1)]
     return _np.array(texts, dtype=str).reshape(array.shape)

@@ -1,7 +1,7 @@
 # Type stubs of projkit (see __init__.py for the full docstrings). Scalars in, Python scalars
 # out; arrays (or anything numpy takes as one) in, numpy arrays out. The scalar overloads come
 # first: a float is also array-like, and mypy takes the first overload that fits.
-from typing import Any, Literal, Sequence, Union, overload
+from typing import Any, Literal, Optional, Sequence, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -89,17 +89,32 @@ def from_mgrs(reference: str, errors: Errors = ...,  # type: ignore[misc]
 def from_mgrs(reference: Texts, errors: Errors = ...,
               threads: Threads = ...) -> tuple[FloatArray, FloatArray]: ...
 
-@overload
-def parse_angle(text: str, dms: bool = ...) -> float:  # type: ignore[misc]
-    """An angle text (decimal or deg,min,sec) to degrees, single precision."""
-@overload
-def parse_angle(text: Texts, dms: bool = ...) -> FloatArray: ...
+AngleForm = Literal["decimal", "dms", "any"]
+AngleOutput = Literal["decimal", "dms", "dms-hemisphere", "dm-hemisphere", "decimal-hemisphere"]
+Axis = Optional[Literal["latitude", "longitude"]]
 
 @overload
-def format_angle(angle: Scalar, dms: bool = ...) -> str:  # type: ignore[misc]
-    """Degrees to text as the window writes them."""
+def parse_angle(text: str, dms: bool = ..., form: Optional[AngleForm] = ...,  # type: ignore[misc]
+                axis: Axis = ...) -> float:
+    """An angle text (decimal, deg,min,sec, or any form people write) to degrees."""
 @overload
-def format_angle(angle: Numbers, dms: bool = ...) -> TextArray: ...
+def parse_angle(text: Texts, dms: bool = ..., form: Optional[AngleForm] = ...,
+                axis: Axis = ...) -> FloatArray: ...
+
+@overload
+def parse_pair(text: str) -> tuple[float, float]:  # type: ignore[misc]
+    """A latitude and longitude in one text to (lat, lon)."""
+@overload
+def parse_pair(text: Texts) -> tuple[FloatArray, FloatArray]: ...
+
+@overload
+def format_angle(angle: Scalar, dms: bool = ...,  # type: ignore[misc]
+                 form: Optional[AngleOutput] = ..., axis: Axis = ...,
+                 decimals: Optional[int] = ...) -> str:
+    """Degrees to text as the window writes them, or in a hemisphere form."""
+@overload
+def format_angle(angle: Numbers, dms: bool = ..., form: Optional[AngleOutput] = ...,
+                 axis: Axis = ..., decimals: Optional[int] = ...) -> TextArray: ...
 
 @overload
 def split_zone(zone: str, standard_zones: bool = ...) -> tuple[int, str, bool]:  # type: ignore[misc]

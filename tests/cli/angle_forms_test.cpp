@@ -126,6 +126,38 @@ INSTANTIATE_TEST_SUITE_P(Table, AngleFormTest, ::testing::ValuesIn(LoadAngleForm
                              return name;
                          });
 
+// The pair's column: found by its name where the header has no latitude column, or named alone
+// in --columns, in every --angles form; a latitude column takes precedence.
+TEST(PairColumn, FoundByNameOrNamedAlone) {
+    struct Row {
+        const char* header;
+        std::vector<std::string> args;
+        const char* added;  // the columns the row gains
+    };
+    const std::string pair = "\"40.446, -79.982\"";
+    const char* const point = ",17T,586328.730442735,4477758.39213911,\n";
+    const Row rows[] = {
+        {"id,coordinates", {}, point},
+        {"id,Location", {"--angles", "dms"}, point},
+        {"id,latlng", {"--angles", "any"}, point},
+        {"id,where", {"--columns", "where"}, point},
+        {"id,WKT", {}, point},  // a plain pair in a WKT column reads as a pair
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"--csv"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const std::string file = std::string(row.header) + "\n1," + pair + "\n";
+        const CliRun run = RunCli(args, file);
+        EXPECT_EQ(AddedColumns(run.out, file), row.added) << row.header << "\n" << run.err;
+    }
+    const std::string wkt = "id,geometry\n1,POINT (-79.982 40.446)\n";
+    EXPECT_EQ(AddedColumns(RunCli({"--csv"}, wkt).out, wkt), point);
+    // a latitude column takes precedence: then the longitude's is missing
+    const CliRun both = RunCli({"--csv"}, "lat,coordinates\n40,\"40.446, -79.982\"\n");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_THAT(both.err, HasSubstr("no longitude column"));
+}
+
 // What each output form writes reads back with --angles any to the same point, to the digits
 // written: inverse in the form, then forward again (in double precision: the default engine's
 // single-precision angles alone move a point by up to half a metre).

@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"NameMatchesTwoColumns", {"--csv"}, "lat,latitude,lon\n1,2,3\n", "", kUsage},
         CliCase{"NoZoneColumnForInverse", {"--csv", "-i"}, "x,y\n1,2\n", "", kUsage},
         CliCase{"NamedColumnMissing", {"--csv", "--columns", "a,b"}, "a,c\n1,2\n", "", kUsage},
-        CliCase{"ColumnsWrongCount", {"--csv", "--columns", "a"}, "a\n1\n", "", kUsage},
+        // one name is the pair's column; three are too many for a latitude and longitude
+        CliCase{"ColumnsWrongCount", {"--csv", "--columns", "a,b,c"}, "a,b,c\n1,2,3\n", "", kUsage},
         CliCase{"ColumnsWithoutCsv", {"--columns", "a,b"}, "", "", kUsage},
         CliCase{"DelimiterWithoutCsv", {"--delimiter", ";"}, "", "", kUsage},
         CliCase{"DelimiterTwoCharacters", {"--csv", "--delimiter", ";;"}, "", "", kUsage},

@@ -10,6 +10,7 @@
 #include "point/pair.h"
 #include "point/refusal.h"
 #include "point/rules.h"
+#include "text/coordinate_text.h"
 
 namespace projkit::point {
 namespace {
@@ -113,6 +114,19 @@ TEST(AnyAngle, RefusalsNameTheReason) {
         float single = 0.0f;
         EXPECT_EQ(ReadAngle(row.text, AngleForm::kAny, row.axis, single), row.refusal) << row.text;
     }
+}
+
+// Minutes just below 60 round to 60 in single precision, which the deg,min,sec form refuses;
+// the writer writes them for an angle just below a whole degree, so they are read, with the
+// engine's value.
+TEST(AnyAngle, MinutesJustBelowSixtyAreTaken) {
+    float single = 0.0f;
+    ASSERT_EQ(ReadAngle("89°59.99999994'N", AngleForm::kAny, kLat, single), Refusal::kNone);
+    float engine = 0.0f;
+    ASSERT_TRUE(ParseAngle(kAngleDms, "89,59.99999994", engine));
+    EXPECT_EQ(single, engine);
+    EXPECT_EQ(ReadAngle("89,59.99999994", AngleForm::kDms, kLat, single),
+              Refusal::kLatitudeDmsSixty);
 }
 
 TEST(AnyAngle, WritesTheHemisphereFormsCarried) {

@@ -38,3 +38,7 @@ assert_type(projkit.from_mgrs(["18TWK8536028236"]),
             tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]])
 assert_type(projkit.parse_angle("34,12,33.55", dms=True), float)
 assert_type(projkit.format_angle(lat), npt.NDArray[np.str_])
+assert_type(projkit.parse_angle("40.446N", form="any", axis="latitude"), float)
+assert_type(projkit.parse_pair("40.446, -79.982"), tuple[float, float])
+assert_type(projkit.format_angle(40.4462, form="dms-hemisphere", axis="latitude", decimals=2),
+            str)

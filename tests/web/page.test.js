@@ -530,6 +530,41 @@ test("the CLI's other --csv options: delimiter, columns, each point's zone, up t
   await page.close();
 });
 
+// The table of angles as people write them (tests/data/angle_forms.tsv), in one file: each row
+// converts, or is refused, as projkit-cli --csv --angles any converts it; and the forms written.
+test("angles as people write them, and the forms with a hemisphere letter: projkit-cli's output", async () => {
+  const rows = fs
+    .readFileSync(path.join(__dirname, "..", "data", "angle_forms.tsv"), "utf8")
+    .split("\n")
+    .filter((line) => line && !line.startsWith("#"))
+    .slice(1)
+    .map((line) => line.split("\t"))
+    .filter(([, axis]) => axis !== "pair");
+  const quote = (text) => `"${text.replace(/"/g, '""')}"`;
+  const lines = ["name,lat,lon"];
+  for (const [name, axis, text] of rows) {
+    lines.push(`${quote(name)},${quote(axis === "latitude" ? text : "40")},${quote(axis === "latitude" ? "-75" : text)}`);
+  }
+  const angles = tempFile("angles.csv", lines.join("\n") + "\n");
+  const pairs = tempFile("pairs.csv", 'id,coordinates\n1,"40.446, -79.982"\n2,"POINT (-79.98 40.44)"\n3,"40 26 30 20"\n');
+  const utm = tempFile("utm-forms.csv", "zone,easting,northing\n18T,584957.62,4477805.07\n56H,334369.08,6250948.1\n");
+  const page = await freshPage();
+  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("Clarke 1866");
+  await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(true);
+  await page.getByRole("combobox", { name: "Angles read:" }).selectOption("any");
+  for (const file of [angles, pairs]) {
+    const got = await convertInPage(page, file);
+    assert.strictEqual(got.toString(), cliCsv(["-e", "2", "--angles", "any"], file).toString());
+  }
+  await radio(page, "UTM to LL").check();
+  for (const form of ["dms-hemisphere", "dm-hemisphere", "decimal-hemisphere"]) {
+    await page.getByRole("combobox", { name: "Angles written:" }).selectOption(form);
+    const got = await convertInPage(page, utm);
+    assert.strictEqual(got.toString(), cliCsv(["-e", "2", "-i", "--angle-format", form], utm).toString(), form);
+  }
+  await page.close();
+});
+
 test("a file that is no CSV, or empty: a short printable message, the progress bar empty, nothing offered", async () => {
   const binary = Buffer.alloc(20000);
   for (let i = 0; i < binary.length; ++i) binary[i] = (i * 7919) % 256;
