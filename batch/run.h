@@ -86,7 +86,11 @@ bool ConvertPlainLine(Worker<Converter>& w, const RowLayout& layout, std::string
     } else {
         std::string_view fields[kMaxFields];
         const char* error = nullptr;
-        const std::size_t count = SplitLine(line, layout.dmsSplit, fields, error);
+        // A point of one field (an MGRS reference) is the whole line, blanks between its groups
+        // and all ("18T WL 84514 03918").
+        const std::size_t count = layout.pointFields == 1
+                                      ? (fields[0] = TrimBlanks(line), std::size_t{1})
+                                      : SplitLine(line, layout.dmsSplit, fields, error);
         if (error != nullptr) {
             WriteError(out, error, line);
             ok = false;

@@ -7,9 +7,9 @@
 
 #include "batch/convert_stream.h"
 #include "batch/default_converter.h"
-#include "batch/line_fields.h"
 #include "batch/exact_converter.h"
 #include "batch/exact_stream.h"
+#include "batch/line_fields.h"
 #include "cli/options.h"
 #include "resources/project_version.h"
 
@@ -63,8 +63,11 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!options.positionals.empty()) {
-        return options.convert.exact ? ConvertValues<batch::ExactConverter>(options)
-                                     : ConvertValues<batch::DefaultConverter>(options);
+        if (options.convert.exact) {
+            return ConvertValues<batch::ExactConverter>(options);
+        }
+        return options.convert.mgrs ? ConvertValues<batch::DefaultMgrsConverter>(options)
+                                    : ConvertValues<batch::DefaultConverter>(options);
     }
     batch::FdSource in(STDIN_FILENO);
     batch::FdSink out(STDOUT_FILENO);
