@@ -117,8 +117,15 @@
     // options: direction (0 forward, 1 inverse, 2 each point's zone), dms, spheroid, zone (""
     // for each point's own), precision (-1 for the window's texts, else digits after the point,
     // as projkit-cli -p), delimiter (one character, "," unless given), columns (the point's
-    // column names as projkit-cli --columns takes them, "" or none: found by name).
+    // column names as projkit-cli --columns takes them, "" or none: found by name),
+    // decimalComma (numbers such as 40,446, projkit-cli --decimal-comma), hemisphere (0 from the
+    // zone's band, 1 north, 2 south, 3 a hemisphere column: projkit-cli --hemisphere) and
+    // zoneLetters (0 bands, 1 N and S as hemispheres: projkit-cli --zone-letters).
     csvStart(options) {
+      if (this.e.pk_csv_forms) {
+        this.e.pk_csv_forms(options.decimalComma ? 1 : 0, options.hemisphere ?? 0,
+          options.zoneLetters ?? 0);
+      }
       const zone = this.put(options.zone);
       const columns = this.put(options.columns ?? "", zone);
       const precision = options.precision ?? -1;
