@@ -146,7 +146,8 @@ void StreamRun::DecideLineEnds(bool atEnd) {
 }
 
 bool StreamRun::CheckEncoding(bool atEnd) {
-    if (size_ < kEncodingBytes && !atEnd) {
+    // A buffer smaller than that (only tests make one) tells from what it holds.
+    if (size_ < std::min(kEncodingBytes, capacity_) && !atEnd) {
         return false;
     }
     encodingChecked_ = true;

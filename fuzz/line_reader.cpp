@@ -192,7 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
     const Options options = OptionsFrom(optionBits);
-    if (!ForeignEncoding(input).empty()) {
+    // The run tells the encoding from its first buffer-full, at most 4 bytes.
+    if (!ForeignEncoding(input.substr(0, bufferSize)).empty()) {
         // UTF-16 and UTF-32 are refused before anything is written.
         int status = -1;
         const std::string output = RunConverter(input, bufferSize, chunk, options, status);

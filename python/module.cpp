@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "point/decimal_comma.h"
 #include "point/default_engine.h"
 #include "point/refusal.h"
 #include "point/rules.h"
@@ -709,6 +710,12 @@ double ParseAngleText(const std::string& text, bool dms) {
     return angle;
 }
 
+// A number text with a decimal comma ("40,446") as the point service reads it, with a point.
+std::string DecimalPointText(const std::string& text) {
+    std::string scratch;
+    return std::string(point::WithDecimalPoint(text, scratch));
+}
+
 std::string FormatAngleText(double angle, bool dms) {
     return FormatCoordinate(dms ? kAngleDms : kAngleDecimal, ToFloat(angle));
 }
@@ -825,6 +832,7 @@ PYBIND11_MODULE(_projkit, m) {
     m.def("from_mgrs", &FromMgrs);
     m.def("parse_angle", &ParseAngleText);
     m.def("format_angle", &FormatAngleText);
+    m.def("decimal_point", &DecimalPointText);
     m.def("spheroid_index", &SpheroidIndexOf);
     m.def("zone_text", &ZoneTextFor);
     m.def("split_zones", &SplitZones);

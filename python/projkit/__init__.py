@@ -445,16 +445,25 @@ def from_mgrs(reference, errors="raise", threads=None):
     return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
 
 
-def parse_angle(text, dms=False):
+def parse_angle(text, dms=False, decimal_comma=False):
     """An angle text to degrees, as projkit-cli reads it: decimal ("34.2093", wholly a number)
     or with dms=True degrees, minutes and seconds ("34,12,33.55"; a southern or western angle
-    carries the minus on every part, "-34,-12,-33.55"). The value is single precision (as a
-    float), as the window reads it. A text or an array of texts; ValueError for a text that is
-    not an angle."""
+    carries the minus on every part, "-34,-12,-33.55"). With decimal_comma=True a decimal
+    angle may have a decimal comma ("40,446", as projkit-cli --decimal-comma reads it; not with
+    dms, whose parts are separated by commas). The value is single precision (as a float), as
+    the window reads it. A text or an array of texts; ValueError for a text that is not an
+    angle."""
+    if decimal_comma and dms:
+        raise ValueError("decimal_comma cannot be used with dms: deg,min,sec parts are "
+                         "separated by commas")
+
+    def read(t):
+        return _projkit.parse_angle(_projkit.decimal_point(t) if decimal_comma else t, bool(dms))
+
     if isinstance(text, str):
-        return _projkit.parse_angle(text, bool(dms))
+        return read(text)
     texts = _texts("text", text)[0]
-    return _np.array([_projkit.parse_angle(str(t), bool(dms)) for t in texts.reshape(-1)],
+    return _np.array([read(str(t)) for t in texts.reshape(-1)],
                      dtype=_np.float64).reshape(texts.shape)
 
 

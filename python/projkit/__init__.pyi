@@ -90,10 +90,11 @@ def from_mgrs(reference: Texts, errors: Errors = ...,
               threads: Threads = ...) -> tuple[FloatArray, FloatArray]: ...
 
 @overload
-def parse_angle(text: str, dms: bool = ...) -> float:  # type: ignore[misc]
+def parse_angle(text: str, dms: bool = ...,  # type: ignore[misc]
+                decimal_comma: bool = ...) -> float:
     """An angle text (decimal or deg,min,sec) to degrees, single precision."""
 @overload
-def parse_angle(text: Texts, dms: bool = ...) -> FloatArray: ...
+def parse_angle(text: Texts, dms: bool = ..., decimal_comma: bool = ...) -> FloatArray: ...
 
 @overload
 def format_angle(angle: Scalar, dms: bool = ...) -> str:  # type: ignore[misc]
