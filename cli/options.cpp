@@ -86,7 +86,7 @@ const std::vector<OptionSpec>& OptionTable() {
          "such as 18S; bands C..M lie south of the equator, N..X north (so\n"
          "18N is a northern zone). Forward: omitted = each point's own zone,\n"
          "printed first on its line. Inverse: omitted = each input line\n"
-         "starts with its zone (ZONE X Y). Zones read (here and in files)\n"
+         "starts with its zone (ZONE X Y). Zones read (here and in CSV files)\n"
          "may have blanks and leading zeros: 18 S, 018S.",
          [](Options& o, std::string_view v) -> std::string {
              // Read with --hemisphere and --zone-letters, wherever they stand (CheckOptions).
