@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "point/refusal.h"
 #include "point/zone.h"
@@ -35,7 +36,39 @@ void SetError(std::string* error, const char* what) {
     }
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 }  // namespace
+
+bool CompactMgrs(std::string_view reference, std::string& compact) {
+    compact.clear();
+    std::vector<std::size_t> breaks;  // where blanks stood, as positions in compact
+    for (const char c : reference) {
+        if (IsBlank(c)) {
+            if (!compact.empty() && (breaks.empty() || breaks.back() != compact.size())) {
+                breaks.push_back(compact.size());
+            }
+            continue;
+        }
+        compact += c;
+    }
+    if (!breaks.empty() && breaks.back() == compact.size()) {
+        breaks.pop_back();  // blanks at the end
+    }
+    // The square's digits run from after the last letter to the end; a blank among them stands
+    // between the easting's and the northing's halves, or the digits would be read otherwise.
+    const std::size_t lastLetter = compact.find_last_not_of("0123456789");
+    const std::size_t digitsStart = lastLetter == std::string::npos ? 0 : lastLetter + 1;
+    const std::size_t digits = compact.size() - digitsStart;
+    for (const std::size_t at : breaks) {
+        if (at > digitsStart && at < compact.size() && (at - digitsStart) * 2 != digits) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The one table of defining values: projkit-cli --exact and the Python module convert through
 // this library, so all of them give the same bits.
@@ -237,7 +270,12 @@ bool MgrsInverse(std::string_view reference, LatLongDegrees& point, std::string*
         double easting = 0.0;
         double northing = 0.0;
         int precision = 0;
-        MGRS::Reverse(std::string(reference), zone, north, easting, northing, precision, true);
+        std::string compact;
+        if (!CompactMgrs(reference, compact)) {
+            SetError(error, "not an MGRS reference: a blank among its digits splits them unevenly");
+            return false;
+        }
+        MGRS::Reverse(compact, zone, north, easting, northing, precision, true);
         if (zone == UTMUPS::INVALID) {
             SetError(error, "not an MGRS reference");
             return false;
@@ -251,6 +289,56 @@ bool MgrsInverse(std::string_view reference, LatLongDegrees& point, std::string*
     } catch (const GeographicErr& e) {
         SetError(error, e.what());
         return false;
+    }
+    return true;
+}
+
+}  // namespace projkit::exact
+
+namespace projkit::exact {
+
+bool MgrsFromUtm(int zone, bool north, double eastingMetres, double northingMetres,
+                 double latitudeDegrees, int digits, std::string& reference, std::string* error) {
+    try {
+        MGRS::Forward(zone, north, eastingMetres, northingMetres, latitudeDegrees, digits,
+                      reference);
+    } catch (const GeographicErr& e) {
+        SetError(error, e.what());
+        return false;
+    }
+    return true;
+}
+
+bool MgrsToUtm(std::string_view reference, int& zone, char& band, bool& north,
+               double& eastingMetres, double& northingMetres, std::string* error) {
+    std::string compact;
+    if (!CompactMgrs(reference, compact)) {
+        SetError(error, "not an MGRS reference: a blank among its digits splits them unevenly");
+        return false;
+    }
+    try {
+        int precision = 0;
+        MGRS::Reverse(compact, zone, north, eastingMetres, northingMetres, precision, true);
+        if (zone == UTMUPS::INVALID) {
+            SetError(error, "not an MGRS reference");
+            return false;
+        }
+        if (precision < 0) {
+            SetError(error, "an MGRS grid zone alone names no point");
+            return false;
+        }
+        if (zone == UTMUPS::UPS) {
+            SetError(error, "a polar (UPS) MGRS reference: converted with --exact only");
+            return false;
+        }
+    } catch (const GeographicErr& e) {
+        SetError(error, e.what());
+        return false;
+    }
+    const std::size_t letter = compact.find_first_not_of("0123456789");
+    band = letter == std::string::npos ? '\0' : compact[letter];
+    if (band >= 'a' && band <= 'z') {
+        band = static_cast<char>(band - 'a' + 'A');
     }
     return true;
 }

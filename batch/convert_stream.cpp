@@ -15,12 +15,23 @@ Result RefuseExact() {
     return result;
 }
 
+// MGRS references are GeographicLib's, in projkit_batch_exact.
+Result RefuseMgrs() {
+    Result result;
+    result.exitStatus = kExitUsage;
+    result.usageError = "MGRS references are not built into this program";
+    return result;
+}
+
 }  // namespace
 
 Result ConvertStream(const Options& options, ByteSource& source, ByteSink& sink,
                      const ProgressCallback& progress, const Limits& limits) {
     if (options.exact) {
         return RefuseExact();
+    }
+    if (options.mgrs) {
+        return RefuseMgrs();
     }
     Runner<DefaultConverter> runner(options, sink, progress, limits);
     runner.Pull(source);
@@ -35,9 +46,12 @@ Result ConvertStream(const Options& options, ByteSource& source, ByteSink& sink,
 class StreamConverter::Impl {
   public:
     Impl(const Options& options, ByteSink& sink, ProgressCallback progress)
-        : runner(options, sink, std::move(progress), Limits{}), exact(options.exact) {}
+        : runner(options, sink, std::move(progress), Limits{}),
+          exact(options.exact),
+          mgrs(options.mgrs) {}
     Runner<DefaultConverter> runner;
     bool exact;
+    bool mgrs;
 };
 
 StreamConverter::StreamConverter(const Options& options, ByteSink& sink, ProgressCallback progress)
@@ -46,12 +60,15 @@ StreamConverter::StreamConverter(const Options& options, ByteSink& sink, Progres
 StreamConverter::~StreamConverter() = default;
 
 bool StreamConverter::Feed(std::string_view bytes) {
-    return !impl_->exact && impl_->runner.Feed(bytes);
+    return !impl_->exact && !impl_->mgrs && impl_->runner.Feed(bytes);
 }
 
 Result StreamConverter::Finish() {
     if (impl_->exact) {
         return RefuseExact();
+    }
+    if (impl_->mgrs) {
+        return RefuseMgrs();
     }
     return impl_->runner.Finish();
 }

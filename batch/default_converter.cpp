@@ -94,7 +94,7 @@ int AnglePrecision(const Options& options) {
     return kFileAngleDecimals;
 }
 
-DefaultConverter::DefaultConverter(const Options& options)
+DefaultConverter::DefaultConverter(const Options& options, const MgrsGrid* mgrs)
     : direction_(options.direction),
       angleForm_(options.angleInput),
       angleOutput_(options.angleOutput),
@@ -102,7 +102,11 @@ DefaultConverter::DefaultConverter(const Options& options)
       anglePrecision_(AnglePrecision(options)),
       fixedZone_(!options.zone.empty()),
       zones_(options),
-      spheroid_(options.spheroid) {
+      spheroid_(options.spheroid),
+      mgrs_(options.mgrs ? mgrs : nullptr) {
+    if (options.mgrs && mgrs == nullptr) {
+        throw std::invalid_argument("MGRS references are not built into this program");
+    }
     // A zone is always set up, so that the record is defined before the first point.
     UseZone(zones_.fixed);
 }
@@ -205,6 +209,13 @@ bool DefaultConverter::Forward(const std::string_view* fields, Output& out, Poin
         return Refuse(outcome, fields, 0, error);
     }
 
+    if (mgrs_ != nullptr) {
+        if (!mgrs_->Write(zone_, easting, northing, latitude, precision_, mgrsText_, mgrsError_)) {
+            return error.Set(mgrsError_, fields[0]);
+        }
+        out.Append(mgrsText_);
+        return true;
+    }
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
     if (!fixedZone_) {
@@ -223,7 +234,11 @@ bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, Poin
     point::Zone zone = zone_;
     double easting = 0.0;
     double northing = 0.0;
-    if (!ReadGridFields(fields, zones_, first, zone, easting, northing, error)) {
+    if (mgrs_ != nullptr) {
+        if (!mgrs_->Read(fields[0], zone, easting, northing, mgrsError_)) {
+            return error.Set(mgrsError_, fields[0]);
+        }
+    } else if (!ReadGridFields(fields, zones_, first, zone, easting, northing, error)) {
         return false;
     }
     UseZone(zone);
@@ -232,6 +247,9 @@ bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, Poin
     if (const point::Outcome outcome =
             point::ToLatLong(record_, zone_, easting, northing, latitude, longitude);
         !outcome.ok()) {
+        if (mgrs_ != nullptr) {
+            return error.Set(point::Describe(outcome), fields[0]);
+        }
         return Refuse(outcome, fields, first, error);
     }
 

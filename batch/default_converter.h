@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "batch/line_fields.h"
@@ -37,9 +38,25 @@ struct ZoneFields {
     bool hemisphereColumn;
 };
 
+// MGRS references over the default engine's grid: written from a zone's easting and northing,
+// read to a zone and the easting and northing of the centre of the square. The default mode's
+// library has no MGRS of its own; projkit_batch_exact has one (GeographicLib's MGRS), which
+// projkit-cli links.
+class MgrsGrid {
+  public:
+    virtual ~MgrsGrid() = default;
+    // precision: -p, or -1 (1 m).
+    virtual bool Write(const point::Zone& zone, double easting, double northing, double latitude,
+                       int precision, std::string& reference, std::string& error) const = 0;
+    virtual bool Read(std::string_view reference, point::Zone& zone, double& easting,
+                      double& northing, std::string& error) const = 0;
+};
+
 class DefaultConverter {
   public:
-    explicit DefaultConverter(const Options& options);
+    explicit DefaultConverter(const Options& options) : DefaultConverter(options, nullptr) {}
+    // With MGRS references (options.mgrs) in place of zone, X and Y, through mgrs.
+    DefaultConverter(const Options& options, const MgrsGrid* mgrs);
 
     bool Convert(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
@@ -71,7 +88,10 @@ class DefaultConverter {
     ZoneFields zones_;
     SpheroidIndex spheroid_;
     ProjectionParams record_{};
-    point::Zone zone_{};  // the zone the record is set up for
+    point::Zone zone_{};    // the zone the record is set up for
+    const MgrsGrid* mgrs_;  // null unless the points are MGRS references
+    std::string mgrsText_;
+    std::string mgrsError_;
 };
 
 // What the modes share: the reading of a point's fields and the wording of its refusals.

@@ -5,10 +5,19 @@
 #pragma once
 
 #include "batch/convert_stream.h"
+#include "batch/default_converter.h"
 
 namespace projkit::batch {
 
-// Converts with the exact converter when options.exact is set, else as ConvertStream.
+// The default mode's converter with MGRS references (--mgrs without --exact): the default
+// engine's grid, and GeographicLib's MGRS letters and digits for it.
+class DefaultMgrsConverter : public DefaultConverter {
+  public:
+    explicit DefaultMgrsConverter(const Options& options);
+};
+
+// Converts with the exact converter when options.exact is set, with DefaultMgrsConverter for
+// MGRS references, else as ConvertStream.
 Result ConvertAnyStream(const Options& options, ByteSource& source, ByteSink& sink,
                         const ProgressCallback& progress = {}, const Limits& limits = {});
 

@@ -93,7 +93,20 @@ std::string CheckOptions(const Options& o) {
             return "--standard-zones needs --exact";
         }
         if (o.mgrs) {
-            return "--mgrs needs --exact";
+            // The default engine's grid with GeographicLib's MGRS letters and digits.
+            if (o.direction == Direction::kFindZone) {
+                return "--find-zone takes no --mgrs";
+            }
+            if (!o.zone.empty()) {
+                return "an MGRS reference carries its own zone: --mgrs takes no --zone";
+            }
+            if (o.spheroid != kWgs84) {
+                return "--mgrs works on WGS 84 only (spheroid 6)";
+            }
+            if (o.direction == Direction::kForward && o.precision > kMaxMgrsPrecision) {
+                return "with --mgrs the precision must be 0 (1 m) to " +
+                       std::to_string(kMaxMgrsPrecision) + " (1 micrometre)";
+            }
         }
         if (o.convergence) {
             return "--convergence needs --exact";

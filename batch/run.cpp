@@ -106,14 +106,21 @@ void StreamRun::TakeLineEnds(std::size_t from) {
     if (lineEnds_ != LineEnds::kUndecided) {
         return;
     }
-    // From the byte before, which may be a '\r' whose next byte has just come.
-    for (std::size_t i = from > 0 ? from - 1 : 0; i < size_; ++i) {
+    // Until the decision no record has ended, so the buffer holds the input from its start:
+    // only its first LineEndLook() bytes count, however the input arrives in pieces. From the
+    // byte before, which may be a '\r' whose next byte has just come.
+    const std::size_t look = std::min(size_, LineEndLook());
+    for (std::size_t i = from > 0 ? from - 1 : 0; i < look; ++i) {
         if (bytes[i] == '\n') {
             lineEnds_ = LineEnds::kNewline;
             return;
         }
-        loneReturn_ = loneReturn_ || (bytes[i] == '\r' && i + 1 < size_);
+        loneReturn_ = loneReturn_ || (bytes[i] == '\r' && i + 1 < look);
     }
+}
+
+std::size_t StreamRun::LineEndLook() const {
+    return std::min(capacity_, kLineEndLook);
 }
 
 void StreamRun::DecideLineEnds(bool atEnd) {
@@ -122,7 +129,7 @@ void StreamRun::DecideLineEnds(bool atEnd) {
     }
     // A file of old Mac line ends has lone '\r's and no '\n' in the whole of its start; one
     // '\r' inside a line of a file with '\n' ends is a character of that line.
-    const bool seenEnough = atEnd || size_ >= std::min(capacity_, kLineEndLook);
+    const bool seenEnough = atEnd || size_ >= LineEndLook();
     if (!seenEnough) {
         return;
     }
@@ -139,7 +146,8 @@ void StreamRun::DecideLineEnds(bool atEnd) {
 }
 
 bool StreamRun::CheckEncoding(bool atEnd) {
-    if (size_ < kEncodingBytes && !atEnd) {
+    // A buffer smaller than that (only tests make one) tells from what it holds.
+    if (size_ < std::min(kEncodingBytes, capacity_) && !atEnd) {
         return false;
     }
     encodingChecked_ = true;

@@ -93,6 +93,10 @@ bool ConvertPlainLine(Worker<Converter>& w, const RowLayout& layout, std::string
         std::size_t count = 1;
         if (layout.pairField) {
             fields[0] = line;  // the pair reader takes any blanks around it
+        } else if (layout.pointFields == 1) {
+            // A point of one field (an MGRS reference) is the whole line, blanks between its
+            // groups and all ("18T WL 84514 03918").
+            fields[0] = TrimBlanks(line);
         } else {
             count = SplitLine(line, layout.dmsSplit, fields, error);
         }
@@ -429,13 +433,13 @@ class StreamRun {
     bool DrainLong(bool atEnd);
     void TakeLongPiece(std::string_view piece);
     void FinishLong(bool atInputEnd);
-    // Takes the bytes read into [from, size_): whether the input's line ends are '\n' (at the
-    // first '\n') or a lone '\r' was seen, and a '\r' made a '\n' in a file of old Mac line
-    // ends.
+    // Old Mac line ends: an input whose first LineEndLook() bytes (all of it, when shorter)
+    // hold no '\n' and a '\r' followed by another of those bytes has its '\r's read as '\n's.
+    // TakeLineEnds takes the bytes read into [from, size_) (and makes their '\r's '\n's once
+    // decided), DecideLineEnds decides once those bytes are in or the input has ended.
     void TakeLineEnds(std::size_t from);
-    // Decides on old Mac line ends once enough of the input is in (DecideLineEnds: no '\n' and
-    // a lone '\r' in the first kLineEndLook bytes or the whole input).
     void DecideLineEnds(bool atEnd);
+    std::size_t LineEndLook() const;
     static constexpr std::size_t kLineEndLook = std::size_t{64} << 10;
     // Refuses an input in UTF-16 or UTF-32 before anything is read from it: false while more
     // input is needed to tell.

@@ -66,8 +66,11 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!options.positionals.empty()) {
-        return options.convert.exact ? ConvertValues<batch::ExactConverter>(options)
-                                     : ConvertValues<batch::DefaultConverter>(options);
+        if (options.convert.exact) {
+            return ConvertValues<batch::ExactConverter>(options);
+        }
+        return options.convert.mgrs ? ConvertValues<batch::DefaultMgrsConverter>(options)
+                                    : ConvertValues<batch::DefaultConverter>(options);
     }
     batch::FdSource in(STDIN_FILENO);
     batch::FdSink out(STDOUT_FILENO);

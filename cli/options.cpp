@@ -125,7 +125,7 @@ const std::vector<OptionSpec>& OptionTable() {
          "such as 18S; bands C..M lie south of the equator, N..X north (so\n"
          "18N is a northern zone). Forward: omitted = each point's own zone,\n"
          "printed first on its line. Inverse: omitted = each input line\n"
-         "starts with its zone (ZONE X Y). Zones read (here and in files)\n"
+         "starts with its zone (ZONE X Y). Zones read (here and in CSV files)\n"
          "may have blanks and leading zeros: 18 S, 018S.",
          [](Options& o, std::string_view v) -> std::string {
              // Read with --hemisphere and --zone-letters, wherever they stand (CheckOptions).
@@ -335,13 +335,15 @@ const std::vector<OptionSpec>& OptionTable() {
          },
          kExact},
         {"mgrs", 0, nullptr,
-         "with --exact, WGS 84: MGRS references out, or in with -i.\n"
+         "WGS 84: MGRS references out, or in with -i (blanks between\n"
+         "the groups read: 18T WL 84514 03918), on the default engine's\n"
+         "grid or with --exact on the exact one (polar references too).\n"
          "-p N (0..6) gives 5 + N digits a coordinate; without -p 1 m",
          [](Options& o, std::string_view) -> std::string {
              o.convert.mgrs = true;
              return {};
          },
-         kExact},
+         kMain},
         {"convergence", 0, nullptr,
          "with --exact, forward: meridian convergence (degrees) and point\n"
          "scale after each result, with 5 and 7 more decimals than -p",

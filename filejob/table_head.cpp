@@ -129,11 +129,7 @@ ColumnMatches MatchColumns(const std::vector<std::string>& header) {
         std::vector<int> found;
         for (std::size_t column = 0; column < header.size(); ++column) {
             for (const std::string_view name : names) {
-                const std::string& text = header[column];
-                if (text.size() == name.size() &&
-                    std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) {
-                        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-                    })) {
+                if (projkit::batch::MatchesColumnName(header[column], name)) {
                     found.push_back(static_cast<int>(column));
                     break;
                 }

@@ -15,7 +15,9 @@
 //   then exactly one row for each input row, in order; an empty line stays empty; every other
 //   row holds its fields as read (unless longer than the buffer), then a zone and an error of
 //   which exactly one is empty; the exit status is 1 exactly when some error is written, and 2
-//   (with nothing written) when the header has no lat and lon columns.
+//   (with nothing written) when the header has no lat and lon columns or the input is UTF-16
+//   or UTF-32; an input of old Mac line ends (no '\n' and a lone '\r' in its first
+//   buffer-full) has its '\r's read as '\n's.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -146,7 +148,8 @@ void CheckConversion(std::string_view input, char delimiter, std::size_t piece, 
     const std::string& output = sink.text;
 
     std::vector<std::size_t> rawSizes;
-    const std::vector<std::string_view> in = Records(input, delimiter, &rawSizes);
+    const std::string read = projkit::fuzz::AsRunReadsLineEnds(input, buffer);
+    const std::vector<std::string_view> in = Records(read, delimiter, &rawSizes);
     if (result.exitStatus == batch::kExitUsage) {
         FUZZ_CHECK(output.empty() && !in.empty(), "usage error with output: " + Show(input));
         return;
@@ -185,7 +188,9 @@ void CheckConversion(std::string_view input, char delimiter, std::size_t piece, 
         FUZZ_CHECK(zone.empty() != error.empty(), "zone and error both or neither: " + where);
         anyError = anyError || !error.empty();
         if (longRow) {
-            FUZZ_CHECK(error.starts_with("row longer than"), "long row taken: " + where);
+            FUZZ_CHECK(
+                error.starts_with("row longer than") || error.starts_with("a quote opened in row"),
+                "long row taken: " + where);
             continue;
         }
         FUZZ_CHECK(written.size() == fields.size() + 2 &&

@@ -46,6 +46,7 @@
 
 #include "batch/convert_stream.h"
 #include "batch/exact_stream.h"
+#include "batch/header.h"
 #include "batch/exact_text.h"
 #include "batch/number_text.h"
 #include "cli/options.h"
@@ -133,7 +134,8 @@ bool SetupFrom(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, Setup& setup) 
 }
 
 // Lines end at '\n' or at the end of the input; a '\r' just before either end is not part of
-// the line. The reader's buffer is made larger than the input, so no line is a long one.
+// the line (an input of old Mac line ends has its '\r's made '\n's first: AsRunReadsLineEnds).
+// The reader's buffer is made larger than the input, so no line is a long one.
 std::vector<std::string_view> InputLines(std::string_view input) {
     std::vector<std::string_view> lines;
     while (!input.empty()) {
@@ -396,7 +398,15 @@ void CheckRoundTrip(const Setup& setup, std::string_view in, std::string_view ou
 void CheckRun(std::string_view input, const Setup& setup) {
     int status = -1;
     const std::string output = RunTool(input, setup.options, status);
-    const std::vector<std::string_view> lines = InputLines(input);
+    if (!batch::ForeignEncoding(input).empty()) {
+        FUZZ_CHECK(status == batch::kExitUsage && output.empty(),
+                   "UTF-16 or UTF-32 input not refused: " + Show(input));
+        return;
+    }
+    // The run's buffer, as RunTool sets it, for the reading of old Mac line ends.
+    const std::string read =
+        projkit::fuzz::AsRunReadsLineEnds(input, std::max<std::size_t>(input.size() + 1, 64));
+    const std::vector<std::string_view> lines = InputLines(read);
     const std::vector<std::string_view> outLines = OutputLines(output, lines.size(), input);
     const std::size_t resultFields = ResultFields(setup);
     bool anyError = false;

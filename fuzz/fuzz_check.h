@@ -26,6 +26,29 @@ constexpr bool IsDigit(char c) {
 
 // A line of nothing but white space, and a comment line (its first other character is '#'), as
 // projkit-cli copies them through.
+// The input as the batch run reads its line ends (batch/run.h): when the first
+// min(buffer, 64 KiB) bytes (all of it, when shorter) hold no '\n' and a '\r' followed by another
+// of those bytes, every '\r' is a '\n' (old Mac line ends).
+inline std::string AsRunReadsLineEnds(std::string_view input, std::size_t buffer) {
+    std::size_t look = buffer < 2 ? 2 : buffer;
+    look = look < (std::size_t{64} << 10) ? look : (std::size_t{64} << 10);
+    look = look < input.size() ? look : input.size();
+    bool loneReturn = false;
+    for (std::size_t i = 0; i < look; ++i) {
+        if (input[i] == '\n') {
+            return std::string(input);
+        }
+        loneReturn = loneReturn || (input[i] == '\r' && i + 1 < look);
+    }
+    std::string text(input);
+    if (loneReturn) {
+        for (char& c : text) {
+            c = c == '\r' ? '\n' : c;
+        }
+    }
+    return text;
+}
+
 inline bool IsBlankLine(std::string_view line) {
     for (const char c : line) {
         if (!IsCSpace(c)) {

@@ -6,7 +6,9 @@
 // inverse, --find-zone, or forward on the sphere; bit 2: -d; bit 3: -z 18S; bits 4-7: no -p, or
 // -p 0 to 13, or -p 17). The rest is the input. Lines end at '\n' or at the end of the input, a
 // '\r' just before either end is not part of the line, and a line is long exactly when its
-// characters before the '\n' (a '\r' among them) fill the buffer.
+// characters before the '\n' (a '\r' among them) fill the buffer; an input of old Mac line ends
+// (no '\n' and a lone '\r' in its first buffer-full) has its '\r's read as '\n's, and UTF-16
+// or UTF-32 input is a usage error with nothing written.
 //
 // Properties:
 // - the conversion writes exactly one output line for each input line; a blank or comment line
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "batch/convert_stream.h"
+#include "batch/header.h"
 #include "batch/number_text.h"
 #include "fuzz/fuzz_check.h"
 #include "text/number_scan.h"
@@ -188,10 +191,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    const std::vector<Line> expected = ReferenceLines(input, bufferSize);
+    const Options options = OptionsFrom(optionBits);
+    // The run tells the encoding from its first buffer-full, at most 4 bytes.
+    if (!ForeignEncoding(input.substr(0, bufferSize)).empty()) {
+        // UTF-16 and UTF-32 are refused before anything is written.
+        int status = -1;
+        const std::string output = RunConverter(input, bufferSize, chunk, options, status);
+        FUZZ_CHECK(status == kExitUsage && output.empty(),
+                   "UTF-16 or UTF-32 input not refused: " + Show(input));
+        return 0;
+    }
+    const std::vector<Line> expected =
+        ReferenceLines(projkit::fuzz::AsRunReadsLineEnds(input, bufferSize), bufferSize);
     for (const Line& line : expected) {
         CheckWholeNumber(line.text);
     }
-    CheckConversion(expected, input, bufferSize, chunk, OptionsFrom(optionBits));
+    CheckConversion(expected, input, bufferSize, chunk, options);
     return 0;
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "point/angle_forms.h"
+#include "point/decimal_comma.h"
 #include "point/default_engine.h"
 #include "point/pair.h"
 #include "point/refusal.h"
@@ -713,6 +714,12 @@ double ParseAngleText(const std::string& text, int form, int axis) {
     return angle;
 }
 
+// A number text with a decimal comma ("40,446") as the point service reads it, with a point.
+std::string DecimalPointText(const std::string& text) {
+    std::string scratch;
+    return std::string(point::WithDecimalPoint(text, scratch));
+}
+
 // A latitude and longitude in one text, as ParseAngleText reads each.
 py::tuple ParsePairText(const std::string& text) {
     float latitude = 0.0f;
@@ -865,6 +872,7 @@ PYBIND11_MODULE(_projkit, m) {
     m.def("parse_angle", &ParseAngleText);
     m.def("parse_pair", &ParsePairText);
     m.def("format_angle", &FormatAngleText);
+    m.def("decimal_point", &DecimalPointText);
     m.def("spheroid_index", &SpheroidIndexOf);
     m.def("zone_text", &ZoneTextFor);
     m.def("split_zones", &SplitZones);

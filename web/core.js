@@ -122,9 +122,16 @@
     // for each point's own), precision (-1 for the window's texts, else digits after the point,
     // as projkit-cli -p), delimiter (one character, "," unless given), columns (the point's
     // column names as projkit-cli --columns takes them, "" or none: found by name), angles (how
-    // angles are read, as projkit-cli --angles: "decimal", "dms", "any"; none: as dms says) and
-    // angleFormat (how they are written, as projkit-cli --angle-format; none: as dms says).
+    // angles are read, as projkit-cli --angles: "decimal", "dms", "any"; none: as dms says),
+    // angleFormat (how they are written, as projkit-cli --angle-format; none: as dms says),
+    // decimalComma (numbers such as 40,446, projkit-cli --decimal-comma), hemisphere (0 from the
+    // zone's band, 1 north, 2 south, 3 a hemisphere column: projkit-cli --hemisphere) and
+    // zoneLetters (0 bands, 1 N and S as hemispheres: projkit-cli --zone-letters).
     csvStart(options) {
+      if (this.e.pk_csv_forms) {
+        this.e.pk_csv_forms(options.decimalComma ? 1 : 0, options.hemisphere ?? 0,
+          options.zoneLetters ?? 0);
+      }
       const zone = this.put(options.zone);
       const columns = this.put(options.columns ?? "", zone);
       const precision = options.precision ?? -1;

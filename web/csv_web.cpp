@@ -40,6 +40,14 @@ struct Run {
 std::unique_ptr<Run> g_run;
 std::vector<char> g_input;
 
+// The file's own forms (pk_csv_forms), taken by the next pk_csv_start.
+struct FileForms {
+    bool decimalComma = false;
+    batch::Hemisphere hemisphere = batch::Hemisphere::kFromZone;
+    batch::ZoneLetters zoneLetters = batch::ZoneLetters::kBand;
+};
+FileForms g_forms;
+
 int PutText(std::string_view text) {
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(pk_io_size()));
     std::memcpy(pk_io(), text.data(), length);
@@ -47,6 +55,20 @@ int PutText(std::string_view text) {
 }
 
 }  // namespace
+
+// How the next conversion reads the file's numbers and zones (projkit-cli --decimal-comma,
+// --hemisphere, --zone-letters): decimalComma 1 for numbers such as 40,446; hemisphere 0 from
+// the zone's band letter, 1 north, 2 south, 3 a hemisphere column after the zone column;
+// zoneLetters 0 band letters, 1 N and S as hemispheres. Called before pk_csv_start.
+PK_EXPORT void pk_csv_forms(int decimalComma, int hemisphere, int zoneLetters) {
+    g_forms.decimalComma = decimalComma == 1;
+    g_forms.hemisphere = hemisphere == 1   ? batch::Hemisphere::kNorth
+                         : hemisphere == 2 ? batch::Hemisphere::kSouth
+                         : hemisphere == 3 ? batch::Hemisphere::kFromColumn
+                                           : batch::Hemisphere::kFromZone;
+    g_forms.zoneLetters =
+        zoneLetters == 1 ? batch::ZoneLetters::kHemisphere : batch::ZoneLetters::kBand;
+}
 
 // Starts a conversion: direction 0 latitude/longitude to UTM, 1 UTM to latitude/longitude, 2
 // the zone of each latitude/longitude (projkit-cli --find-zone); angles as deg,min,sec when
@@ -83,6 +105,9 @@ PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength,
     options.columns = batch::SplitColumnNames(std::string_view(pk_io() + zoneSize, columnsSize));
     options.precision = precision;
     options.delimiter = static_cast<char>(delimiter);
+    options.decimalComma = g_forms.decimalComma;
+    options.hemisphere = g_forms.hemisphere;
+    options.zoneLetters = g_forms.zoneLetters;
     options.jobs = 1;
     g_run->usageError = batch::CheckOptions(options);
     if (!g_run->usageError.empty()) {

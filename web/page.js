@@ -25,6 +25,9 @@
     zonesOnly: false,
     delimiter: ",",
     columns: "",
+    decimalComma: false,
+    hemisphere: 0,
+    zoneLetters: 0,
   };
   const EXCERPT_MAX = 120; // characters of a file's text that a message about it may show
 
@@ -224,10 +227,10 @@
       // unreadable settings: the first-start values
     }
     if (typeof stored.zone === "string" && core.zoneOk(stored.zone)) s.zone = stored.zone;
-    for (const key of ["spheroid", "angleFormat", "direction", "decimals"]) {
+    for (const key of ["spheroid", "angleFormat", "direction", "decimals", "hemisphere", "zoneLetters"]) {
       if (Number.isInteger(stored[key])) s[key] = stored[key];
     }
-    for (const key of ["ownZone", "zonesOnly"]) {
+    for (const key of ["ownZone", "zonesOnly", "decimalComma"]) {
       if (typeof stored[key] === "boolean") s[key] = stored[key];
     }
     for (const key of ["delimiter", "columns"]) {
@@ -253,6 +256,9 @@
     $("csv-own-zone").checked = s.ownZone;
     $("csv-zones-only").checked = s.zonesOnly;
     $("csv-columns").value = s.columns;
+    $("csv-decimal-comma").checked = s.decimalComma;
+    choose($("csv-hemisphere"), s.hemisphere);
+    choose($("csv-zone-letters"), s.zoneLetters);
   }
 
   function settingsNow() {
@@ -271,6 +277,9 @@
       // "": as the angle format above
       angles: $("csv-angles").value,
       angleFormat: $("csv-angle-format").value,
+      decimalComma: $("csv-decimal-comma").checked,
+      hemisphere: Number($("csv-hemisphere").value),
+      zoneLetters: Number($("csv-zone-letters").value),
     };
   }
 
@@ -302,6 +311,9 @@
       precision: Number($("csv-decimals").value),
       delimiter: $("csv-delimiter").value,
       columns: $("csv-columns").value,
+      decimalComma: $("csv-decimal-comma").checked,
+      hemisphere: Number($("csv-hemisphere").value),
+      zoneLetters: Number($("csv-zone-letters").value),
     };
   }
 

@@ -469,12 +469,14 @@ def _form(form, dms, choices):
     return _choice("form", form, choices)
 
 
-def parse_angle(text, dms=False, form=None, axis=None):
+def parse_angle(text, dms=False, form=None, axis=None, decimal_comma=False):
     """An angle text to degrees, as projkit-cli reads it: decimal ("34.2093", wholly a number)
     or with dms=True degrees, minutes and seconds ("34,12,33.55"; a southern or western angle
     carries the minus on every part, "-34,-12,-33.55"). form="any" reads the forms people write
     ("40°26'46"N", "N 40 26.767", "40:26:46N", "40.446S", "−79.982"); with axis="latitude" or
-    "longitude" a hemisphere letter of the other kind is refused. The value is single precision
+    "longitude" a hemisphere letter of the other kind is refused. With decimal_comma=True an
+    angle may have a decimal comma ("40,446", as projkit-cli --decimal-comma reads it; not with
+    the deg,min,sec form, whose parts are separated by commas). The value is single precision
     (as a float), as the window reads it, and equal to the plain forms' for the same angle. A
     text or an array of texts; ValueError for a text that is not an angle.
 
@@ -483,10 +485,18 @@ def parse_angle(text, dms=False, form=None, axis=None):
     """
     code = _form(form, dms, _ANGLE_FORMS)
     axis_code = _choice("axis", axis, _AXES)
+    if decimal_comma and code == _ANGLE_FORMS["dms"]:
+        raise ValueError("decimal_comma cannot be used with dms: deg,min,sec parts are "
+                         "separated by commas")
+
+    def read(t):
+        return _projkit.parse_angle(_projkit.decimal_point(t) if decimal_comma else t, code,
+                                    axis_code)
+
     if isinstance(text, str):
-        return _projkit.parse_angle(text, code, axis_code)
+        return read(text)
     texts = _texts("text", text)[0]
-    return _np.array([_projkit.parse_angle(str(t), code, axis_code) for t in texts.reshape(-1)],
+    return _np.array([read(str(t)) for t in texts.reshape(-1)],
                      dtype=_np.float64).reshape(texts.shape)
 
 

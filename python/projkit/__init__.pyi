@@ -95,11 +95,11 @@ Axis = Optional[Literal["latitude", "longitude"]]
 
 @overload
 def parse_angle(text: str, dms: bool = ..., form: Optional[AngleForm] = ...,  # type: ignore[misc]
-                axis: Axis = ...) -> float:
+                axis: Axis = ..., decimal_comma: bool = ...) -> float:
     """An angle text (decimal, deg,min,sec, or any form people write) to degrees."""
 @overload
 def parse_angle(text: Texts, dms: bool = ..., form: Optional[AngleForm] = ...,
-                axis: Axis = ...) -> FloatArray: ...
+                axis: Axis = ..., decimal_comma: bool = ...) -> FloatArray: ...
 
 @overload
 def parse_pair(text: str) -> tuple[float, float]:  # type: ignore[misc]

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of projkit-cli, as bash-completion loads it: the options come from the
-# program's --help, and the values of -e, -p, -j, --delimiter, --angles and --angle-format from what they accept.
+# program's --help, and the values of -e, -p, -j, --delimiter, --angles, --angle-format,
+# --hemisphere and --zone-letters from what they accept.
 # Usage: completion_test.sh <completion-file> <projkit-cli>
 set -u
 source /usr/share/bash-completion/bash_completion
@@ -30,4 +31,7 @@ expect "1 10 11 12 13 14 15 16 17" projkit-cli -p 1
 expect ", ; tab |" projkit-cli --csv --delimiter ""
 expect "--angles --angle-format" projkit-cli --angl
 expect "dms dms-hemisphere dm-hemisphere" projkit-cli --angle-format dm
+expect "--delimiter --decimal-comma" projkit-cli --csv --de
+expect "north south column" projkit-cli -i --hemisphere ""
+expect "hemisphere" projkit-cli -i --zone-letters h
 exit $((failures > 0))

@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     ExactUsage, CliCaseTest,
     ::testing::Values(
         CliCase{"StandardZonesNeedExact", {"--standard-zones", "40", "-74"}, "", "", kUsage},
-        CliCase{"MgrsNeedsExact", {"--mgrs", "40", "-74"}, "", "", kUsage},
+        CliCase{"MgrsOnClarke1866WithoutExact", {"--mgrs", "-e", "2", "40", "-74"}, "", "", kUsage},
         CliCase{"ConvergenceNeedsExact", {"--convergence", "40", "-74"}, "", "", kUsage},
         CliCase{"FindZoneWithExact", {"--exact", "--find-zone", "40", "-74"}, "", "", kUsage},
         CliCase{"StandardZonesWithZone",
@@ -312,10 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
                 kLineFailed},
         CliCase{"NotMgrs",
                 {"--exact", "-i", "--mgrs"},
-                "INVALID\n18TZZ1234\n18T WK 85360 28236\n",
+                "INVALID\n18TZZ1234\n18T WK 8536 028236\n",
                 MatchesRegex("ERROR: not an MGRS reference: \"INVALID\"\n"
                              "ERROR: [^\n]+: \"18TZZ1234\"\n"
-                             "ERROR: expected one MGRS reference: \"18T WK 85360 28236\"\n"),
+                             "ERROR: not an MGRS reference: a blank among its digits splits them "
+                             "unevenly: \"18T WK 8536 028236\"\n"),
                 kLineFailed}),
     CaseName);
 

@@ -70,6 +70,68 @@ TEST(ZoneReading, NumberOneToSixtyAndABandLetter) {
 }
 
 // Every interval is closed; NaN is outside.
+// Zones as files hold them: blanks and leading zeros, a bare number with a hemisphere given
+// apart, and N/S read as hemispheres; the hemisphere stands in as band N or M.
+TEST(ZoneReading, AsFilesHoldThem) {
+    const ZoneReading bands{};
+    const ZoneReading north{false, 'N'};
+    const ZoneReading south{false, 'S'};
+    const ZoneReading letters{true, 0};
+    struct Row {
+        const char* text;
+        ZoneReading reading;
+        Refusal refusal;
+        int number;
+        char band;
+    };
+    const Row rows[] = {
+        {"18S", bands, Refusal::kNone, 18, 'S'},
+        {"18 S", bands, Refusal::kNone, 18, 'S'},
+        {" 018s\t", bands, Refusal::kNone, 18, 'S'},
+        {"005C", bands, Refusal::kNone, 5, 'C'},
+        {"0005C", bands, Refusal::kNotAZone, 0, 0},
+        {"000C", bands, Refusal::kNotAZone, 0, 0},
+        {"61T", bands, Refusal::kNotAZone, 0, 0},
+        {"18 S S", bands, Refusal::kNotAZone, 0, 0},
+        {"18SS", bands, Refusal::kNotAZone, 0, 0},
+        {"S", bands, Refusal::kNotAZone, 0, 0},
+        {"18I", bands, Refusal::kNotAZone, 0, 0},
+        {"+18S", bands, Refusal::kNotAZone, 0, 0},
+        {"18", bands, Refusal::kZoneWithoutBand, 0, 0},
+        {"", bands, Refusal::kNotAZone, 0, 0},
+        {"18", north, Refusal::kNone, 18, 'N'},
+        {"18", south, Refusal::kNone, 18, 'M'},
+        {"18T", north, Refusal::kNone, 18, 'T'},
+        {"18T", south, Refusal::kBandAgainstHemisphere, 0, 0},
+        {"18G", north, Refusal::kBandAgainstHemisphere, 0, 0},
+        {"18S", letters, Refusal::kNone, 18, 'M'},
+        {"18 n", letters, Refusal::kNone, 18, 'N'},
+        {"18T", letters, Refusal::kNotAZoneNorthSouth, 0, 0},
+        {"18", letters, Refusal::kZoneWithoutBand, 0, 0},
+        {"18S", ZoneReading{true, 'N'}, Refusal::kBandAgainstHemisphere, 0, 0},
+    };
+    for (const Row& row : rows) {
+        Zone zone{};
+        EXPECT_EQ(ReadZone(row.text, row.reading, zone), row.refusal) << '"' << row.text << '"';
+        if (row.refusal == Refusal::kNone) {
+            EXPECT_EQ(zone.number, row.number) << row.text;
+            EXPECT_EQ(zone.band, row.band) << row.text;
+        }
+    }
+    char hemisphere = 0;
+    for (const char* text : {"N", "n", " north ", "NORTH"}) {
+        EXPECT_EQ(ReadHemisphere(text, hemisphere), Refusal::kNone) << text;
+        EXPECT_EQ(hemisphere, 'N') << text;
+    }
+    for (const char* text : {"S", "South"}) {
+        EXPECT_EQ(ReadHemisphere(text, hemisphere), Refusal::kNone) << text;
+        EXPECT_EQ(hemisphere, 'S') << text;
+    }
+    for (const char* text : {"", "X", "no", "+", "N S"}) {
+        EXPECT_EQ(ReadHemisphere(text, hemisphere), Refusal::kNotAHemisphere) << text;
+    }
+}
+
 TEST(CheckRanges, EdgesAreTaken) {
     const Zone north{18, 'T'};
     const Zone south{18, 'H'};

@@ -88,6 +88,23 @@ def test_parse_angle_refuses_what_projkit_cli_refuses(text, dms):
         projkit.parse_angle(text, dms=dms)
 
 
+@pytest.mark.parametrize("text, angle", [
+    ("40,446", 40.446), ("-79,982", -79.982), ("40.446", 40.446), ("34", 34.0),
+])
+def test_parse_angle_decimal_comma(text, angle):
+    assert projkit.parse_angle(text, decimal_comma=True) == np.float32(angle)
+    assert list(projkit.parse_angle([text], decimal_comma=True)) == [np.float32(angle)]
+
+
+def test_parse_angle_decimal_comma_refusals():
+    with pytest.raises(ValueError, match="angle"):
+        projkit.parse_angle("1.234,5", decimal_comma=True)  # no thousands separators guessed
+    with pytest.raises(ValueError, match="angle"):
+        projkit.parse_angle("40,446")  # without decimal_comma the comma is no number's
+    with pytest.raises(ValueError, match="dms"):
+        projkit.parse_angle("34,12", dms=True, decimal_comma=True)
+
+
 def test_spheroids_are_the_list():
     assert projkit.SPHEROIDS[6] == "WGS 84" and len(projkit.SPHEROIDS) == 8
 

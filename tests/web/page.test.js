@@ -565,6 +565,47 @@ test("angles as people write them, and the forms with a hemisphere letter: projk
   await page.close();
 });
 
+test("the file's own forms as projkit-cli reads them: decimal comma, hemisphere, zone letters", async () => {
+  const page = await freshPage();
+  const comma = tempFile("comma.csv", "lat;lon\n40,446;-79,982\n1.234,5;3\n");
+  const column = tempFile("hemi.csv",
+    "UTM Zone,Hemisphere,Easting (m),Northing (m)\n18,N,585360.4,4428236.1\n18,south,585360.4,5571763.9\n");
+  const letters = tempFile("letters.csv", "zone,x,y\n18S,585360.4,5571763.9\n18 N,585360.4,4428236.1\n018T,1,1\n");
+  const bare = tempFile("bare.csv", "zone,x,y\n18,585360.4,5571763.9\n");
+  const cases = [
+    { name: "decimal comma", file: comma, delimiter: "; (semicolon)", decimalComma: true, ownZone: true,
+      args: ["-e", "2", "--delimiter", ";", "--decimal-comma"] },
+    { name: "hemisphere column", file: column, inverse: true, ownZone: true, hemisphere: "3",
+      args: ["-e", "2", "-i", "--hemisphere", "column"] },
+    { name: "N and S as hemispheres", file: letters, inverse: true, ownZone: true, zoneLetters: "1",
+      args: ["-e", "2", "-i", "--zone-letters", "hemisphere"] },
+    { name: "bare zone numbers in the south", file: bare, inverse: true, ownZone: true, hemisphere: "2",
+      args: ["-e", "2", "-i", "--hemisphere", "south"] },
+  ];
+  for (const c of cases) {
+    await radio(page, c.inverse ? "UTM to LL" : "LL to UTM").check();
+    await page.getByRole("combobox", { name: "Delimiter:" }).selectOption(c.delimiter || ", (comma)");
+    await page.getByRole("checkbox", { name: /^Decimal comma/ }).setChecked(Boolean(c.decimalComma));
+    await page.getByRole("combobox", { name: "Hemisphere:" }).selectOption(c.hemisphere || "0");
+    await page.getByRole("combobox", { name: "Zone letters:" }).selectOption(c.zoneLetters || "0");
+    await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(Boolean(c.ownZone));
+    const got = await convertInPage(page, c.file);
+    const want = cliCsv(c.args, c.file);
+    assert.strictEqual(got.toString(), want.toString(), c.name);
+  }
+  // A decimal comma with commas between the fields: the library's reason, no download.
+  await radio(page, "LL to UTM").check();
+  await page.getByRole("combobox", { name: "Hemisphere:" }).selectOption("0");
+  await page.getByRole("combobox", { name: "Zone letters:" }).selectOption("0");
+  await page.getByRole("combobox", { name: "Delimiter:" }).selectOption(", (comma)");
+  await page.getByRole("checkbox", { name: /^Decimal comma/ }).check();
+  await page.getByLabel("CSV file:").setInputFiles(tempFile("plain.csv", "lat,lon\n40,-74\n"));
+  await page.locator("#csv-message p").waitFor();
+  assert.match(await page.locator("#csv-message").innerText(), /--decimal-comma needs a delimiter other than ','/);
+  assert.ok(await page.getByRole("link", { name: /^Download / }).isHidden());
+  await page.close();
+});
+
 test("a file that is no CSV, or empty: a short printable message, the progress bar empty, nothing offered", async () => {
   const binary = Buffer.alloc(20000);
   for (let i = 0; i < binary.length; ++i) binary[i] = (i * 7919) % 256;

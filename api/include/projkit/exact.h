@@ -152,6 +152,25 @@ bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
 
 // An MGRS reference to the latitude and longitude of the centre of its square. A grid zone alone
 // ("18T") names no point and is refused.
+// Blanks between its groups are read ("18T WL 84514 03918"); a blank among the digits must
+// split them in halves.
 bool MgrsInverse(std::string_view reference, LatLongDegrees& point, std::string* error = nullptr);
+
+// An MGRS reference without the blanks people put between its groups: "18T WL 84514 03918" is
+// "18TWL8451403918". False when a blank splits the digits other than in halves ("18TWL 8451
+// 403918"), which would read as another point.
+bool CompactMgrs(std::string_view reference, std::string& compact);
+
+// The MGRS reference of UTM coordinates in a zone (1..60) and hemisphere, such as the default
+// engine's grid gives them; the latitude names the band. `digits` as MgrsForward's.
+bool MgrsFromUtm(int zone, bool north, double eastingMetres, double northingMetres,
+                 double latitudeDegrees, int digits, std::string& reference,
+                 std::string* error = nullptr);
+
+// An MGRS reference of a UTM zone to its zone number, band letter (upper case), hemisphere and
+// the UTM coordinates of the centre of its square. Polar (UPS) references and a grid zone alone
+// are refused.
+bool MgrsToUtm(std::string_view reference, int& zone, char& band, bool& north,
+               double& eastingMetres, double& northingMetres, std::string* error = nullptr);
 
 }  // namespace projkit::exact
