@@ -20,24 +20,57 @@ constexpr double kPowersOfTen[kFastDecimalsMax + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 
 constexpr std::uint64_t kIntPowersOfTen[kFastDecimalsMax + 1] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// Writes a count of units of 10^-decimals as "<whole>.<decimals digits>".
-char* WriteUnits(char* p, char* last, bool negative, std::uint64_t units, int decimals) {
-    if (negative) {
-        p = PutChar(p, last, '-');  // printf keeps the sign of a negative value rounding to zero
-    }
-    const std::uint64_t scale = kIntPowersOfTen[decimals];
-    p = PutChars(p, last, units / scale);
-    if (decimals > 0) {
-        p = PutChar(p, last, '.');
-        char digits[kFastDecimalsMax];
-        units %= scale;
-        for (int i = decimals - 1; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + units % 10);
-            units /= 10;
+// "00" to "99": the digits are written two at a time.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
         }
-        p = PutText(p, last, std::string_view(digits, static_cast<std::size_t>(decimals)));
     }
-    return p;
+};
+constexpr DigitPairs kDigitPairs;
+
+// Writes value's last `count` digits (leading zeros included) ending at end; returns their start.
+char* PutDigitsBefore(char* end, std::uint64_t value, int count) {
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs.text + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (count > 0) {
+        *--end = static_cast<char>('0' + value % 10);
+    }
+    return end;
+}
+
+// Writes a count of units of 10^-decimals as "<whole>.<decimals digits>", made from the right
+// in a buffer of its own and then copied, as much as fits.
+char* WriteUnits(char* p, char* last, bool negative, std::uint64_t units, int decimals) {
+    char text[32];  // a sign, 20 digits, the point
+    char* const end = text + sizeof text;
+    char* q = end;
+    const std::uint64_t scale = kIntPowersOfTen[decimals];
+    std::uint64_t whole = units / scale;
+    if (decimals > 0) {
+        q = PutDigitsBefore(q, units % scale, decimals);
+        *--q = '.';
+    }
+    do {
+        if (whole >= 10) {
+            q -= 2;
+            std::memcpy(q, kDigitPairs.text + 2 * (whole % 100), 2);
+            whole /= 100;
+        } else {
+            *--q = static_cast<char>('0' + whole);
+            whole = 0;
+        }
+    } while (whole != 0);
+    if (negative) {
+        *--q = '-';  // printf keeps the sign of a negative value rounding to zero
+    }
+    return PutText(p, last, std::string_view(q, static_cast<std::size_t>(end - q)));
 }
 
 __extension__ typedef unsigned __int128 Uint128;

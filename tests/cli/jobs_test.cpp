@@ -64,9 +64,12 @@ TEST_P(JobsTest, SameOutputAsOneThread) {
     one.insert(one.end(), {"-j", "1"});
     const CliRun reference = RunCli(one, input);
     ASSERT_EQ(reference.status, 1);  // the failing lines are there
-    for (const char* jobs : {"2", "3", "0"}) {
+    // "" is the default: every core.
+    for (const std::string jobs : {"2", "3", "0", ""}) {
         std::vector<std::string> many = c.args;
-        many.insert(many.end(), {"--jobs", jobs});
+        if (!jobs.empty()) {
+            many.insert(many.end(), {"--jobs", jobs});
+        }
         const CliRun run = RunCli(many, input);
         EXPECT_EQ(run.status, reference.status) << "-j " << jobs;
         EXPECT_TRUE(run.out == reference.out) << "-j " << jobs << ": output differs";

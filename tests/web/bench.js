@@ -90,7 +90,8 @@ function timeCli(args, file) {
     const input = fs.openSync(file, "r");
     const cpuBefore = childrenCpuMs();
     const started = process.hrtime.bigint();
-    const run = spawnSync(cli, ["--csv", ...args], { stdio: [input, "pipe", "pipe"], maxBuffer: 1 << 30 });
+    // On one thread, as the page's worker converts.
+    const run = spawnSync(cli, ["--csv", "-j", "1", ...args], { stdio: [input, "pipe", "pipe"], maxBuffer: 1 << 30 });
     times.push(Number(process.hrtime.bigint() - started) / 1e6);
     cpu.push(childrenCpuMs() - cpuBefore);
     fs.closeSync(input);
