@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "text/char_class.h"
@@ -258,20 +259,19 @@ Refusal ReadParts(std::string_view text, Axis axis, T& angle, char* letter) {
     return Refusal::kNone;
 }
 
-// Writes a non-negative number with `decimals` digits after the point, with at least two
-// digits before it when `pad`; returns false (writing nothing) when it would round to `limit`.
-bool WritePart(char*& p, char* last, double value, int decimals, bool pad, double limit) {
+// Writes minutes or seconds (0 <= value < 60) with `decimals` digits after the point and at
+// least two before it; returns false (writing nothing) when they round to 60.
+bool WritePart(char*& p, char* last, double value, int decimals) {
     char text[64];
     char* end = WriteFloating(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    double rounded = 0.0;
-    std::from_chars(text, end, rounded);
-    if (rounded >= limit) {
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    if (written.starts_with("60")) {
         return false;
     }
-    if (pad && (rounded < 10.0)) {
+    if (written.size() == 1 || written[1] == '.') {
         p = PutChar(p, last, '0');
     }
-    p = PutText(p, last, std::string_view(text, static_cast<std::size_t>(end - text)));
+    p = PutText(p, last, written);
     return true;
 }
 
@@ -327,10 +327,10 @@ char* WriteAngle(char* first, char* last, double angle, AngleOutput form, Axis a
         const double seconds = (minutes - wholeMinutes) * 60.0;
         char text[128];
         char* q = text;
-        if (!WritePart(q, text + sizeof text, seconds, decimals, true, 60.0)) {
+        if (!WritePart(q, text + sizeof text, seconds, decimals)) {
             // The seconds round up to a whole minute, and the minutes perhaps to a degree.
             q = text;
-            WritePart(q, text + sizeof text, 0.0, decimals, true, 60.0);
+            WritePart(q, text + sizeof text, 0.0, decimals);
             if (++wholeMinutes == 60.0) {
                 wholeMinutes = 0.0;
                 ++degrees;
@@ -347,9 +347,9 @@ char* WriteAngle(char* first, char* last, double angle, AngleOutput form, Axis a
     } else if (form == AngleOutput::kDmHemisphere) {
         char text[128];
         char* q = text;
-        if (!WritePart(q, text + sizeof text, minutes, decimals, true, 60.0)) {
+        if (!WritePart(q, text + sizeof text, minutes, decimals)) {
             q = text;
-            WritePart(q, text + sizeof text, 0.0, decimals, true, 60.0);
+            WritePart(q, text + sizeof text, 0.0, decimals);
             ++degrees;
         }
         p = PutChars(p, last, static_cast<long long>(degrees));

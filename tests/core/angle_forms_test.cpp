@@ -153,6 +153,9 @@ TEST(AnyAngle, WritesTheHemisphereFormsCarried) {
         {40.0 + 5.0 / 60 + 9.5 / 3600, kDmsH, kLat, 1, "40°05'09.5\"N"},
         {pittsburgh, kDmH, kLat, -1, "40°26.7717'N"},
         {-79.9999999, kDmH, kLon, 3, "80°00.000'W"},
+        // the largest double below a whole degree: its seconds round up into the degrees
+        {std::nextafter(41.0, 0.0), kDmsH, kLat, 2, "41°00'00.00\"N"},
+        {std::nextafter(41.0, 0.0), kDmH, kLat, 2, "41°00.00'N"},
         {pittsburgh, kDecH, kLat, -1, "40.446194°N"},
         {-79.982, kDecH, kLon, 3, "79.982°W"},
         {-79.982, kDecH, kAny, 3, "-79.982°"},
