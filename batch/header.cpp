@@ -268,7 +268,7 @@ std::vector<std::string_view> NamesOf(Kind kind, int tier) {
 std::string NormalName(std::string_view text) {
     std::string name;
     for (const char c : TrimBlanks(text)) {
-        const char d = c == '_' || c == '-' || c == '\t' ? ' ' : ToLowerAscii(c);
+        const char d = c == '_' || c == '-' ? ' ' : ToLowerAscii(c);
         if (d == ' ' && (name.empty() || name.back() == ' ')) {
             continue;
         }

@@ -40,7 +40,7 @@ std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options
 // finding zones), as NormalName gives them: "coordinates", "latlon", ...; and WKT's "wkt",
 // "geometry", ...
 std::vector<std::string_view> PairColumnNames();
-// A header name as it is compared: lower case, '_', '-' and tabs read as blanks, blanks around
+// A header name as it is compared: lower case, '_' and '-' read as blanks, blanks around
 // and repeated dropped, a unit in brackets at the end dropped ("Easting (m)" is "easting",
 // "LAT_DD" is "lat dd", "Lat (deg)" is "lat").
 std::string NormalName(std::string_view text);
