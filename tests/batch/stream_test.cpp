@@ -152,6 +152,7 @@ TEST(StreamConverter, PushedPiecesGiveTheSameOutput) {
 class ThreadNoter {
   public:
     explicit ThreadNoter(const Options&) {}
+    void SetPairField(bool) {}
     bool Convert(const std::string_view*, Output& out, PointError&, std::string_view) {
         const std::lock_guard lock(Mutex());
         Threads().insert(std::this_thread::get_id());
