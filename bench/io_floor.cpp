@@ -20,6 +20,7 @@ using namespace projkit::batch;
 class FloorConverter {
   public:
     explicit FloorConverter(const Options& options) : decimals_(options.precision) {}
+    void SetPairField(bool) {}  // two numbers a line, always
 
     bool Convert(const std::string_view* fields, Output& out, PointError& error, std::string_view) {
         double a = 0.0;
