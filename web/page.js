@@ -268,9 +268,6 @@
       zonesOnly: $("csv-zones-only").checked,
       delimiter: $("csv-delimiter").value,
       columns: $("csv-columns").value,
-      // "": as the angle format above
-      angles: $("csv-angles").value,
-      angleFormat: $("csv-angle-format").value,
     };
   }
 
@@ -302,6 +299,9 @@
       precision: Number($("csv-decimals").value),
       delimiter: $("csv-delimiter").value,
       columns: $("csv-columns").value,
+      // "": as the angle format above
+      angles: $("csv-angles").value,
+      angleFormat: $("csv-angle-format").value,
     };
   }
 
