@@ -34,6 +34,7 @@ class FloorConverter {
   public:
     explicit FloorConverter(const Options& options)
         : inverse_(options.direction == Direction::kInverse), decimals_(options.precision) {}
+    void SetPairField(bool) {}  // two numbers a line, always
 
     bool Convert(const std::string_view* fields, Output& out, PointError& error, std::string_view) {
         char* p = out.Reserve(1024);

@@ -4,10 +4,10 @@
 // first, as WKT always has it). Each angle is read as ReadAnyAngle reads it (point/angle_forms.h),
 // WKT's numbers as plain decimal numbers.
 //
-// Where the two angles meet: at a comma, or at a run of blanks when there is no comma. Every such
-// place is tried, and the text is taken when exactly one of them leaves two angles that read ("40
-// 26 46 79 58 56" splits only after the seconds); when several do ("40 26 30 20"), it is refused
-// and a comma asked for.
+// Where the two angles meet: at a comma, or at a run of blanks when there is no comma. Every
+// such place is tried, and the text is taken when exactly one of them leaves two angles that
+// read ("40 26 46 79 58 56" splits only after the seconds); when several do ("40 26 30 20"), it
+// is refused and a comma asked for.
 #pragma once
 
 #include <string_view>

@@ -89,11 +89,12 @@ PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength,
                         : direction == 2 ? batch::Direction::kFindZone
                                          : batch::Direction::kInverse;
     batch::SetWindowAngles(options, dms == 1);
-    if (angleInput >= 0 && angleInput <= static_cast<int>(point::AngleForm::kAny)) {
-        options.angleInput = static_cast<point::AngleForm>(angleInput);
+    if (angleInput >= 0 && angleInput <= static_cast<int>(projkit::point::AngleForm::kAny)) {
+        options.angleInput = static_cast<projkit::point::AngleForm>(angleInput);
     }
-    if (angleOutput >= 0 && angleOutput <= static_cast<int>(point::AngleOutput::kDmHemisphere)) {
-        options.angleOutput = static_cast<point::AngleOutput>(angleOutput);
+    if (angleOutput >= 0 &&
+        angleOutput <= static_cast<int>(projkit::point::AngleOutput::kDmHemisphere)) {
+        options.angleOutput = static_cast<projkit::point::AngleOutput>(angleOutput);
     }
     options.spheroid = static_cast<projkit::SpheroidIndex>(spheroid);
     const std::size_t ioSize = static_cast<std::size_t>(pk_io_size());

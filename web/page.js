@@ -274,9 +274,6 @@
       zonesOnly: $("csv-zones-only").checked,
       delimiter: $("csv-delimiter").value,
       columns: $("csv-columns").value,
-      // "": as the angle format above
-      angles: $("csv-angles").value,
-      angleFormat: $("csv-angle-format").value,
       decimalComma: $("csv-decimal-comma").checked,
       hemisphere: Number($("csv-hemisphere").value),
       zoneLetters: Number($("csv-zone-letters").value),
@@ -311,6 +308,9 @@
       precision: Number($("csv-decimals").value),
       delimiter: $("csv-delimiter").value,
       columns: $("csv-columns").value,
+      // "": as the angle format above
+      angles: $("csv-angles").value,
+      angleFormat: $("csv-angle-format").value,
       decimalComma: $("csv-decimal-comma").checked,
       hemisphere: Number($("csv-hemisphere").value),
       zoneLetters: Number($("csv-zone-letters").value),
