@@ -99,7 +99,15 @@ Head ReadHead(const QString& input) {
         got += static_cast<std::size_t>(n);
     }
     head.text.resize(got);
-    if (const auto nul = head.text.find('\0'); nul != std::string::npos) {
+    if (const std::string encoding = projkit::batch::ForeignEncoding(head.text);
+        !encoding.empty()) {
+        // Its NUL bytes are those of a wider encoding: name it, as projkit-cli --csv does.
+        head.problem = QStringLiteral(
+                           "%1 is %2 text, not UTF-8: convert it first (for example "
+                           "iconv -f %2 -t UTF-8).")
+                           .arg(Native(input), QString::fromStdString(encoding));
+        head.text.clear();
+    } else if (const auto nul = head.text.find('\0'); nul != std::string::npos) {
         head.problem = QStringLiteral(
                            "%1 is not a text table: it holds binary data (a NUL byte at byte "
                            "%2).")
