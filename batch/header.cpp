@@ -305,6 +305,61 @@ bool MatchesColumnName(std::string_view column, std::string_view name) {
     return NormalName(column) == NormalName(name);
 }
 
+namespace {
+
+bool HasZoneColumn(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::string normal = NormalName(name);
+        for (const std::string_view zone : NamesOf(Kind::kZone, 0)) {
+            if (normal == zone) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// CandidateColumns for the fields of the kinds given.
+std::vector<std::vector<std::size_t>> CandidatesOf(const std::vector<std::string>& names,
+                                                   const std::vector<Kind>& kinds) {
+    std::vector<std::string> normal;
+    for (const std::string& name : names) {
+        normal.push_back(NormalName(name));
+    }
+    // A header with a zone column holds grid coordinates: its X and Y are no longitude and
+    // latitude.
+    const bool zoneColumn = HasZoneColumn(names);
+    std::vector<std::vector<std::size_t>> candidates;
+    for (const Kind kind : kinds) {
+        const bool geographic = kind == Kind::kLatitude || kind == Kind::kLongitude;
+        const int lastTier = geographic && zoneColumn ? kLastTier - 1 : kLastTier;
+        std::vector<std::size_t> matches;
+        for (int tier = 1; tier <= lastTier && matches.empty(); ++tier) {
+            for (const std::string_view name : NamesOf(kind, tier)) {
+                for (std::size_t column = 0; column < normal.size(); ++column) {
+                    if (normal[column] == name) {
+                        matches.push_back(column);
+                    }
+                }
+            }
+        }
+        std::sort(matches.begin(), matches.end());
+        candidates.push_back(std::move(matches));
+    }
+    return candidates;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> CandidateColumns(const std::vector<std::string>& names,
+                                                       const Options& options) {
+    return CandidatesOf(names, KindsOf(options));
+}
+
 std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options) {
     std::vector<std::vector<std::string_view>> names;
     for (const Kind kind : KindsOf(options)) {
@@ -423,9 +478,19 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
                        std::to_string(options.columns.size());
         return result;
     }
+    const std::vector<std::vector<std::size_t>> candidates =
+        options.columns.empty() ? CandidatesOf(result.names, kinds)
+                                : std::vector<std::vector<std::size_t>>{};
     auto fail = [&](std::string error) {
-        result.error = std::move(error) + ColumnsHint(headerRecord, result.names, result.point,
-                                                      labels, options.delimiter);
+        if (options.direction != Direction::kInverse && options.columns.empty() &&
+            HasZoneColumn(result.names)) {
+            result.error = std::move(error) +
+                           "; the header has a zone column: UTM to latitude/longitude is "
+                           "--inverse";
+        } else {
+            result.error = std::move(error) + ColumnsHint(headerRecord, result.names, result.point,
+                                                          labels, options.delimiter);
+        }
         result.point.clear();
         return result;
     };
@@ -442,15 +507,7 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
             }
         } else {
             described = NamesOf(kinds[k], 1);
-            for (int tier = 1; tier <= kLastTier && matches.empty(); ++tier) {
-                for (const std::string_view name : NamesOf(kinds[k], tier)) {
-                    for (std::size_t column = 0; column < normal.size(); ++column) {
-                        if (normal[column] == name) {
-                            matches.push_back(column);
-                        }
-                    }
-                }
-            }
+            matches = candidates[k];
         }
         if (matches.size() > 1) {
             const std::size_t first = std::min(matches[0], matches[1]);

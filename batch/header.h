@@ -40,6 +40,14 @@ std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options
 // finding zones), as NormalName gives them: "coordinates", "latlon", ...; and WKT's "wkt",
 // "geometry", ...
 std::vector<std::string_view> PairColumnNames();
+// The columns of a header's names (as HeaderColumns::names holds them) that each field of a
+// point goes by, in column order: those of the first tier of ColumnNamesFor's names that any
+// column has (plain names, spellings of programs, generic X and Y), the generic X and Y taken
+// for longitude and latitude only when no column is named as a zone. More than one is a choice
+// to make; none, no column for the field.
+std::vector<std::vector<std::size_t>> CandidateColumns(const std::vector<std::string>& names,
+                                                       const Options& options);
+
 // A header name as it is compared: lower case, '_' and '-' read as blanks, blanks around
 // and repeated dropped, a unit in brackets at the end dropped ("Easting (m)" is "easting",
 // "LAT_DD" is "lat dd", "Lat (deg)" is "lat").

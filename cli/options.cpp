@@ -609,16 +609,18 @@ std::string HelpText() {
         "\n" +
         Wrapped(
             "With --csv the first row is a header and the point's columns are found by "
-            "name, in any case and with blanks around ignored: " +
+            "name, in any case, with '_' and '-' as blanks and a unit in brackets at the end "
+            "ignored (Lat (deg), Easting [m]), the names earlier in a list before later ones "
+            "(x and y as longitude and latitude only beside no zone column): " +
             ColumnNamesText() +
             "; or, forward without a latitude column, the pair in one column (" + PairNamesText() +
             "), or the one column --columns names. Appended: zone (forward without -z), easting, "
             "northing; latitude, "
             "longitude (-i); zone (--find-zone); convergence, scale (--convergence); mgrs "
             "(--mgrs); and last error, empty unless the row failed. Fields are RFC 4180: "
-            "quoted where they hold the delimiter, quotes or line breaks; CRLF or LF; a "
-            "UTF-8 byte-order mark is kept. A header without the columns is a usage "
-            "error.") +
+            "quoted where they hold the delimiter, quotes or line breaks; CRLF, LF or CR "
+            "alone (old Mac files); a UTF-8 byte-order mark is kept; UTF-16 and UTF-32 "
+            "are refused. A header without the columns is a usage error.") +
         "\n"
         "Refused, in both engines: a zone that is not a number 1..60 and a band letter C..X\n"
         "without I and O (\"18\", \"61T\", \"18I\"); a latitude outside -90..90 or a longitude\n"

@@ -99,7 +99,15 @@ Head ReadHead(const QString& input) {
         got += static_cast<std::size_t>(n);
     }
     head.text.resize(got);
-    if (const auto nul = head.text.find('\0'); nul != std::string::npos) {
+    if (const std::string encoding = projkit::batch::ForeignEncoding(head.text);
+        !encoding.empty()) {
+        // Its NUL bytes are those of a wider encoding: name it, as projkit-cli --csv does.
+        head.problem = QStringLiteral(
+                           "%1 is %2 text, not UTF-8: convert it first (for example "
+                           "iconv -f %2 -t UTF-8).")
+                           .arg(Native(input), QString::fromStdString(encoding));
+        head.text.clear();
+    } else if (const auto nul = head.text.find('\0'); nul != std::string::npos) {
         head.problem = QStringLiteral(
                            "%1 is not a text table: it holds binary data (a NUL byte at byte "
                            "%2).")
@@ -125,29 +133,22 @@ Preview ReadPreview(const Head& head, std::size_t maxRows) {
 }
 
 ColumnMatches MatchColumns(const std::vector<std::string>& header) {
-    const auto matching = [&header](const std::vector<std::string_view>& names) {
-        std::vector<int> found;
-        for (std::size_t column = 0; column < header.size(); ++column) {
-            for (const std::string_view name : names) {
-                if (projkit::batch::MatchesColumnName(header[column], name)) {
-                    found.push_back(static_cast<int>(column));
-                    break;
-                }
-            }
-        }
-        return found;
+    // The batch library's own reading of the names, so that the lists offer what a conversion
+    // would take.
+    const auto ints = [](const std::vector<std::size_t>& columns) {
+        return std::vector<int>(columns.begin(), columns.end());
     };
     projkit::batch::Options forward;
-    const auto geographic = projkit::batch::ColumnNamesFor(forward);
+    const auto geographic = projkit::batch::CandidateColumns(header, forward);
     projkit::batch::Options inverse;
     inverse.direction = projkit::batch::Direction::kInverse;
-    const auto grid = projkit::batch::ColumnNamesFor(inverse);  // zone, X, Y
+    const auto grid = projkit::batch::CandidateColumns(header, inverse);  // zone, X, Y
     ColumnMatches matches;
-    matches.latitude = matching(geographic.at(0));
-    matches.longitude = matching(geographic.at(1));
-    matches.zone = matching(grid.at(0));
-    matches.easting = matching(grid.at(1));
-    matches.northing = matching(grid.at(2));
+    matches.latitude = ints(geographic.at(0));
+    matches.longitude = ints(geographic.at(1));
+    matches.zone = ints(grid.at(0));
+    matches.easting = ints(grid.at(1));
+    matches.northing = ints(grid.at(2));
     return matches;
 }
 

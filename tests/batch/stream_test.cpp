@@ -308,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"lat\", \"z\"; name the latitude and longitude columns with --columns, "
                    "such as --columns 'lat,z'"},
         HeaderCase{"GenericXYWhenNothingPlainer", Options{}, "Y,X,id", {0, 1}, ""},
+        HeaderCase{
+            "GenericXYNotBesideAZoneColumn", Options{}, "UTM Zone,X,Y", {}, "no latitude column"},
         HeaderCase{"ProgramSpellings", Options{}, "LAT_DD,Lon (deg)", {0, 1}, ""},
         HeaderCase{
             "UnitsInBrackets", Inverse(), "UTM-Zone,Easting [m],Northing (m)", {0, 1, 2}, ""},

@@ -298,7 +298,7 @@ TEST_F(ConvertFileTest, DirectionChoosesTheDefaultOutputAndTheColumns) {
 
 TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
     const QString input =
-        Write(QStringLiteral("marks.csv"), "id,north,east,y\n1,35.25,-75.5,0\n2,34,-76,0\n");
+        Write(QStringLiteral("marks.csv"), "id,north,east,h\n1,35.25,-75.5,0\n2,34,-76,0\n");
     CConvertFileDlg dialog;
     dialog.m_inputPath = input;
     dialog.m_zoneText = QStringLiteral("18S");
@@ -307,7 +307,7 @@ TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
     EXPECT_EQ(prompter.texts,
               QStringList{QStringLiteral("No column of the header is named for the latitude. "
                                          "Choose its column; the columns found are: id, north, "
-                                         "east, y.")});
+                                         "east, h.")});
     EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_FIRST_COLUMN));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("marks.csv")});
 

@@ -159,6 +159,14 @@ TEST_F(FileJobTest, HeadNamesWhatCannotBeConverted) {
                              "9).")
                   .arg(binary));
 
+    // A spreadsheet's "Unicode text": the encoding is named, not a NUL byte.
+    const QString wide =
+        Write(QStringLiteral("wide.csv"), QByteArray("\xff\xfel\0a\0t\0,\0l\0o\0n\0\n\0", 18));
+    EXPECT_EQ(ReadHead(wide).problem,
+              QStringLiteral("%1 is UTF-16LE text, not UTF-8: convert it first (for example iconv "
+                             "-f UTF-16LE -t UTF-8).")
+                  .arg(wide));
+
     const QString pipe = Path(QStringLiteral("pipe.csv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     EXPECT_EQ(ReadHead(pipe).problem, QStringLiteral("%1 is not a file.").arg(pipe));
