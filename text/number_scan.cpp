@@ -33,8 +33,8 @@ std::from_chars_result Read(const char* first, const char* last, T& value) {
         return {read.ptr, read.ec};
     }
     // fast_float gives infinity or zero where the value is out of range; std::from_chars says
-    // so and leaves value alone. A written "inf" or a zero of zeros is no such case.
-    // A text was read, so there is a character after any '-'.
+    // so and leaves value alone. A written "inf" or a zero of zeros is no such case. (A text
+    // was read, so there is a character after any '-'.)
     const char* const start = first + (*first == '-' ? 1 : 0);
     const bool decimal = IsDigit(*start) || *start == '.';
     if (decimal && (std::isinf(result) || (result == 0 && HasNonZeroDigit(first, read.ptr)))) {
