@@ -63,12 +63,13 @@ int AnglePrecision(const Options& options) {
     if (options.precision >= 0 || !options.csv) {
         return options.precision;
     }
-    return options.dms ? kFileSecondsDecimals : kFileAngleDecimals;
+    return options.angleOutput == point::AngleOutput::kDms ? kFileSecondsDecimals
+                                                           : kFileAngleDecimals;
 }
 
 DefaultConverter::DefaultConverter(const Options& options)
     : direction_(options.direction),
-      angleForm_(options.dms ? point::AngleForm::kDms : point::AngleForm::kDecimal),
+      angleForm_(options.angleInput),
       precision_(options.precision),
       anglePrecision_(AnglePrecision(options)),
       fixedZone_(!options.zone.empty()),

@@ -37,7 +37,8 @@ point::Zone FixedZone(const Options& options) {
 
 ExactConverter::ExactConverter(const Options& options)
     : direction_(options.direction),
-      dms_(options.dms),
+      angleInput_(options.angleInput),
+      angleOutput_(options.angleOutput),
       precision_(options.precision),
       fixedZone_(!options.zone.empty()),
       standardZones_(options.standardZones),
@@ -77,7 +78,7 @@ char* ExactConverter::WriteGrid(char* p, char* last, const exact::GridPoint& gri
 
 bool ExactConverter::ReadLatLong(const std::string_view* fields, double& latitude,
                                  double& longitude, PointError& error) const {
-    const point::AngleForm form = dms_ ? point::AngleForm::kDms : point::AngleForm::kDecimal;
+    const point::AngleForm form = angleInput_;
     point::Refusal refusal = point::ReadAngle(fields[0], form, point::Axis::kLatitude, latitude);
     if (refusal == point::Refusal::kNone) {
         refusal = point::ReadAngle(fields[1], form, point::Axis::kLongitude, longitude);
@@ -228,9 +229,11 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
     }
     char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;
-    p = WriteExactAngle(p, last, point.latitudeDegrees, dms_, precision_);
+    p = WriteExactAngle(p, last, point.latitudeDegrees, angleOutput_ == point::AngleOutput::kDms,
+                        precision_);
     p = PutChar(p, last, ' ');
-    p = WriteExactAngle(p, last, point.longitudeDegrees, dms_, precision_);
+    p = WriteExactAngle(p, last, point.longitudeDegrees, angleOutput_ == point::AngleOutput::kDms,
+                        precision_);
     out.Commit(p);
     return true;
 }

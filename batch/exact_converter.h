@@ -43,7 +43,8 @@ class ExactConverter {
     const exact::UtmProjection& InZone(const point::Zone& zone);
 
     Direction direction_;
-    bool dms_;
+    point::AngleForm angleInput_;
+    point::AngleOutput angleOutput_;
     int precision_;
     bool fixedZone_;
     bool standardZones_;

@@ -126,7 +126,7 @@ std::size_t SplitLine(std::string_view line, bool dmsAngles, std::string_view* f
 }
 
 bool SplitsDmsAngles(const Options& options) {
-    return options.dms && options.direction != Direction::kInverse;
+    return options.angleInput == point::AngleForm::kDms && options.direction != Direction::kInverse;
 }
 
 const char* FieldCountError(const Options& options) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/projection.h"
+#include "point/angle_forms.h"
+#include "point/rules.h"
 
 namespace projkit::batch {
 
@@ -29,7 +31,12 @@ inline constexpr int kMaxMgrsPrecision = 6;
 
 struct Options {
     Direction direction = Direction::kForward;
-    bool dms = false;  // angles as deg,min,sec ("34,12,33.55"); else decimal degrees
+    // How angle fields are read: decimal degrees ("34.2093"), deg,min,sec ("34,12,33.55"), or
+    // any form people write ("40°26'46"N", "N 40 26.767"; kAny), where one field may also hold
+    // the pair ("40.446, -79.982", "POINT (-79.982 40.446)").
+    point::AngleForm angleInput = point::AngleForm::kDecimal;
+    // How converted angles are written (the window's two forms, or with a hemisphere letter).
+    point::AngleOutput angleOutput = point::AngleOutput::kDecimal;
     // WGS 84: coordinates in files come mostly from GPS receivers and web maps.
     SpheroidIndex spheroid = kWgs84;
     // A zone text such as "18S"; empty: each point's own zone (forward) or a zone with each
@@ -55,6 +62,12 @@ struct Options {
     bool mgrs = false;           // MGRS references in place of zone, X and Y (WGS 84)
     bool convergence = false;    // meridian convergence and point scale after each forward result
 };
+
+// The window's two forms: angles read and written as deg,min,sec, or as decimal degrees.
+inline void SetWindowAngles(Options& options, bool dms) {
+    options.angleInput = dms ? point::AngleForm::kDms : point::AngleForm::kDecimal;
+    options.angleOutput = dms ? point::AngleOutput::kDms : point::AngleOutput::kDecimal;
+}
 
 // Fields of one point: 2 (latitude and longitude, or X and Y with a zone), 3 (ZONE X Y) or 1
 // (an MGRS reference).

@@ -107,7 +107,7 @@ const std::vector<OptionSpec>& OptionTable() {
          kMain},
         {"dms", 'd', nullptr, "angles as deg,min,sec (default: decimal degrees)",
          [](Options& o, std::string_view) -> std::string {
-             o.convert.dms = true;
+             batch::SetWindowAngles(o.convert, true);
              return {};
          },
          kMain},
@@ -401,8 +401,8 @@ std::string ColumnNamesText() {
     inverse.direction = batch::Direction::kInverse;
     batch::Options mgrs = inverse;
     mgrs.mgrs = true;
-    return fields(forward) + "; with -i and no -z: " + fields(inverse) + "; with --mgrs -i: " +
-           fields(mgrs);
+    return fields(forward) + "; with -i and no -z: " + fields(inverse) +
+           "; with --mgrs -i: " + fields(mgrs);
 }
 
 std::string HelpText() {

@@ -78,7 +78,7 @@ projkit::batch::Options BatchOptions(const Choices& choices) {
     projkit::batch::Options options;
     options.direction =
         choices.inverse ? projkit::batch::Direction::kInverse : projkit::batch::Direction::kForward;
-    options.dms = choices.angleFormat == 0;
+    projkit::batch::SetWindowAngles(options, choices.angleFormat == 0);
     options.spheroid = static_cast<projkit::SpheroidIndex>(choices.spheroid);
     options.zone = choices.zone;
     options.csv = true;

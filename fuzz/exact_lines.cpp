@@ -45,9 +45,9 @@
 #include <vector>
 
 #include "batch/convert_stream.h"
-#include "batch/number_text.h"
 #include "batch/exact_stream.h"
 #include "batch/exact_text.h"
+#include "batch/number_text.h"
 #include "cli/options.h"
 #include "fuzz/fuzz_check.h"
 #include "point/rules.h"
@@ -375,8 +375,9 @@ void CheckRoundTrip(const Setup& setup, std::string_view in, std::string_view ou
                     const std::string& where) {
     double latitude = 0.0;
     double longitude = 0.0;
-    FUZZ_CHECK(ReadPoint(in, setup.options.dms, latitude, longitude),
-               "accepted line whose point does not read as two angles: " + where);
+    FUZZ_CHECK(
+        ReadPoint(in, setup.options.angleInput == point::AngleForm::kDms, latitude, longitude),
+        "accepted line whose point does not read as two angles: " + where);
     const std::vector<std::string_view> words = Words(out);
     switch (setup.zones) {
         case Zones::kOwnZoneText:

@@ -90,7 +90,7 @@ Options OptionsFrom(std::uint8_t bits) {
             options.spheroid = 0;  // the sphere, whose easting can be infinite
             break;
     }
-    options.dms = (bits & 4) != 0 && options.direction != Direction::kFindZone;
+    SetWindowAngles(options, (bits & 4) != 0 && options.direction != Direction::kFindZone);
     if ((bits & 8) != 0 && options.direction != Direction::kFindZone) {
         options.zone = "18S";
     }

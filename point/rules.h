@@ -57,8 +57,9 @@ Outcome CheckInversePoint(double latitude, double longitude, const Zone& zone,
 // The band letter of a latitude, as the zone finder gives it.
 char BandOf(double latitude) noexcept;
 
-// How angles are written in a field.
-enum class AngleForm { kDecimal, kDms };
+// How angles are written in a field: the window's decimal and deg,min,sec forms, or any form
+// people write (point/angle_forms.h).
+enum class AngleForm { kDecimal, kDms, kAny };
 // Which angle a text holds, for the words of a refusal (kAngle: an angle on its own).
 enum class Axis { kLatitude, kLongitude, kAngle };
 

@@ -63,7 +63,7 @@ PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength,
     options.direction = direction == 0   ? batch::Direction::kForward
                         : direction == 2 ? batch::Direction::kFindZone
                                          : batch::Direction::kInverse;
-    options.dms = dms == 1;
+    batch::SetWindowAngles(options, dms == 1);
     options.spheroid = static_cast<projkit::SpheroidIndex>(spheroid);
     const std::size_t ioSize = static_cast<std::size_t>(pk_io_size());
     const std::size_t zoneSize =
