@@ -64,6 +64,9 @@ std::string CheckOptions(const Options& o) {
         if (d == '"' || d == '\n' || d == '\r' || d == '\0') {
             return "the delimiter cannot be a quote, a line break or a NUL";
         }
+        if (o.decimalComma && d == ',') {
+            return "--decimal-comma needs a delimiter other than ',' (such as --delimiter ';')";
+        }
         if (!o.columns.empty() && o.columns.size() != PointFieldCount(o)) {
             return "--columns needs " + std::to_string(PointFieldCount(o)) + " names here, got " +
                    std::to_string(o.columns.size());

@@ -23,6 +23,22 @@ enum class Direction {
 
 inline constexpr SpheroidIndex kWgs84 = 6;
 
+// Where an inverse point's hemisphere comes from (its false northing: 10000000 m south of the
+// equator, 0 north of it).
+enum class Hemisphere {
+    kFromZone,    // the zone's band letter ("18T" north, "18G" south)
+    kNorth,       // every point north (--hemisphere north): the zone may be a bare number
+    kSouth,       // every point south (--hemisphere south)
+    kFromColumn,  // a column of its own beside a zone number: N/S or north/south (CSV files)
+};
+
+// What the letter of a zone text means: files from some tools write "18N"/"18S" for the northern
+// and southern hemisphere, where N and S are also the band letters of 0..8 N and 32..40 N.
+enum class ZoneLetters {
+    kBand,        // a latitude band, C..X ("18S" is 32..40 N)
+    kHemisphere,  // N or S only, the hemisphere ("18S" is zone 18 south of the equator)
+};
+
 // Digits after the point that a precision may ask for; more would only print noise of a double.
 inline constexpr int kMaxPrecision = 17;
 // With MGRS forward, precision N gives 5 + N digits of each coordinate: 0 is 1 m, 6 is 1
@@ -43,11 +59,16 @@ struct Options {
     // point (inverse: the first field of a line, or the zone column of a CSV file).
     std::string zone;
     int precision = -1;  // -1: the window's texts; otherwise fixed notation with this many digits
+    Hemisphere hemisphere = Hemisphere::kFromZone;
+    ZoneLetters zoneLetters = ZoneLetters::kBand;
 
     // CSV input: the first row is a header; the point's columns are found by their names (or
     // named in columns) and the output is every row with the new columns appended.
     bool csv = false;
     char delimiter = ',';
+    // Numbers with a decimal comma ("40,446"), as European spreadsheets write them; the
+    // delimiter then cannot be a comma.
+    bool decimalComma = false;
     // The point's columns by header name, in reading order: latitude and longitude; X and Y;
     // ZONE, X and Y (inverse without a zone); or the MGRS reference. Empty: found by name.
     std::vector<std::string> columns;
