@@ -39,16 +39,21 @@ struct Need {
 std::vector<Need> Needs(const std::vector<std::string>& header, const FormChoices& form) {
     ColumnMatches matches = MatchColumns(header);
     std::vector<Need> needs;
+    const bool inverse = form.conversion.inverse;
     if (ZoneColumnRead(form)) {
         needs.push_back({Field::kZoneColumn, "zone", std::move(matches.zone), form.zoneColumn});
     }
-    needs.push_back({Field::kFirstColumn, form.inverse ? "UTM X" : "latitude",
-                     form.inverse ? std::move(matches.easting) : std::move(matches.latitude),
+    needs.push_back({Field::kFirstColumn, inverse ? "UTM X" : "latitude",
+                     inverse ? std::move(matches.easting) : std::move(matches.latitude),
                      form.firstColumn});
-    needs.push_back({Field::kSecondColumn, form.inverse ? "UTM Y" : "longitude",
-                     form.inverse ? std::move(matches.northing) : std::move(matches.longitude),
+    needs.push_back({Field::kSecondColumn, inverse ? "UTM Y" : "longitude",
+                     inverse ? std::move(matches.northing) : std::move(matches.longitude),
                      form.secondColumn});
     return needs;
+}
+
+std::string Trimmed(const std::string& text) {
+    return QString::fromStdString(text).trimmed().toStdString();
 }
 
 bool Chosen(const std::vector<std::string>& header, int at) {
@@ -58,7 +63,7 @@ bool Chosen(const std::vector<std::string>& header, int at) {
 }  // namespace
 
 bool ZoneColumnRead(const FormChoices& form) {
-    return form.inverse && form.zone.trimmed().isEmpty();
+    return form.conversion.inverse && Trimmed(form.conversion.zone).empty();
 }
 
 ColumnChoice DefaultColumns(const std::vector<std::string>& header, bool inverse) {
@@ -109,11 +114,8 @@ std::vector<std::string> ChosenColumns(const std::vector<std::string>& header,
 }
 
 Choices ConversionOf(const std::vector<std::string>& header, const FormChoices& form) {
-    Choices choices;
-    choices.inverse = form.inverse;
-    choices.angleFormat = form.angleFormat;
-    choices.spheroid = form.spheroid;
-    choices.zone = form.zone.trimmed().toStdString();
+    Choices choices = form.conversion;
+    choices.zone = Trimmed(choices.zone);
     choices.columns = ChosenColumns(header, form);
     return choices;
 }
@@ -136,19 +138,35 @@ Plan MakePlan(const Head& head, const std::vector<std::string>& header, const Fo
                       QStringLiteral("%1 is empty: it has no header line naming its columns.")
                           .arg(QDir::toNativeSeparators(input)));
     }
-    if (form.spheroid < 0) {
+    if (form.conversion.spheroid < 0) {
         return refuse(Field::kSpheroid, QStringLiteral("Please choose a spheroid."));
     }
-    const QString zone = form.zone.trimmed();
-    if (!zone.isEmpty() && !projkit::point::ReadZone(zone.toStdString())) {
+    // A zone with its band letter, read as the window reads it; a bare zone number with a fixed
+    // hemisphere, or a hemisphere letter, is for the conversion's own reading to judge.
+    const std::string zone = Trimmed(form.conversion.zone);
+    const bool bandLetter = form.conversion.hemisphere == projkit::batch::Hemisphere::kFromZone &&
+                            form.conversion.zoneLetters == projkit::batch::ZoneLetters::kBand;
+    if (!zone.empty() && bandLetter && !projkit::point::ReadZone(zone)) {
         return refuse(Field::kZone, QStringLiteral("Please enter a UTM zone such as 18S, or leave "
                                                    "the zone empty for each row's own zone."));
+    }
+    if (form.conversion.decimalComma && form.conversion.delimiter == ',') {
+        return refuse(Field::kDelimiter,
+                      QStringLiteral("A decimal comma needs another character between the "
+                                     "fields. Choose the semicolon or the tab."));
     }
     if (Problem columns = ColumnProblem(header, form); !columns.Empty()) {
         plan.problem = std::move(columns);
         return plan;
     }
     plan.choices = ConversionOf(header, form);
+    // Options that cannot go together (such as a zone the conversion does not read), as the
+    // conversion would refuse them.
+    if (const std::string problem = projkit::batch::CheckOptions(BatchOptions(plan.choices));
+        !problem.empty()) {
+        return refuse(Field::kNone, QStringLiteral("These choices cannot go together: %1.")
+                                        .arg(QString::fromStdString(problem)));
+    }
     // The last word is the conversion's own reading of the header (two columns of one name).
     if (const std::string problem = HeaderProblem(head, plan.choices); !problem.empty()) {
         return refuse(Field::kFirstColumn,
@@ -157,7 +175,7 @@ Plan MakePlan(const Head& head, const std::vector<std::string>& header, const Fo
     }
     plan.output = form.output.trimmed();
     if (plan.output.isEmpty()) {
-        plan.output = DefaultOutput(input, form.inverse);
+        plan.output = DefaultOutput(input, form.conversion.inverse);
     }
     if (const QString problem = CheckFiles(input, plan.output); !problem.isEmpty()) {
         return refuse(Field::kOutput, problem);

@@ -18,11 +18,10 @@ namespace filejob {
 // window's choices and, for a dropped file, the input).
 struct FormChoices {
     QString input;
-    QString output;        // empty: the default beside the input
-    bool inverse = false;  // UTM to latitude and longitude
-    int angleFormat = 1;   // 0 deg,min,sec, 1 decimal
-    int spheroid = 2;      // position in the spheroid list; -1 none chosen
-    QString zone;          // empty: each row's own zone
+    QString output;  // empty: the default beside the input
+    // The conversion as chosen; its zone as typed (blanks around it do not count), its spheroid
+    // -1 when none is chosen, and its columns left empty: they come from the positions below.
+    Choices conversion;
     // Positions in the header of the chosen columns; -1 none chosen.
     int firstColumn = -1;   // latitude, or UTM X
     int secondColumn = -1;  // longitude, or UTM Y
@@ -36,6 +35,7 @@ enum class Field {
     kOutput,
     kSpheroid,
     kZone,
+    kDelimiter,
     kFirstColumn,
     kSecondColumn,
     kZoneColumn,
@@ -71,9 +71,10 @@ std::vector<std::string> ChosenColumns(const std::vector<std::string>& header,
 Choices ConversionOf(const std::vector<std::string>& header, const FormChoices& form);
 
 // What Convert gives, checked in the order the user meets the fields: the input (head is its
-// head as read, header its columns), the spheroid, the zone, the columns, the header as the
-// conversion reads it, and the two files. Either problem is set, or choices and output are the
-// conversion to run; replaces says that output exists and is replaced only after a Yes.
+// head as read, header its columns), the spheroid, the zone, the options together (a decimal
+// comma between commas), the columns, the header as the conversion reads it, and the two files.
+// Either problem is set, or choices and output are the conversion to run; replaces says that output
+// exists and is replaced only after a Yes.
 struct Plan {
     Problem problem;
     Choices choices;

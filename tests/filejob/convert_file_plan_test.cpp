@@ -34,18 +34,19 @@ class PlanTest : public ::testing::Test {
     }
 
     // The input as the dialog loads it.
-    static Loaded Load(const QString& input) {
+    static Loaded Load(const QString& input, char delimiter = ',') {
         Loaded loaded;
         loaded.head = ReadHead(input);
         if (loaded.head.problem.isEmpty()) {
-            loaded.header = ReadPreview(loaded.head, 0).header;
+            loaded.header = ReadPreview(loaded.head, 0, delimiter).header;
         }
         return loaded;
     }
 
     // The form with the columns its lists choose for the header.
-    static FormChoices WithDefaultColumns(FormChoices form, const std::vector<std::string>& header) {
-        const ColumnChoice columns = DefaultColumns(header, form.inverse);
+    static FormChoices WithDefaultColumns(FormChoices form,
+                                          const std::vector<std::string>& header) {
+        const ColumnChoice columns = DefaultColumns(header, form.conversion.inverse);
         form.firstColumn = columns.first;
         form.secondColumn = columns.second;
         form.zoneColumn = columns.zone;
@@ -80,14 +81,15 @@ TEST_P(Refused, GivesTheMessageAndItsField) {
     const Loaded loaded = Load(input);
     FormChoices form;
     form.input = input;
-    form.zone = QStringLiteral("18S");
+    form.conversion.zone = "18S";
     if (row.change) {
         row.change(form);
     }
     form = WithDefaultColumns(form, loaded.header);
     const Plan plan = MakePlan(loaded.head, loaded.header, form);
     QString message = QString::fromUtf8(row.message);
-    message.replace(QStringLiteral("%1"), input).replace(QStringLiteral("%2"), QFileInfo(input).path());
+    message.replace(QStringLiteral("%1"), input)
+        .replace(QStringLiteral("%2"), QFileInfo(input).path());
     EXPECT_EQ(plan.problem.message.toStdString(), message.toStdString());
     EXPECT_EQ(plan.problem.field, row.field);
 }
@@ -103,16 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "%1 cannot be read: No such file or directory.", Field::kInput},
         RefusedCase{"empty_input", "", nullptr,
                     "%1 is empty: it has no header line naming its columns.", Field::kInput},
-        RefusedCase{"no_spheroid", kMarks, [](FormChoices& f) { f.spheroid = -1; },
+        RefusedCase{"no_spheroid", kMarks, [](FormChoices& f) { f.conversion.spheroid = -1; },
                     "Please choose a spheroid.", Field::kSpheroid},
-        RefusedCase{"zone_out_of_range", kMarks, [](FormChoices& f) { f.zone = "61S"; },
+        RefusedCase{"zone_out_of_range", kMarks, [](FormChoices& f) { f.conversion.zone = "61S"; },
                     "Please enter a UTM zone such as 18S, or leave the zone empty for each "
                     "row's own zone.",
                     Field::kZone},
-        RefusedCase{"band_letter_o", kMarks, [](FormChoices& f) { f.zone = "18O"; },
+        RefusedCase{"band_letter_o", kMarks, [](FormChoices& f) { f.conversion.zone = "18O"; },
                     "Please enter a UTM zone such as 18S, or leave the zone empty for each "
                     "row's own zone.",
                     Field::kZone},
+        RefusedCase{"decimal_comma_between_commas", kMarks,
+                    [](FormChoices& f) { f.conversion.decimalComma = true; },
+                    "A decimal comma needs another character between the fields. Choose the "
+                    "semicolon or the tab.",
+                    Field::kDelimiter},
         RefusedCase{"no_latitude_column", "id,north,east\n", nullptr,
                     "No column of the header is named for the latitude. Choose its column; the "
                     "columns found are: id, north, east.",
@@ -124,14 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
         // asked for before the coordinates.
         RefusedCase{"no_zone_column", "x,y\n500000,3762155\n",
                     [](FormChoices& f) {
-                        f.inverse = true;
-                        f.zone.clear();
+                        f.conversion.inverse = true;
+                        f.conversion.zone.clear();
                     },
                     "No column of the header is named for the zone. Choose its column; the "
                     "columns found are: x, y.",
                     Field::kZoneColumn},
-        RefusedCase{"output_is_the_input", kMarks,
-                    [](FormChoices& f) { f.output = f.input; },
+        RefusedCase{"output_is_the_input", kMarks, [](FormChoices& f) { f.output = f.input; },
                     "The output file is the input file itself. Choose another output file: the "
                     "input is only ever read.",
                     Field::kOutput},
@@ -147,12 +153,9 @@ struct ConvertedCase {
     const char* name;
     const char* file;
     std::function<void(FormChoices&)> change;
-    projkit::batch::Direction direction;
-    bool dms;
-    int spheroid;
-    std::string zone;
-    std::vector<std::string> columns;  // --columns: only where the names do not find them
-    const char* output;                // the default's name
+    // The options from those of the form as it opens (to UTM, decimal degrees, WGS 84, 18S).
+    std::function<void(projkit::batch::Options&)> want;
+    const char* output;  // the default's name
 };
 
 void PrintTo(const ConvertedCase& row, std::ostream* out) {
@@ -164,64 +167,146 @@ class Converted : public PlanTest, public ::testing::WithParamInterface<Converte
 TEST_P(Converted, GivesTheBatchOptions) {
     const ConvertedCase& row = GetParam();
     const QString input = Write(QStringLiteral("in.csv"), row.file);
-    const Loaded loaded = Load(input);
     FormChoices form;
     form.input = input;
-    form.zone = QStringLiteral(" 18S ");
-    form.spheroid = 6;
+    form.conversion.zone = " 18S ";
+    form.conversion.spheroid = 6;
     if (row.change) {
         row.change(form);
     }
-    const ColumnChoice columns = DefaultColumns(loaded.header, form.inverse);
+    const Loaded loaded = Load(input, form.conversion.delimiter);
+    const ColumnChoice columns = DefaultColumns(loaded.header, form.conversion.inverse);
     form.firstColumn = form.firstColumn >= 0 ? form.firstColumn : columns.first;
     form.secondColumn = form.secondColumn >= 0 ? form.secondColumn : columns.second;
     form.zoneColumn = form.zoneColumn >= 0 ? form.zoneColumn : columns.zone;
     const Plan plan = MakePlan(loaded.head, loaded.header, form);
     ASSERT_TRUE(plan.problem.Empty()) << plan.problem.message.toStdString();
+
+    projkit::batch::Options want;
+    want.spheroid = 6;
+    want.zone = "18S";
+    want.csv = true;
+    want.jobs = 0;
+    if (row.want) {
+        row.want(want);
+    }
     const projkit::batch::Options options = BatchOptions(plan.choices);
-    EXPECT_EQ(options.direction, row.direction);
-    EXPECT_EQ(options.dms, row.dms);
-    EXPECT_EQ(options.spheroid, row.spheroid);
-    EXPECT_EQ(options.zone, row.zone);
-    EXPECT_EQ(options.columns, row.columns);
-    EXPECT_TRUE(options.csv);
+    EXPECT_EQ(options.direction, want.direction);
+    EXPECT_EQ(options.angleInput, want.angleInput);
+    EXPECT_EQ(options.angleOutput, want.angleOutput);
+    EXPECT_EQ(options.spheroid, want.spheroid);
+    EXPECT_EQ(options.zone, want.zone);
+    EXPECT_EQ(options.hemisphere, want.hemisphere);
+    EXPECT_EQ(options.zoneLetters, want.zoneLetters);
+    EXPECT_EQ(options.delimiter, want.delimiter);
+    EXPECT_EQ(options.decimalComma, want.decimalComma);
+    EXPECT_EQ(options.columns, want.columns);
+    EXPECT_EQ(options.csv, want.csv);
+    EXPECT_EQ(options.jobs, want.jobs);
     EXPECT_EQ(plan.output, Path(QString::fromLatin1(row.output)));
     EXPECT_FALSE(plan.replaces);
-    EXPECT_TRUE(projkit::batch::CheckOptions(options).empty());
+    EXPECT_EQ(projkit::batch::CheckOptions(options), "");
 }
+
+using projkit::batch::Direction;
+using projkit::batch::Hemisphere;
+using projkit::batch::Options;
+using projkit::batch::ZoneLetters;
+using projkit::point::AngleForm;
+using projkit::point::AngleOutput;
 
 INSTANTIATE_TEST_SUITE_P(
     ConvertFilePlan, Converted,
     ::testing::Values(
-        ConvertedCase{"columns_found_by_name", kMarks, nullptr,
-                      projkit::batch::Direction::kForward, false, 6, "18S", {}, "in-utm.csv"},
-        ConvertedCase{"deg_min_sec", kMarks, [](FormChoices& f) { f.angleFormat = 0; },
-                      projkit::batch::Direction::kForward, true, 6, "18S", {}, "in-utm.csv"},
+        ConvertedCase{"columns_found_by_name", kMarks, nullptr, nullptr, "in-utm.csv"},
+        ConvertedCase{"window_deg_min_sec", kMarks,
+                      [](FormChoices& f) { SetWindowAngles(f.conversion, true); },
+                      [](Options& o) {
+                          o.angleInput = AngleForm::kDms;
+                          o.angleOutput = AngleOutput::kDms;
+                      },
+                      "in-utm.csv"},
+        ConvertedCase{"angles_in_any_form", kMarks,
+                      [](FormChoices& f) { f.conversion.angleInput = AngleForm::kAny; },
+                      [](Options& o) { o.angleInput = AngleForm::kAny; }, "in-utm.csv"},
         ConvertedCase{"columns_chosen_in_the_lists", "id,north,east\n1,35,-75\n",
                       [](FormChoices& f) {
                           f.firstColumn = 1;
                           f.secondColumn = 2;
                       },
-                      projkit::batch::Direction::kForward, false, 6, "18S",
-                      {"north", "east"}, "in-utm.csv"},
+                      [](Options& o) {
+                          o.columns = {"north", "east"};
+                      },
+                      "in-utm.csv"},
+        ConvertedCase{"decimal_comma_between_semicolons", "lat;lon\n40,446;-79,982\n",
+                      [](FormChoices& f) {
+                          f.conversion.delimiter = ';';
+                          f.conversion.decimalComma = true;
+                      },
+                      [](Options& o) {
+                          o.delimiter = ';';
+                          o.decimalComma = true;
+                      },
+                      "in-utm.csv"},
         // The window's zone fixes the file's; the zone column is not read then.
         ConvertedCase{"inverse_with_a_fixed_zone", "zone,x,y\n18S,500000,3762155\n",
-                      [](FormChoices& f) { f.inverse = true; },
-                      projkit::batch::Direction::kInverse, false, 6, "18S", {}, "in-latlon.csv"},
+                      [](FormChoices& f) {
+                          f.conversion.inverse = true;
+                          f.conversion.angleOutput = AngleOutput::kDmsHemisphere;
+                      },
+                      [](Options& o) {
+                          o.direction = Direction::kInverse;
+                          o.angleOutput = AngleOutput::kDmsHemisphere;
+                      },
+                      "in-latlon.csv"},
         ConvertedCase{"inverse_with_each_rows_zone", "zone,x,y\n18S,500000,3762155\n",
                       [](FormChoices& f) {
-                          f.inverse = true;
-                          f.zone.clear();
-                          f.spheroid = 0;
+                          f.conversion.inverse = true;
+                          f.conversion.zone.clear();
+                          f.conversion.spheroid = 0;
                       },
-                      projkit::batch::Direction::kInverse, false, 0, "", {}, "in-latlon.csv"},
+                      [](Options& o) {
+                          o.direction = Direction::kInverse;
+                          o.zone.clear();
+                          o.spheroid = 0;
+                      },
+                      "in-latlon.csv"},
         ConvertedCase{"inverse_with_a_zone_column_chosen", "where,x,y\n18S,500000,3762155\n",
                       [](FormChoices& f) {
-                          f.inverse = true;
-                          f.zone.clear();
+                          f.conversion.inverse = true;
+                          f.conversion.zone.clear();
                           f.zoneColumn = 0;
                       },
-                      projkit::batch::Direction::kInverse, false, 6, "", {"where", "x", "y"},
+                      [](Options& o) {
+                          o.direction = Direction::kInverse;
+                          o.zone.clear();
+                          o.columns = {"where", "x", "y"};
+                      },
+                      "in-latlon.csv"},
+        // A fixed hemisphere, and N/S as hemispheres: the zone is the conversion's to read.
+        ConvertedCase{"fixed_hemisphere", "x,y\n500000,6000000\n",
+                      [](FormChoices& f) {
+                          f.conversion.inverse = true;
+                          f.conversion.zone = "56H";
+                          f.conversion.hemisphere = Hemisphere::kSouth;
+                      },
+                      [](Options& o) {
+                          o.direction = Direction::kInverse;
+                          o.zone = "56H";
+                          o.hemisphere = Hemisphere::kSouth;
+                      },
+                      "in-latlon.csv"},
+        ConvertedCase{"zone_letters_as_hemispheres", "x,y\n500000,6000000\n",
+                      [](FormChoices& f) {
+                          f.conversion.inverse = true;
+                          f.conversion.zone = "56S";
+                          f.conversion.zoneLetters = ZoneLetters::kHemisphere;
+                      },
+                      [](Options& o) {
+                          o.direction = Direction::kInverse;
+                          o.zone = "56S";
+                          o.zoneLetters = ZoneLetters::kHemisphere;
+                      },
                       "in-latlon.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
