@@ -317,15 +317,16 @@ void CConverterDlg::OnConvertFile(const QString& input) {
         const auto* button = qobject_cast<const QAbstractButton*>(GetDlgItem(id));
         return button != nullptr && button->isChecked();
     };
-    CConvertFileDlg file;
-    file.m_inputPath = input;
-    file.m_direction = checked(IDC_UTM_TO_LL) ? 1 : 0;
-    file.m_angleFormat = checked(IDC_DEG_MIN_SEC) ? 0 : 1;
-    file.m_spheroid = m_spheroidCombo.GetCurSel();
+    filejob::FormChoices opening;
+    opening.input = input;
+    opening.conversion.inverse = checked(IDC_UTM_TO_LL);
+    filejob::SetWindowAngles(opening.conversion, checked(IDC_DEG_MIN_SEC));
+    opening.conversion.spheroid = m_spheroidCombo.GetCurSel();
     if (const auto* zone = qobject_cast<const QLineEdit*>(GetDlgItem(IDC_ZONE))) {
-        file.m_zoneText = zone->text().trimmed();
+        opening.conversion.zone = zone->text().trimmed().toStdString();
     }
-    file.DoModal();
+    CConvertFileDlg file(opening, this);
+    file.exec();
 }
 
 void CConverterDlg::dragEnterEvent(QDragEnterEvent* event) {
