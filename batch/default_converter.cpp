@@ -7,6 +7,7 @@
 #include "batch/number_text.h"
 #include "engine/zone_finder.h"
 #include "point/default_engine.h"
+#include "point/pair.h"
 #include "text/coordinate_text.h"
 #include "text/float_chars.h"
 #include "text/text_range.h"
@@ -63,13 +64,23 @@ int AnglePrecision(const Options& options) {
     if (options.precision >= 0 || !options.csv) {
         return options.precision;
     }
-    return options.angleOutput == point::AngleOutput::kDms ? kFileSecondsDecimals
-                                                           : kFileAngleDecimals;
+    switch (options.angleOutput) {
+        case point::AngleOutput::kDms:
+        case point::AngleOutput::kDmsHemisphere:
+            return kFileSecondsDecimals;
+        case point::AngleOutput::kDmHemisphere:
+            return kFileMinutesDecimals;
+        case point::AngleOutput::kDecimal:
+        case point::AngleOutput::kDecimalHemisphere:
+            break;
+    }
+    return kFileAngleDecimals;
 }
 
 DefaultConverter::DefaultConverter(const Options& options)
     : direction_(options.direction),
       angleForm_(options.angleInput),
+      angleOutput_(options.angleOutput),
       precision_(options.precision),
       anglePrecision_(AnglePrecision(options)),
       fixedZone_(!options.zone.empty()),
@@ -99,8 +110,11 @@ char* DefaultConverter::WriteMetres(char* p, char* last, double metres) const {
     return WriteFixed(p, last, metres, precision_);
 }
 
-char* DefaultConverter::WriteAngle(char* p, char* last, float angle) const {
-    const int format = angleForm_ == point::AngleForm::kDms ? kAngleDms : kAngleDecimal;
+char* DefaultConverter::WriteAngle(char* p, char* last, float angle, point::Axis axis) const {
+    if (angleOutput_ != point::AngleOutput::kDecimal && angleOutput_ != point::AngleOutput::kDms) {
+        return point::WriteAngle(p, last, angle, angleOutput_, axis, anglePrecision_);
+    }
+    const int format = angleOutput_ == point::AngleOutput::kDms ? kAngleDms : kAngleDecimal;
     if (anglePrecision_ < 0) {
         return FormatCoordinateTo(p, last, format, angle);
     }
@@ -112,6 +126,11 @@ char* DefaultConverter::WriteAngle(char* p, char* last, float angle) const {
 
 bool DefaultConverter::Convert(const std::string_view* fields, Output& out, PointError& error,
                                std::string_view) {
+    // A refusal of the pair's latitude or longitude shows the field that holds both.
+    const std::string_view pair[2] = {fields[0], fields[0]};
+    if (pairField_ && direction_ != Direction::kInverse) {
+        fields = pair;
+    }
     switch (direction_) {
         case Direction::kForward:
             return Forward(fields, out, error);
@@ -125,6 +144,12 @@ bool DefaultConverter::Convert(const std::string_view* fields, Output& out, Poin
 
 bool DefaultConverter::ReadLatLong(const std::string_view* fields, float& latitude,
                                    float& longitude, PointError& error) const {
+    if (pairField_) {
+        // Every refusal of the pair shows the whole field.
+        const point::Refusal refusal = point::ReadPair(fields[0], latitude, longitude);
+        return refusal == point::Refusal::kNone ||
+               error.Set(point::Describe(point::Outcome{refusal, {}, {}}), fields[0]);
+    }
     point::Refusal refusal =
         point::ReadAngle(fields[0], angleForm_, point::Axis::kLatitude, latitude);
     if (refusal == point::Refusal::kNone) {
@@ -190,9 +215,9 @@ bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, Poin
 
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
-    p = WriteAngle(p, last, latitude);
+    p = WriteAngle(p, last, latitude, point::Axis::kLatitude);
     p = PutChar(p, last, ' ');
-    p = WriteAngle(p, last, longitude);
+    p = WriteAngle(p, last, longitude, point::Axis::kLongitude);
     out.Commit(p);
     return true;
 }

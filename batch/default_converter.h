@@ -5,8 +5,9 @@
 //   explicit Converter(const Options&);   copyable: each thread converts with its own copy
 //   bool Convert(const std::string_view* fields, Output& out, PointError& error,
 //                std::string_view line);
-// fields holds PointFieldCount(options) fields; the result's fields go to out separated by
-// single blanks (and nothing is written when the point fails: error then says why).
+//   void SetPairField(bool);   fields[0] holds the latitude and longitude (point/pair.h)
+// fields holds PointFieldCount(options) fields, or the pair's one; the result's fields go to out
+// separated by single blanks (and nothing is written when the point fails: error then says why).
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,7 @@ class DefaultConverter {
 
     bool Convert(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
+    void SetPairField(bool pair) { pairField_ = pair; }
 
   private:
     bool Forward(const std::string_view* fields, Output& out, PointError& error);
@@ -42,10 +44,12 @@ class DefaultConverter {
     // Sets the record up for a zone unless it already is.
     void UseZone(const point::Zone& zone);
     char* WriteMetres(char* p, char* last, double metres) const;
-    char* WriteAngle(char* p, char* last, float angle) const;
+    char* WriteAngle(char* p, char* last, float angle, point::Axis axis) const;
 
     Direction direction_;
     point::AngleForm angleForm_;
+    point::AngleOutput angleOutput_;
+    bool pairField_ = false;
     int precision_;
     int anglePrecision_;
     bool fixedZone_;
@@ -75,7 +79,9 @@ bool ReadGridFields(const std::string_view* fields, const point::Zone& fixed, bo
 inline constexpr int kFileAngleDecimals = 7;
 // The same for deg,min,sec angles: 5 decimals of the seconds (0.15 mm).
 inline constexpr int kFileSecondsDecimals = 5;
-// Digits after the point of a converted angle (of the seconds in deg,min,sec): the precision
+// The same for degrees and decimal minutes: 7 decimals of the minutes (0.19 mm).
+inline constexpr int kFileMinutesDecimals = 7;
+// Digits after the point of a converted angle (of its last part, seconds or minutes): the precision
 // asked for, else the file's default in a CSV file, else -1 (the window's texts).
 int AnglePrecision(const Options& options);
 

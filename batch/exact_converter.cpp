@@ -11,6 +11,7 @@
 #include "batch/exact_text.h"
 #include "batch/number_text.h"
 #include "engine/zone_finder.h"
+#include "point/pair.h"
 #include "point/rules.h"
 #include "text/text_range.h"
 
@@ -59,6 +60,11 @@ const exact::UtmProjection& ExactConverter::InZone(const point::Zone& zone) {
 
 bool ExactConverter::Convert(const std::string_view* fields, Output& out, PointError& error,
                              std::string_view line) {
+    // A refusal of the pair's latitude or longitude shows the field that holds both.
+    const std::string_view pair[2] = {fields[0], fields[0]};
+    if (pairField_ && direction_ != Direction::kInverse) {
+        fields = pair;
+    }
     return direction_ == Direction::kInverse ? Inverse(fields, out, error, line)
                                              : Forward(fields, out, error, line);
 }
@@ -70,6 +76,21 @@ char* ExactConverter::WriteMetres(char* p, char* last, double metres) const {
     return WriteFixed(p, last, metres, precision_);
 }
 
+char* ExactConverter::WriteAngle(char* p, char* last, double angle, point::Axis axis) const {
+    switch (angleOutput_) {
+        case point::AngleOutput::kDecimal:
+        case point::AngleOutput::kDms:
+            return WriteExactAngle(p, last, angle, angleOutput_ == point::AngleOutput::kDms,
+                                   precision_);
+        case point::AngleOutput::kDmsHemisphere:
+        case point::AngleOutput::kDmHemisphere:
+        case point::AngleOutput::kDecimalHemisphere:
+            break;
+    }
+    return point::WriteAngle(p, last, angle, angleOutput_, axis,
+                             precision_ >= 0 ? precision_ : ExactDecimals(angleOutput_));
+}
+
 char* ExactConverter::WriteGrid(char* p, char* last, const exact::GridPoint& grid) const {
     p = WriteMetres(p, last, grid.eastingMetres);
     p = PutChar(p, last, ' ');
@@ -78,6 +99,12 @@ char* ExactConverter::WriteGrid(char* p, char* last, const exact::GridPoint& gri
 
 bool ExactConverter::ReadLatLong(const std::string_view* fields, double& latitude,
                                  double& longitude, PointError& error) const {
+    if (pairField_) {
+        // Every refusal of the pair shows the whole field.
+        const point::Refusal refusal = point::ReadPair(fields[0], latitude, longitude);
+        return refusal == point::Refusal::kNone ||
+               error.Set(point::Describe(point::Outcome{refusal, {}, {}}), fields[0]);
+    }
     const point::AngleForm form = angleInput_;
     point::Refusal refusal = point::ReadAngle(fields[0], form, point::Axis::kLatitude, latitude);
     if (refusal == point::Refusal::kNone) {
@@ -229,11 +256,9 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
     }
     char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;
-    p = WriteExactAngle(p, last, point.latitudeDegrees, angleOutput_ == point::AngleOutput::kDms,
-                        precision_);
+    p = WriteAngle(p, last, point.latitudeDegrees, point::Axis::kLatitude);
     p = PutChar(p, last, ' ');
-    p = WriteExactAngle(p, last, point.longitudeDegrees, angleOutput_ == point::AngleOutput::kDms,
-                        precision_);
+    p = WriteAngle(p, last, point.longitudeDegrees, point::Axis::kLongitude);
     out.Commit(p);
     return true;
 }

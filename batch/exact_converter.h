@@ -29,6 +29,8 @@ class ExactConverter {
 
     bool Convert(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
+    // fields[0] holds the latitude and longitude (point/pair.h).
+    void SetPairField(bool pair) { pairField_ = pair; }
 
   private:
     bool Forward(const std::string_view* fields, Output& out, PointError& error,
@@ -38,6 +40,7 @@ class ExactConverter {
     bool ReadLatLong(const std::string_view* fields, double& latitude, double& longitude,
                      PointError& error) const;
     char* WriteMetres(char* p, char* last, double metres) const;
+    char* WriteAngle(char* p, char* last, double angle, point::Axis axis) const;
     char* WriteGrid(char* p, char* last, const exact::GridPoint& grid) const;
     // The projection in a line's own zone, made again only when the zone changes.
     const exact::UtmProjection& InZone(const point::Zone& zone);
@@ -45,6 +48,7 @@ class ExactConverter {
     Direction direction_;
     point::AngleForm angleInput_;
     point::AngleOutput angleOutput_;
+    bool pairField_ = false;
     int precision_;
     bool fixedZone_;
     bool standardZones_;

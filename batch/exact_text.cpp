@@ -23,6 +23,20 @@ char* WriteSigned(char* p, char* last, bool negative, long value) {
 
 }  // namespace
 
+int ExactDecimals(point::AngleOutput form) {
+    switch (form) {
+        case point::AngleOutput::kDms:
+        case point::AngleOutput::kDmsHemisphere:
+            return kExactSecondsDecimals;
+        case point::AngleOutput::kDmHemisphere:
+            return kExactSecondsDecimals + 2;
+        case point::AngleOutput::kDecimal:
+        case point::AngleOutput::kDecimalHemisphere:
+            break;
+    }
+    return kExactSecondsDecimals + 4;
+}
+
 int MgrsPrecision(int precision) {
     return 5 + (precision < 0 ? 0 : precision);
 }

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "point/angle_forms.h"
+
 namespace projkit::batch {
 
 // The MGRS precision (digits of each coordinate beyond the 100 km square) for -p: 5 (1 m)
@@ -13,6 +15,10 @@ int MgrsPrecision(int precision);
 
 // Seconds decimals of deg,min,sec angles written without -p: 1e-9 seconds is 0.03 micrometres.
 inline constexpr int kExactSecondsDecimals = 9;
+
+// The exact mode's decimals of the hemisphere forms without -p, as fine as the deg,min,sec
+// form's: 9 of the seconds, 11 of the minutes, 13 of the degrees.
+int ExactDecimals(point::AngleOutput form);
 
 // Writes an angle in degrees. Decimal: 15 significant digits, or fixed with `precision` digits
 // after the point. Deg,min,sec: whole degrees, whole minutes and seconds with `precision`

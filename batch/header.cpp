@@ -62,6 +62,12 @@ std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options
     return {list(kEasting), list(kNorthing)};
 }
 
+std::vector<std::string_view> PairColumnNames() {
+    return {"coordinates", "coordinate", "coords",  "location", "position", "latlon",
+            "latlng",      "lat_lon",    "lat_lng", "latlong",  "lat_long", "wkt",
+            "geometry",    "wkt_geom",   "geom",    "the_geom"};
+}
+
 std::vector<std::string> AddedColumns(const Options& options) {
     std::vector<std::string> added;
     switch (options.direction) {
@@ -104,10 +110,29 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
         result.names.emplace_back(TrimBlanks(field));
     }
 
-    const std::vector<std::string_view> labels = FieldLabels(options);
+    std::vector<std::string_view> labels = FieldLabels(options);
     std::vector<std::vector<std::string_view>> wanted;
+    const bool latLong = options.direction != Direction::kInverse;
+    const auto has = [&](const std::vector<std::string_view>& names) {
+        for (const std::string& column : result.names) {
+            for (const std::string_view name : names) {
+                if (EqualsIgnoringCase(column, name)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     if (options.columns.empty()) {
         wanted = ColumnNamesFor(options);
+        // A header with the pair in one column, and no latitude column beside it.
+        if (latLong && !has(wanted[0]) && has(PairColumnNames())) {
+            wanted = {PairColumnNames()};
+            labels = {"latitude and longitude"};
+        }
+    } else if (latLong && options.columns.size() == 1) {
+        wanted.push_back({TrimBlanks(options.columns[0])});
+        labels = {"latitude and longitude"};
     } else {
         for (const std::string& name : options.columns) {
             wanted.push_back({TrimBlanks(name)});

@@ -34,13 +34,19 @@ std::vector<std::string_view> FieldLabels(const Options& options);
 // "latitude", and so on. A name matches a column case-insensitively, blanks around it ignored.
 std::vector<std::vector<std::string_view>> ColumnNamesFor(const Options& options);
 
+// The header names of a column that holds the latitude and longitude together (forward and
+// finding zones), lower case: "coordinates", "latlon", ...; and WKT's "wkt", "geometry", ...
+std::vector<std::string_view> PairColumnNames();
+
 // The names of the columns a conversion appends, the last "error": forward "zone" (without a
 // zone), "easting", "northing"; inverse "latitude", "longitude"; finding zones "zone"; with
 // convergence "convergence", "scale"; MGRS forward "mgrs".
 std::vector<std::string> AddedColumns(const Options& options);
 
 // Finds the point's columns in a header record (its bytes without the line end, as in the
-// file) by options.columns, or when that is empty by the names of ColumnNamesFor.
+// file) by options.columns, or when that is empty by the names of ColumnNamesFor. Forward and
+// finding zones, the point is one column when options.columns names one, or when the header
+// has no latitude column but one of PairColumnNames.
 HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& options);
 
 }  // namespace projkit::batch

@@ -15,6 +15,10 @@ std::size_t PointFieldCount(const Options& options) {
     return options.zone.empty() ? 3 : 2;
 }
 
+bool PairInOneField(const Options& options) {
+    return options.direction != Direction::kInverse && options.angleInput == point::AngleForm::kAny;
+}
+
 std::string CheckOptions(const Options& o) {
     if (o.direction == Direction::kFindZone && !o.zone.empty()) {
         return "--find-zone finds the zone itself and takes no --zone";
@@ -67,7 +71,9 @@ std::string CheckOptions(const Options& o) {
         if (o.decimalComma && d == ',') {
             return "--decimal-comma needs a delimiter other than ',' (such as --delimiter ';')";
         }
-        if (!o.columns.empty() && o.columns.size() != PointFieldCount(o)) {
+        // Forward and finding zones: latitude and longitude, or the one column of the pair.
+        const bool pair = o.direction != Direction::kInverse && o.columns.size() == 1;
+        if (!o.columns.empty() && o.columns.size() != PointFieldCount(o) && !pair) {
             return "--columns needs " + std::to_string(PointFieldCount(o)) + " names here, got " +
                    std::to_string(o.columns.size());
         }

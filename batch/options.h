@@ -90,6 +90,11 @@ inline void SetWindowAngles(Options& options, bool dms) {
     options.angleOutput = dms ? point::AngleOutput::kDms : point::AngleOutput::kDecimal;
 }
 
+// Whether a plain line (or the one value of projkit-cli) holds the latitude and longitude in one
+// field: in any form, forward or finding zones ("40.446, -79.982", "40°26'46"N 79°58'56"W"). A
+// CSV file's pair column is found by its name or named alone in columns, in every form.
+bool PairInOneField(const Options& options);
+
 // Fields of one point: 2 (latitude and longitude, or X and Y with a zone), 3 (ZONE X Y) or 1
 // (an MGRS reference).
 std::size_t PointFieldCount(const Options& options);

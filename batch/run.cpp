@@ -191,6 +191,7 @@ bool StreamRun::TakeHeader(bool atEnd) {
         return Usage(columns.error);
     }
     layout_.point = columns.point;
+    layout_.pairField = options_.direction != Direction::kInverse && columns.point.size() == 1;
     layout_.headerFields = columns.names.size();
     out_.Append(header);
     for (const std::string& name : columns.added) {
@@ -360,8 +361,8 @@ void StreamRun::FinishLong(bool atInputEnd) {
             for (std::size_t i = 0; i <= layout_.resultFields; ++i) {
                 out_.Append(layout_.delimiter);
             }
-            WriteReason(longReason_,
-                        "row longer than " + std::to_string(capacity_) + " characters", longShown_);
+            WriteReason(longReason_, "row longer than " + std::to_string(capacity_) + " characters",
+                        longShown_);
             WriteCsvField(out_, longReason_.view(), layout_.delimiter);
             failed = true;
             break;

@@ -39,6 +39,9 @@ struct RowLayout {
     bool csv = false;
     char delimiter = ',';
     bool dmsSplit = false;
+    // The latitude and longitude in one field: a plain line's whole text (any form), or a
+    // CSV file's pair column.
+    bool pairField = false;
     std::size_t pointFields = 2;
     const char* fieldCountError = "";
     // CSV: the point's columns, the count of the header's columns, and of the result's.
@@ -50,7 +53,8 @@ struct RowLayout {
         : csv(options.csv),
           delimiter(options.delimiter),
           dmsSplit(SplitsDmsAngles(options)),
-          pointFields(PointFieldCount(options)),
+          pairField(!options.csv && PairInOneField(options)),
+          pointFields(pairField ? 1 : PointFieldCount(options)),
           fieldCountError(FieldCountError(options)),
           resultFields(AddedColumns(options).size() - 1) {}
 };
@@ -82,7 +86,12 @@ bool ConvertPlainLine(Worker<Converter>& w, const RowLayout& layout, std::string
     } else {
         std::string_view fields[kMaxFields];
         const char* error = nullptr;
-        const std::size_t count = SplitLine(line, layout.dmsSplit, fields, error);
+        std::size_t count = 1;
+        if (layout.pairField) {
+            fields[0] = line;  // the pair reader takes any blanks around it
+        } else {
+            count = SplitLine(line, layout.dmsSplit, fields, error);
+        }
         if (error != nullptr) {
             WriteError(out, error, line);
             ok = false;
@@ -189,6 +198,7 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
 template <class Converter, class OnRows>
 std::size_t ConvertRecords(Worker<Converter>& w, const RowLayout& layout, std::string_view text,
                            bool atEnd, Output& out, RowCounts& counts, OnRows&& onRows) {
+    w.converter.SetPairField(layout.pairField);
     const char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t begin = 0;

@@ -7,9 +7,9 @@
 
 #include "batch/convert_stream.h"
 #include "batch/default_converter.h"
-#include "batch/line_fields.h"
 #include "batch/exact_converter.h"
 #include "batch/exact_stream.h"
+#include "batch/line_fields.h"
 #include "cli/options.h"
 #include "resources/project_version.h"
 
@@ -25,6 +25,9 @@ void ReportStreamError(const char* what, int errorNumber) {
 template <class Converter>
 int ConvertValues(const cli::Options& options) {
     Converter converter(options.convert);
+    // One value forward: the latitude and longitude together.
+    converter.SetPairField(options.positionals.size() == 1 &&
+                           batch::PairInOneField(options.convert));
     std::string line;  // what an error about the values shows
     for (const std::string_view value : options.positionals) {
         line += line.empty() ? "" : " ";

@@ -47,6 +47,45 @@ bool ParseDelimiter(std::string_view text, char& delimiter) {
     return true;
 }
 
+struct FormName {
+    std::string_view name;
+    int form;
+};
+
+constexpr FormName kAngleForms[] = {
+    {"decimal", static_cast<int>(point::AngleForm::kDecimal)},
+    {"dms", static_cast<int>(point::AngleForm::kDms)},
+    {"any", static_cast<int>(point::AngleForm::kAny)},
+};
+
+constexpr FormName kAngleOutputs[] = {
+    {"decimal", static_cast<int>(point::AngleOutput::kDecimal)},
+    {"dms", static_cast<int>(point::AngleOutput::kDms)},
+    {"dms-hemisphere", static_cast<int>(point::AngleOutput::kDmsHemisphere)},
+    {"dm-hemisphere", static_cast<int>(point::AngleOutput::kDmHemisphere)},
+    {"decimal-hemisphere", static_cast<int>(point::AngleOutput::kDecimalHemisphere)},
+};
+
+template <std::size_t N>
+std::optional<int> FindForm(const FormName (&names)[N], std::string_view text) {
+    for (const FormName& entry : names) {
+        if (EqualsIgnoringCase(text, entry.name)) {
+            return entry.form;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<point::AngleForm> ParseAngleForm(std::string_view text) {
+    const std::optional<int> form = FindForm(kAngleForms, text);
+    return form ? std::optional(static_cast<point::AngleForm>(*form)) : std::nullopt;
+}
+
+std::optional<point::AngleOutput> ParseAngleOutput(std::string_view text) {
+    const std::optional<int> form = FindForm(kAngleOutputs, text);
+    return form ? std::optional(static_cast<point::AngleOutput>(*form)) : std::nullopt;
+}
+
 constexpr const char* kMain = "";
 constexpr const char* kCsv = "CSV files:";
 constexpr const char* kExact = "Exact mode:";
@@ -105,9 +144,52 @@ const std::vector<OptionSpec>& OptionTable() {
              return {};
          },
          kMain},
-        {"dms", 'd', nullptr, "angles as deg,min,sec (default: decimal degrees)",
+        {"dms", 'd', nullptr,
+         "angles as deg,min,sec (default: decimal degrees); the same as\n"
+         "--angles dms",
          [](Options& o, std::string_view) -> std::string {
-             batch::SetWindowAngles(o.convert, true);
+             o.convert.angleInput = point::AngleForm::kDms;
+             if (!o.angleFormatGiven) {
+                 o.convert.angleOutput = point::AngleOutput::kDms;
+             }
+             return {};
+         },
+         kMain},
+        {"angles", 0, "FORM",
+         "how angles are read: decimal (34.2093, the default), dms\n"
+         "(34,12,33.55) or any: the forms people write, 40°26'46\"N,\n"
+         "N 40 26.767, 40:26:46N, 40.446S, -79.982, a whole line (or\n"
+         "the one value) holding the pair: 40.446, -79.982, and\n"
+         "POINT (-79.982 40.446)",
+         [](Options& o, std::string_view v) -> std::string {
+             const std::optional<point::AngleForm> form = ParseAngleForm(v);
+             if (!form) {
+                 return "--angles takes decimal, dms or any, not " + Quoted(v);
+             }
+             o.convert.angleInput = *form;
+             // The window's forms are written as they are read.
+             if (*form != point::AngleForm::kAny && !o.angleFormatGiven) {
+                 o.convert.angleOutput = *form == point::AngleForm::kDms
+                                             ? point::AngleOutput::kDms
+                                             : point::AngleOutput::kDecimal;
+             }
+             return {};
+         },
+         kMain},
+        {"angle-format", 0, "FORM",
+         "how angles are written: decimal (40.4462), dms (40,26,46.3),\n"
+         "dms-hemisphere (40°26'46.30\"N), dm-hemisphere (40°26.7720'N)\n"
+         "or decimal-hemisphere (40.446200°N); default decimal, or dms\n"
+         "with -d or --angles dms. -p sets the digits of the last part",
+         [](Options& o, std::string_view v) -> std::string {
+             const std::optional<point::AngleOutput> form = ParseAngleOutput(v);
+             if (!form) {
+                 return "--angle-format takes decimal, dms, dms-hemisphere, dm-hemisphere or "
+                        "decimal-hemisphere, not " +
+                        Quoted(v);
+             }
+             o.convert.angleOutput = *form;
+             o.angleFormatGiven = true;
              return {};
          },
          kMain},
@@ -334,7 +416,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
 
     const std::size_t pointFields = batch::PointFieldCount(o.convert);
-    if (!o.positionals.empty() && o.positionals.size() != pointFields) {
+    const bool pair = o.positionals.size() == 1 && batch::PairInOneField(o.convert);
+    if (!o.positionals.empty() && o.positionals.size() != pointFields && !pair) {
         const std::string got = std::to_string(o.positionals.size());
         if (pointFields == 1) {
             result.error = "expected one MGRS reference, got " + got + " values";

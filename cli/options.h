@@ -18,6 +18,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool delimiterGiven = false;
+    bool angleFormatGiven = false;  // --angle-format: -d and --angles leave the output alone
 };
 
 // One option: its long name, its short letter (0 when it has none), the name of its value

@@ -52,6 +52,25 @@ enum class Refusal : std::uint8_t {
     kBandSNotNorth,    // inverse in band S far from 32..40 degrees north
     kNoFiniteGrid,     // the series gives no finite UTM X/Y
     kNoFiniteLatLong,  // the series gives no finite latitude/longitude
+    // Any form people write (point/angle_forms.h):
+    kLatitudeNotAngle,  // no number where the angle begins
+    kLongitudeNotAngle,
+    kAngleNotAngle,
+    kLatitudeSignAndLetter,  // "-40N": a sign and a hemisphere letter
+    kLongitudeSignAndLetter,
+    kAngleSignAndLetter,
+    kLatitudeTwoLetters,  // "N40S"
+    kLongitudeTwoLetters,
+    kAngleTwoLetters,
+    kLatitudeEastWest,     // a latitude with E or W
+    kLongitudeNorthSouth,  // a longitude with N or S
+    kLatitudeLeftOver,     // "40.446N foo": text after the angle
+    kLongitudeLeftOver,
+    kAngleLeftOver,
+    // A latitude and longitude in one text (point/pair.h):
+    kNotAPair,       // no place to split it into two angles
+    kPairAmbiguous,  // more than one place
+    kNotAWktPoint,   // "POINT" not followed by "(x y)"
 };
 
 // The field a refusal is about: where the window and the page put the focus.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/zone_finder.h"
+#include "point/angle_forms.h"
 #include "text/coordinate_text.h"
 #include "text/whole_number.h"
 
@@ -126,6 +127,9 @@ Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle
         }
         return NotAnAngle(axis, form);
     }
+    if (form == AngleForm::kAny) {
+        return ReadAnyAngle(text, axis, angle);
+    }
     Part<float> parts[3];
     int count = 0;
     if (const Refusal refusal = ReadDmsParts(text, axis, parts, count); refusal != Refusal::kNone) {
@@ -144,6 +148,9 @@ Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, double& angl
             return Refusal::kNone;
         }
         return NotAnAngle(axis, form);
+    }
+    if (form == AngleForm::kAny) {
+        return ReadAnyAngle(text, axis, angle);
     }
     Part<double> parts[3];
     int count = 0;

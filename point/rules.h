@@ -69,6 +69,7 @@ enum class Axis { kLatitude, kLongitude, kAngle };
 // seconds below 60 and every part that is not zero of one sign. The ranges are not checked here.
 // The single-precision reading is the engine's (ParseAngle: rounded after each addition); the
 // double one adds the parts in double precision, for the exact mode.
+// AngleForm::kAny reads any form people write (point/angle_forms.h: ReadAnyAngle).
 Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle);
 Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, double& angle);
 

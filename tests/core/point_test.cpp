@@ -207,7 +207,7 @@ TEST(ReadAngleStrict, SinglePrecisionIsTheEnginesReading) {
 }
 
 TEST(Wording, EveryRefusalHasWordsAndNamesItsZone) {
-    for (int i = 1; i <= static_cast<int>(Refusal::kNoFiniteLatLong); ++i) {
+    for (int i = 1; i <= static_cast<int>(Refusal::kNotAWktPoint); ++i) {
         EXPECT_FALSE(Words(static_cast<Refusal>(i)).empty()) << i;
     }
     EXPECT_EQ(Describe(Outcome{Refusal::kTooFarFromMeridian, Zone{31, 'U'}, {}}),
