@@ -105,9 +105,40 @@ QStringList CommandLineArguments(const Choices& choices) {
     if (choices.inverse) {
         arguments << QStringLiteral("-i");
     }
-    if (choices.angleInput == projkit::point::AngleForm::kDms &&
-        choices.angleOutput == projkit::point::AngleOutput::kDms) {
+    using projkit::point::AngleForm;
+    using projkit::point::AngleOutput;
+    if (choices.angleInput == AngleForm::kDms && choices.angleOutput == AngleOutput::kDms) {
         arguments << QStringLiteral("-d");
+    } else if (choices.angleInput != AngleForm::kDecimal ||
+               choices.angleOutput != AngleOutput::kDecimal) {
+        const auto read = [](AngleForm form) {
+            switch (form) {
+                case AngleForm::kDms:
+                    return QStringLiteral("dms");
+                case AngleForm::kAny:
+                    return QStringLiteral("any");
+                case AngleForm::kDecimal:
+                    break;
+            }
+            return QStringLiteral("decimal");
+        };
+        const auto written = [](AngleOutput form) {
+            switch (form) {
+                case AngleOutput::kDms:
+                    return QStringLiteral("dms");
+                case AngleOutput::kDmsHemisphere:
+                    return QStringLiteral("dms-hemisphere");
+                case AngleOutput::kDmHemisphere:
+                    return QStringLiteral("dm-hemisphere");
+                case AngleOutput::kDecimalHemisphere:
+                    return QStringLiteral("decimal-hemisphere");
+                case AngleOutput::kDecimal:
+                    break;
+            }
+            return QStringLiteral("decimal");
+        };
+        arguments << QStringLiteral("--angles") << read(choices.angleInput)
+                  << QStringLiteral("--angle-format") << written(choices.angleOutput);
     }
     if (!choices.zone.empty()) {
         arguments << QStringLiteral("-z") << QString::fromStdString(choices.zone);

@@ -329,6 +329,99 @@ TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
               CommandLineOutput(input, dialog.CurrentChoices()));
 }
 
+// The forms people write angles in, read going to UTM and written coming back, chosen from the
+// keyboard; the file is the one projkit-cli writes with the same options.
+TEST_F(ConvertFileTest, AngleFormsConvertAsTheCommandLineDoes) {
+    struct Case {
+        const char* file;
+        bool inverse;
+        int key;  // the list's mnemonic
+        QString form;
+    };
+    const Case cases[] = {
+        {"name,lat,lon\nA,\"40\u00b026'46\"\"N\",\"79\u00b058'56\"\"W\"\nB,N 40 26.767,W 079 "
+         "58.933\n",
+         false, Qt::Key_R, QStringLiteral("any form (40\u00b026'46\"N, N 40 26.767)")},
+        {"zone,x,y\n17T,584514,4477264\n", true, Qt::Key_T, QStringLiteral("40\u00b026'46.30\"N")},
+    };
+    for (const Case& c : cases) {
+        const QString input = Write(QStringLiteral("marks.csv"), c.file);
+        const QString output =
+            Path(c.inverse ? QStringLiteral("marks-latlon.csv") : QStringLiteral("marks-utm.csv"));
+        QFile::remove(output);
+        filejob::FormChoices opening = Opening(input);
+        opening.conversion.inverse = c.inverse;
+        CConvertFileDlg dialog(opening);
+        Open(dialog);
+        QComboBox* list = c.inverse ? dialog.Ui().writeAngles : dialog.Ui().readAngles;
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key), Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        while (list->currentText() != c.form && list->currentIndex() + 1 < list->count()) {
+            Press(Qt::Key_Down);
+        }
+        ASSERT_EQ(list->currentText(), c.form);
+        QTest::mouseClick(dialog.Ui().convert, Qt::LeftButton);
+        QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
+        ASSERT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted)
+            << dialog.LastResult().message.toStdString();
+        EXPECT_EQ(dialog.LastResult().progress.failed, 0u) << Read(output).toStdString();
+        EXPECT_EQ(Read(output), CommandLineOutput(input, dialog.CurrentChoices()));
+    }
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(QLatin1Char('|')).toStdString();
+}
+
+// A decimal comma is read only between other separators: ticking it splits the fields at
+// semicolons, as the spreadsheets that write it do, and the columns are found anew.
+TEST_F(ConvertFileTest, DecimalCommaSplitsTheFieldsAtSemicolons) {
+    const QString input = Write(QStringLiteral("european.csv"), "lat;lon\n40,446;-79,982\n");
+    CConvertFileDlg dialog(Opening(input));
+    Open(dialog);
+    EXPECT_EQ(dialog.Ui().preview->columnCount(), 1);
+    EXPECT_TRUE(Status(dialog).startsWith(QStringLiteral("No column of the header is named")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().decimalComma);
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(dialog.Ui().decimalComma->isChecked());
+    EXPECT_EQ(dialog.Ui().delimiter->currentText(), QStringLiteral("semicolon (;)"));
+    EXPECT_EQ(dialog.Ui().preview->columnCount(), 2);
+    EXPECT_EQ(dialog.Ui().firstColumn->currentText(), QStringLiteral("lat"));
+    EXPECT_EQ(dialog.Ui().secondColumn->currentText(), QStringLiteral("lon"));
+    EXPECT_EQ(Status(dialog), QString());
+    const filejob::Choices choices = dialog.CurrentChoices();
+    EXPECT_TRUE(choices.decimalComma);
+    EXPECT_EQ(choices.delimiter, ';');
+    EXPECT_TRUE(choices.columns.empty());
+
+    // Commas between the fields again: refused at Convert, at the separator's list.
+    dialog.Ui().delimiter->setCurrentIndex(0);
+    QTest::mouseClick(dialog.Ui().convert, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts, QStringList{QStringLiteral(
+                                  "A decimal comma needs another character between the fields. "
+                                  "Choose the semicolon or the tab.")});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().delimiter);
+    EXPECT_FALSE(dialog.Converting());
+}
+
+// The hemisphere and the zone letters are a UTM point's: they count only going back to
+// latitude and longitude, and the letters only where the zone's letter gives the hemisphere.
+TEST_F(ConvertFileTest, HemisphereChoicesCountGoingBackToLatitudeAndLongitude) {
+    const QString input = Write(QStringLiteral("grid.csv"), "zone,x,y\n18,500000,3762155\n");
+    CConvertFileDlg dialog(Opening(input));
+    Open(dialog);
+    const CConvertFileDlg::Controls& ui = dialog.Ui();
+    EXPECT_FALSE(ui.hemisphere->isEnabled());
+    EXPECT_FALSE(ui.zoneLetters->isEnabled());
+    QTest::mouseClick(ui.utmToLl, Qt::LeftButton);
+    EXPECT_TRUE(ui.hemisphere->isEnabled());
+    EXPECT_TRUE(ui.zoneLetters->isEnabled());
+    ui.hemisphere->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(ui.hemisphere->currentText(), QStringLiteral("north"));
+    EXPECT_FALSE(ui.zoneLetters->isEnabled());
+    EXPECT_EQ(dialog.CurrentChoices().hemisphere, projkit::batch::Hemisphere::kNorth);
+    EXPECT_EQ(ui.zoneColumn->currentText(), QStringLiteral("zone"));
+}
+
 TEST_F(ConvertFileTest, ExistingOutputIsReplacedOnlyAfterYes) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
     const QString output = Write(QStringLiteral("waypoints-utm.csv"), "keep me\n");
