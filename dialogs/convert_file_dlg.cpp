@@ -155,7 +155,7 @@ void CConvertFileDlg::Build() {
         ui.spheroid->addItem(QString::fromLatin1(name));
     }
     ui.zone = new QLineEdit;
-    ui.zone->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    ui.zone->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 16);
     ui.hemisphere = List({QStringLiteral("from the zone's letter"), QStringLiteral("north"),
                           QStringLiteral("south"), QStringLiteral("from a column")});
     ui.zoneLetters = new QCheckBox(QStringLiteral("Zone letters N and S are hemisph&eres"));
