@@ -279,6 +279,12 @@ void CConvertFileDlg::Build() {
     QObject::connect(ui.zone, &QLineEdit::textChanged, this, [this] { UpdateForDirection(); });
     QObject::connect(ui.hemisphere, &QComboBox::currentIndexChanged, this,
                      [this] { UpdateForDirection(); });
+    // Angles in any form may come from one column holding the pair: the columns' word anew.
+    QObject::connect(ui.readAngles, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loadedInput.isEmpty() && m_head.problem.isEmpty()) {
+            SetStatus(filejob::ColumnProblem(m_head, m_header, Form()).message);
+        }
+    });
     QObject::connect(ui.delimiter, &QComboBox::currentIndexChanged, this, [this] {
         // The fields are split anew: the preview and the columns change with them.
         if (!m_loadedInput.isEmpty()) {
@@ -403,7 +409,7 @@ void CConvertFileDlg::LoadInput() {
     }
     table->resizeColumnsToContents();
     FillColumnLists();
-    SetStatus(filejob::ColumnProblem(m_header, Form()).message);
+    SetStatus(filejob::ColumnProblem(m_head, m_header, Form()).message);
 }
 
 void CConvertFileDlg::FillColumnLists() {
@@ -641,7 +647,8 @@ bool CConvertFileDlg::focusNextPrevChild(bool next) {
     }
     // Coming into the group, the focus goes to its checked button.
     if (moved && inGroup(focusWidget())) {
-        if (QAbstractButton* checked = m_direction->checkedButton(); checked != focusWidget()) {
+        if (QAbstractButton* checked = m_direction->checkedButton();
+            checked != nullptr && checked != focusWidget()) {
             checked->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         }
     }

@@ -98,6 +98,18 @@ Problem ColumnProblem(const std::vector<std::string>& header, const FormChoices&
     return {};
 }
 
+Problem ColumnProblem(const Head& head, const std::vector<std::string>& header,
+                      const FormChoices& form) {
+    Problem problem = ColumnProblem(header, form);
+    // Lists left empty are no problem where the conversion finds its columns by their names on
+    // its own (a pair or WKT column, read with any form).
+    if (!problem.Empty() && head.problem.isEmpty() &&
+        HeaderProblem(head, ConversionOf(header, form)).empty()) {
+        return {};
+    }
+    return problem;
+}
+
 std::vector<std::string> ChosenColumns(const std::vector<std::string>& header,
                                        const FormChoices& form) {
     std::vector<std::string> chosen;
@@ -155,7 +167,7 @@ Plan MakePlan(const Head& head, const std::vector<std::string>& header, const Fo
                       QStringLiteral("A decimal comma needs another character between the "
                                      "fields. Choose the semicolon or the tab."));
     }
-    if (Problem columns = ColumnProblem(header, form); !columns.Empty()) {
+    if (Problem columns = ColumnProblem(head, header, form); !columns.Empty()) {
         plan.problem = std::move(columns);
         return plan;
     }

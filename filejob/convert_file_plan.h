@@ -61,6 +61,10 @@ struct Problem {
     bool Empty() const { return message.isEmpty(); }
 };
 Problem ColumnProblem(const std::vector<std::string>& header, const FormChoices& form);
+// The same for the header of head, except where the lists are left empty and the conversion
+// finds the point's columns by their names on its own (a pair or WKT column read with any form).
+Problem ColumnProblem(const Head& head, const std::vector<std::string>& header,
+                      const FormChoices& form);
 
 // The columns for --columns: the chosen ones where they differ from what the header's names
 // find; empty when the names find them anyway (as on the command line) or one is not chosen.

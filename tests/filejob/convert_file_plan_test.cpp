@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/data/angle_forms.h"
+
+#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -229,6 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertedCase{"angles_in_any_form", kMarks,
                       [](FormChoices& f) { f.conversion.angleInput = AngleForm::kAny; },
                       [](Options& o) { o.angleInput = AngleForm::kAny; }, "in-utm.csv"},
+        // One column holding the pair, found by its name when angles are read in any form.
+        ConvertedCase{"pair_column_read_in_any_form", "name,coordinates\nA,\"40.446, -79.982\"\n",
+                      [](FormChoices& f) { f.conversion.angleInput = AngleForm::kAny; },
+                      [](Options& o) { o.angleInput = AngleForm::kAny; }, "in-utm.csv"},
         ConvertedCase{"columns_chosen_in_the_lists", "id,north,east\n1,35,-75\n",
                       [](FormChoices& f) {
                           f.firstColumn = 1;
@@ -332,6 +339,87 @@ TEST(ConvertFileColumns, ListsChooseTheOneColumnEachIsNamedBy) {
     EXPECT_EQ(inverse.second, 5);
     EXPECT_EQ(inverse.zone, 0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The table of angles as people write them, through the dialog's plan and its job: with angles
+// read in any form each converts as its plain form does, or its row fails with the refusal's
+// words in the error column.
+
+using ::projkit::testing::AngleFormCase;
+
+std::string CsvField(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        out += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return out + "\"";
+}
+
+// One row: latitude and longitude columns (the partner fixed), or the pair's coordinates column.
+std::string CsvFile(const std::string& axis, const std::string& angle) {
+    if (axis == "pair") {
+        return "id,coordinates\n1," + CsvField(angle) + "\n";
+    }
+    const bool latitude = axis == "latitude";
+    return "lat,lon\n" + CsvField(latitude ? angle : "40") + "," +
+           CsvField(latitude ? "-75" : angle) + "\n";
+}
+
+std::string PlainCsvFile(const AngleFormCase& row) {
+    if (row.axis != "pair") {
+        return CsvFile(row.axis, row.plain);
+    }
+    const std::size_t blank = row.plain.find(' ');
+    return "lat,lon\n" + CsvField(row.plain.substr(0, blank)) + "," +
+           CsvField(row.plain.substr(blank + 1)) + "\n";
+}
+
+class AngleForms : public PlanTest, public ::testing::WithParamInterface<AngleFormCase> {
+  protected:
+    // The columns the file's row gains through the dialog's plan and job, read in form.
+    std::string Converted(const std::string& file, AngleForm form, const QString& name) {
+        const QString input = Write(name + QStringLiteral(".csv"), QByteArray::fromStdString(file));
+        const Loaded loaded = Load(input);
+        FormChoices choices;
+        choices.input = input;
+        choices.conversion.angleInput = form;
+        choices.conversion.spheroid = 6;
+        choices.conversion.zone.clear();  // each row's own: a southern latitude too
+        const Plan plan =
+            MakePlan(loaded.head, loaded.header, WithDefaultColumns(choices, loaded.header));
+        EXPECT_TRUE(plan.problem.Empty()) << plan.problem.message.toStdString();
+        const Result result = Job(input, plan.output, plan.choices).Run();
+        EXPECT_EQ(result.outcome, Result::Outcome::Converted) << result.message.toStdString();
+        QFile output(plan.output);
+        EXPECT_TRUE(output.open(QIODevice::ReadOnly));
+        const std::string out = output.readAll().toStdString();
+        const std::string row = file.substr(file.find('\n') + 1);
+        const std::string converted = out.substr(out.find('\n') + 1);
+        return converted.size() >= row.size() ? converted.substr(row.size() - 1) : converted;
+    }
+};
+
+TEST_P(AngleForms, ConvertAsThePlainFormInTheFileDialog) {
+    const AngleFormCase& row = GetParam();
+    const std::string added =
+        Converted(CsvFile(row.axis, row.text), AngleForm::kAny, QStringLiteral("any"));
+    if (!row.ok()) {
+        EXPECT_NE(added.find(row.expect), std::string::npos) << added;
+        return;
+    }
+    const AngleForm plain = row.form == "dms" ? AngleForm::kDms : AngleForm::kDecimal;
+    EXPECT_EQ(added, Converted(PlainCsvFile(row), plain, QStringLiteral("plain")));
+    EXPECT_EQ(added.find("error"), std::string::npos) << added;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AngleForms, ::testing::ValuesIn(projkit::testing::LoadAngleForms()),
+                         [](const ::testing::TestParamInfo<AngleFormCase>& info) {
+                             std::string name;
+                             for (const char c : info.param.name) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace filejob
