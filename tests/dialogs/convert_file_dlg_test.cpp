@@ -302,14 +302,14 @@ TEST_F(ConvertFileTest, DirectionChoosesTheDefaultOutputAndTheColumns) {
 
 TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
     const QString input =
-        Write(QStringLiteral("marks.csv"), "id,north,east,y\n1,35.25,-75.5,0\n2,34,-76,0\n");
+        Write(QStringLiteral("marks.csv"), "id,north,east,h\n1,35.25,-75.5,0\n2,34,-76,0\n");
     CConvertFileDlg dialog(Opening(input, "18S"));
     Open(dialog);
     Press(Qt::Key_Return);
     EXPECT_EQ(prompter.texts,
               QStringList{QStringLiteral("No column of the header is named for the latitude. "
                                          "Choose its column; the columns found are: id, north, "
-                                         "east, y.")});
+                                         "east, h.")});
     EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().firstColumn);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("marks.csv")});
 

@@ -329,7 +329,8 @@ TEST_F(PlanTest, ExistingOutputIsReplacedOnlyAfterAsking) {
 }
 
 TEST(ConvertFileColumns, ListsChooseTheOneColumnEachIsNamedBy) {
-    const std::vector<std::string> header = {"ZONE", "lat", "lon", "Longitude", "x", "y"};
+    const std::vector<std::string> header = {"ZONE",      "lat",     "lon",
+                                             "Longitude", "easting", "northing"};
     const ColumnChoice forward = DefaultColumns(header, false);
     EXPECT_EQ(forward.first, 1);
     EXPECT_EQ(forward.second, -1);  // two columns are named for it
