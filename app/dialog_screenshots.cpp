@@ -56,8 +56,11 @@ QPalette DarkPalette() {
     return palette;
 }
 
-bool Save(platform::CDialog& dialog, const QDir& directory, QString name) {
-    dialog.Create();
+bool Save(QDialog& dialog, const QDir& directory, QString name) {
+    // The dialog layer's windows build their controls from their templates first.
+    if (auto* templated = dynamic_cast<platform::CDialog*>(&dialog)) {
+        templated->Create();
+    }
     dialog.show();
     name.insert(name.lastIndexOf(QLatin1Char('.')), g_suffix);
     const QString path = directory.filePath(name);
@@ -134,9 +137,10 @@ int main(int argc, char** argv) {
             "5,Diamond Shoals light,95.2,-75.3,0\n");
         table.close();
     }
-    CConvertFileDlg convertFile;
-    convertFile.m_inputPath = table.fileName();
-    convertFile.m_zoneText = QStringLiteral("18S");
+    filejob::FormChoices opening;
+    opening.input = table.fileName();
+    opening.conversion.zone = "18S";
+    CConvertFileDlg convertFile(opening);
     ok = Save(convertFile, directory, QStringLiteral("convert_file.png")) && ok;
 
     // The same after Convert: the bar full and the summary, one row failed.

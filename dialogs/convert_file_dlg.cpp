@@ -1,34 +1,41 @@
 #include "dialogs/convert_file_dlg.h"
 
 #include "engine/projection.h"
-#include "filejob/table_head.h"
 #include "link/opener.h"
-#include "platform/data_exchange.h"
 #include "platform/message_box.h"
-#include "point/zone.h"
-#include "resources/resource_ids.h"
-#include "resources/templates.h"
 
-#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
-
-using namespace resources;
+#include <initializer_list>
 
 namespace {
+
+using projkit::batch::Hemisphere;
+using projkit::batch::ZoneLetters;
+using projkit::point::AngleForm;
+using projkit::point::AngleOutput;
 
 // Rows of the input the preview shows.
 constexpr std::size_t kPreviewRows = 5;
@@ -38,26 +45,36 @@ constexpr int kProgressMilliseconds = 50;
 
 const QString kTables = QStringLiteral("Tables (*.csv *.txt);;All files (*)");
 
-QString Joined(const std::vector<std::string>& names) {
-    QStringList list;
-    for (const std::string& name : names) {
-        list << QString::fromStdString(name);
+// The characters a row's fields may be separated by, in the list's order.
+constexpr char kDelimiters[] = {',', ';', '\t'};
+
+// A label for buddy, whose mnemonic moves the focus there; assistive technology names the
+// control by it (without the mnemonic's ampersand and the colon).
+QLabel* LabelFor(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    QString name = text;
+    name.remove(QLatin1Char('&'));
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
     }
-    return list.join(QStringLiteral(", "));
+    buddy->setAccessibleName(name);
+    return label;
 }
 
-// The texts of the header positions in matches.
-QStringList Names(const std::vector<std::string>& header, const std::vector<int>& matches) {
-    QStringList names;
-    for (const int at : matches) {
-        names << QString::fromStdString(header[static_cast<std::size_t>(at)]);
-    }
-    return names;
+QComboBox* List(const QStringList& items) {
+    auto* list = new QComboBox;
+    list->addItems(items);
+    return list;
 }
 
-bool IsChecked(const platform::CDialog& dialog, int id) {
-    const auto* button = qobject_cast<const QAbstractButton*>(dialog.GetDlgItem(id));
-    return button != nullptr && button->isChecked();
+int DelimiterIndex(char delimiter) {
+    for (int i = 0; i < static_cast<int>(sizeof kDelimiters); ++i) {
+        if (kDelimiters[i] == delimiter) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 // Opens address with the link's opener and returns at once. The opener belongs to the
@@ -79,104 +96,273 @@ void OpenWithLinkOpener(QWidget* owner, const QString& address) {
 
 }  // namespace
 
-CConvertFileDlg::CConvertFileDlg(QWidget* parent)
-    : platform::CDialog(ConvertFileTemplate(), parent) {
-    MapCommand(platform::IDOK, [this] { OnConvert(); });
-    MapCommand(platform::IDCANCEL, [this] { OnStopOrClose(); });
-    MapCommand(IDC_BROWSE_INPUT, [this] { OnBrowseInput(); });
-    MapCommand(IDC_BROWSE_OUTPUT, [this] { OnBrowseOutput(); });
-    MapCommand(IDC_OPEN_FOLDER, [this] { OnOpenFolder(); });
-    MapCommand(IDC_LL_TO_UTM, [this] { OnDirection(); });
-    MapCommand(IDC_UTM_TO_LL, [this] { OnDirection(); });
+CConvertFileDlg::CConvertFileDlg(const filejob::FormChoices& opening, QWidget* parent)
+    : QDialog(parent) {
+    // A modal frame: caption and close box; no context help.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Convert file"));
+    Build();
     m_progressTimer.setInterval(kProgressMilliseconds);
     QObject::connect(&m_progressTimer, &QTimer::timeout, this, [this] { ShowProgress(); });
     m_openFolder = [this](const QString& address) { OpenWithLinkOpener(this, address); };
+    Show(opening);
 }
 
 CConvertFileDlg::~CConvertFileDlg() {
     // The job's own destructor stops it and waits; its last call posts to a window that is
     // gone by then, which Qt drops.
     m_job.reset();
-    // The base hides the window as it goes, and the focus leaving an edit would reach handlers
-    // of a dialog that is no more.
-    for (const int id : {IDC_INPUT_FILE, IDC_OUTPUT_FILE, IDC_ZONE}) {
-        if (QWidget* edit = GetDlgItem(id)) {
-            QObject::disconnect(edit, nullptr, this, nullptr);
-        }
+    // The focus leaving an edit as the window goes would reach handlers of a dialog that is no
+    // more.
+    for (QWidget* edit : {static_cast<QWidget*>(m_ui.input), static_cast<QWidget*>(m_ui.output),
+                          static_cast<QWidget*>(m_ui.zone)}) {
+        QObject::disconnect(edit, nullptr, this, nullptr);
     }
 }
 
-bool CConvertFileDlg::OnInitDialog() {
-    platform::CDialog::OnInitDialog();
-    if (m_spheroidCombo.GetCount() == 0) {
-        for (const char* name : projkit::kSpheroidNames) {
-            m_spheroidCombo.AddString(QString::fromLatin1(name));
-        }
-    }
-    m_spheroidCombo.SetCurSel(m_spheroid);
+void CConvertFileDlg::Build() {
+    Controls& ui = m_ui;
+    // Created in tab order: the input first, where the keyboard starts.
+    ui.input = new QLineEdit;
+    ui.browseInput = new QPushButton(QStringLiteral("&Browse..."));
+    ui.output = new QLineEdit;
+    ui.browseOutput = new QPushButton(QStringLiteral("Bro&wse..."));
+    // The two Browse buttons look alike; a screen reader tells them apart.
+    ui.browseInput->setAccessibleName(QStringLiteral("Browse for the input file"));
+    ui.browseOutput->setAccessibleName(QStringLiteral("Browse for the output file"));
+    auto* files = new QGridLayout;
+    files->addWidget(LabelFor(QStringLiteral("&Input file:"), ui.input), 0, 0);
+    files->addWidget(ui.input, 0, 1);
+    files->addWidget(ui.browseInput, 0, 2);
+    files->addWidget(LabelFor(QStringLiteral("&Output file:"), ui.output), 1, 0);
+    files->addWidget(ui.output, 1, 1);
+    files->addWidget(ui.browseOutput, 1, 2);
 
-    auto* input = qobject_cast<QLineEdit*>(GetDlgItem(IDC_INPUT_FILE));
-    auto* output = qobject_cast<QLineEdit*>(GetDlgItem(IDC_OUTPUT_FILE));
-    auto* zone = qobject_cast<QLineEdit*>(GetDlgItem(IDC_ZONE));
-    if (input != nullptr && output != nullptr && zone != nullptr &&
-        !input->property("connected").toBool()) {
-        input->setProperty("connected", true);
-        QObject::connect(input, &QLineEdit::textChanged, this, [this] { SuggestOutput(); });
-        QObject::connect(input, &QLineEdit::editingFinished, this, [this] { LoadInput(); });
-        // A typed output name is the user's: the default no longer follows the input.
-        QObject::connect(output, &QLineEdit::textEdited, this,
-                         [this] { m_suggestedOutput.clear(); });
-        QObject::connect(zone, &QLineEdit::textChanged, this, [this] { UpdateColumnLabels(); });
+    // The conversion, opened with the converter window's choices.
+    ui.llToUtm = new QRadioButton(QStringLiteral("LL to UTM"));
+    ui.utmToLl = new QRadioButton(QStringLiteral("UTM to LL"));
+    m_direction = new QButtonGroup(this);
+    m_direction->addButton(ui.llToUtm, 0);
+    m_direction->addButton(ui.utmToLl, 1);
+    ui.readAngles = List({QStringLiteral("decimal degrees"), QStringLiteral("deg,min,sec"),
+                          QStringLiteral("any form (40°26'46\"N, N 40 26.767)")});
+    ui.writeAngles = List({QStringLiteral("decimal degrees"), QStringLiteral("deg,min,sec"),
+                           QStringLiteral("40°26'46.30\"N"), QStringLiteral("40.446200°N"),
+                           QStringLiteral("40°26.7720'N")});
+    ui.spheroid = new QComboBox;
+    for (const char* name : projkit::kSpheroidNames) {
+        ui.spheroid->addItem(QString::fromLatin1(name));
     }
-    if (m_outputPath.isEmpty()) {
+    ui.zone = new QLineEdit;
+    ui.zone->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 16);
+    ui.hemisphere = List({QStringLiteral("from the zone's letter"), QStringLiteral("north"),
+                          QStringLiteral("south"), QStringLiteral("from a column")});
+    ui.zoneLetters = new QCheckBox(QStringLiteral("Zone letters N and S are hemisph&eres"));
+    ui.delimiter =
+        List({QStringLiteral("comma (,)"), QStringLiteral("semicolon (;)"), QStringLiteral("tab")});
+    ui.decimalComma = new QCheckBox(QStringLiteral("Decimal &comma (40,446)"));
+
+    auto* directions = new QHBoxLayout;
+    directions->addWidget(ui.llToUtm);
+    directions->addWidget(ui.utmToLl);
+    directions->addStretch();
+    auto* zoneRow = new QHBoxLayout;
+    zoneRow->addWidget(ui.zone);
+    zoneRow->addWidget(new QLabel(QStringLiteral("empty: each row's own")));
+    zoneRow->addStretch();
+    auto* conversion = new QGridLayout;
+    conversion->addLayout(directions, 0, 0, 1, 4);
+    conversion->addWidget(LabelFor(QStringLiteral("&Read angles:"), ui.readAngles), 1, 0);
+    conversion->addWidget(ui.readAngles, 1, 1);
+    conversion->addWidget(LabelFor(QStringLiteral("Wri&te angles:"), ui.writeAngles), 1, 2);
+    conversion->addWidget(ui.writeAngles, 1, 3);
+    conversion->addWidget(LabelFor(QStringLiteral("S&pheroid:"), ui.spheroid), 2, 0);
+    conversion->addWidget(ui.spheroid, 2, 1);
+    conversion->addWidget(LabelFor(QStringLiteral("UTM &Zone:"), ui.zone), 2, 2);
+    conversion->addLayout(zoneRow, 2, 3);
+    conversion->addWidget(LabelFor(QStringLiteral("&Hemisphere:"), ui.hemisphere), 3, 0);
+    conversion->addWidget(ui.hemisphere, 3, 1);
+    conversion->addWidget(ui.zoneLetters, 3, 2, 1, 2);
+    conversion->addWidget(LabelFor(QStringLiteral("Field &separator:"), ui.delimiter), 4, 0);
+    conversion->addWidget(ui.delimiter, 4, 1);
+    conversion->addWidget(ui.decimalComma, 4, 2, 1, 2);
+    conversion->setColumnStretch(3, 1);
+    auto* conversionBox = new QGroupBox(QStringLiteral("Conversion"));
+    conversionBox->setLayout(conversion);
+
+    // The columns the coordinates are read from.
+    ui.firstColumn = new QComboBox;
+    ui.secondColumn = new QComboBox;
+    ui.zoneColumn = new QComboBox;
+    ui.firstColumnLabel = LabelFor(QStringLiteral("&Latitude:"), ui.firstColumn);
+    ui.secondColumnLabel = LabelFor(QStringLiteral("Lon&gitude:"), ui.secondColumn);
+    for (QComboBox* list : {ui.firstColumn, ui.secondColumn, ui.zoneColumn}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        list->setMinimumContentsLength(8);
+    }
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(ui.firstColumnLabel);
+    columns->addWidget(ui.firstColumn, 1);
+    columns->addWidget(ui.secondColumnLabel);
+    columns->addWidget(ui.secondColumn, 1);
+    columns->addWidget(LabelFor(QStringLiteral("Zo&ne:"), ui.zoneColumn));
+    columns->addWidget(ui.zoneColumn, 1);
+    auto* columnsBox = new QGroupBox(QStringLiteral("Columns"));
+    columnsBox->setLayout(columns);
+
+    // The first rows of the input, then the run.
+    ui.preview = new QTableWidget;
+    ui.preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui.preview->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab leaves the table for the next control, as it leaves every other control.
+    ui.preview->setTabKeyNavigation(false);
+    ui.preview->verticalHeader()->setVisible(false);
+    ui.preview->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    ui.preview->setWordWrap(false);
+    ui.preview->setMinimumHeight((fontMetrics().height() + 4) * static_cast<int>(kPreviewRows + 2));
+    QLabel* previewLabel = LabelFor(QStringLiteral("Pre&view:"), ui.preview);
+    ui.progress = new QProgressBar;
+    ui.progress->setRange(0, 100);
+    ui.progress->setValue(0);
+    ui.progress->setTextVisible(false);
+    ui.progress->setFocusPolicy(Qt::NoFocus);
+    ui.progress->setAccessibleName(QStringLiteral("Progress"));
+    ui.status = new QLabel;
+    ui.status->setTextFormat(Qt::PlainText);
+    ui.status->setWordWrap(true);
+    ui.status->setMinimumHeight(fontMetrics().lineSpacing() * 2);
+    ui.status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    ui.openFolder = new QPushButton(QStringLiteral("Open &folder"));
+    ui.convert = new QPushButton(QStringLiteral("Convert"));
+    ui.cancel = new QPushButton(QStringLiteral("Cancel"));
+    ui.convert->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ui.openFolder);
+    buttons->addStretch();
+    buttons->addWidget(ui.convert);
+    buttons->addWidget(ui.cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(files);
+    layout->addWidget(conversionBox);
+    layout->addWidget(columnsBox);
+    layout->addWidget(previewLabel);
+    layout->addWidget(ui.preview, 1);
+    layout->addWidget(ui.progress);
+    layout->addWidget(ui.status);
+    layout->addLayout(buttons);
+
+    // The tab order is the order the user reads them in, whatever the layouts' nesting.
+    const QList<QWidget*> order = {ui.input,      ui.browseInput,  ui.output,      ui.browseOutput,
+                                   ui.llToUtm,    ui.utmToLl,      ui.readAngles,  ui.writeAngles,
+                                   ui.spheroid,   ui.zone,         ui.hemisphere,  ui.zoneLetters,
+                                   ui.delimiter,  ui.decimalComma, ui.firstColumn, ui.secondColumn,
+                                   ui.zoneColumn, ui.preview,      ui.openFolder,  ui.convert,
+                                   ui.cancel};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
+    QObject::connect(ui.convert, &QPushButton::clicked, this, [this] { OnConvert(); });
+    QObject::connect(ui.cancel, &QPushButton::clicked, this, [this] { OnStopOrClose(); });
+    QObject::connect(ui.browseInput, &QPushButton::clicked, this, [this] { OnBrowseInput(); });
+    QObject::connect(ui.browseOutput, &QPushButton::clicked, this, [this] { OnBrowseOutput(); });
+    QObject::connect(ui.openFolder, &QPushButton::clicked, this, [this] { OnOpenFolder(); });
+    QObject::connect(m_direction, &QButtonGroup::idClicked, this, [this] { OnDirection(); });
+    QObject::connect(ui.input, &QLineEdit::textChanged, this, [this] { SuggestOutput(); });
+    QObject::connect(ui.input, &QLineEdit::editingFinished, this, [this] { LoadInput(); });
+    // A typed output name is the user's: the default no longer follows the input.
+    QObject::connect(ui.output, &QLineEdit::textEdited, this,
+                     [this] { m_suggestedOutput.clear(); });
+    QObject::connect(ui.zone, &QLineEdit::textChanged, this, [this] { UpdateForDirection(); });
+    QObject::connect(ui.hemisphere, &QComboBox::currentIndexChanged, this,
+                     [this] { UpdateForDirection(); });
+    // Angles in any form may come from one column holding the pair: the columns' word anew.
+    QObject::connect(ui.readAngles, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loadedInput.isEmpty() && m_head.problem.isEmpty()) {
+            SetStatus(filejob::ColumnProblem(m_head, m_header, Form()).message);
+        }
+    });
+    QObject::connect(ui.delimiter, &QComboBox::currentIndexChanged, this, [this] {
+        // The fields are split anew: the preview and the columns change with them.
+        if (!m_loadedInput.isEmpty()) {
+            LoadInput();
+        }
+    });
+    QObject::connect(ui.decimalComma, &QCheckBox::toggled, this, [this](bool on) {
+        // A decimal comma cannot be read between commas; spreadsheets that write one put
+        // semicolons between the fields.
+        if (on && kDelimiters[m_ui.delimiter->currentIndex()] == ',') {
+            m_ui.delimiter->setCurrentIndex(DelimiterIndex(';'));
+        }
+    });
+}
+
+void CConvertFileDlg::Show(const filejob::FormChoices& opening) {
+    const filejob::Choices& conversion = opening.conversion;
+    m_ui.input->setText(opening.input);
+    m_ui.output->setText(opening.output);
+    (conversion.inverse ? m_ui.utmToLl : m_ui.llToUtm)->setChecked(true);
+    m_ui.readAngles->setCurrentIndex(static_cast<int>(conversion.angleInput));
+    m_ui.writeAngles->setCurrentIndex(static_cast<int>(conversion.angleOutput));
+    m_ui.spheroid->setCurrentIndex(conversion.spheroid);
+    m_ui.zone->setText(QString::fromStdString(conversion.zone));
+    m_ui.hemisphere->setCurrentIndex(static_cast<int>(conversion.hemisphere));
+    m_ui.zoneLetters->setChecked(conversion.zoneLetters == ZoneLetters::kHemisphere);
+    m_ui.delimiter->setCurrentIndex(DelimiterIndex(conversion.delimiter));
+    m_ui.decimalComma->setChecked(conversion.decimalComma);
+    m_ui.openFolder->setEnabled(false);
+    if (opening.output.isEmpty()) {
         SuggestOutput();
     }
-    if (auto* folder = GetDlgItem(IDC_OPEN_FOLDER)) {
-        folder->setEnabled(false);
-    }
-    if (!m_inputPath.isEmpty()) {
+    if (!opening.input.isEmpty()) {
         LoadInput();
     } else {
         FillColumnLists();
     }
-    // The focus goes to the first tab stop: the input path.
-    return true;
+    m_ui.input->setFocus(Qt::OtherFocusReason);
 }
 
-void CConvertFileDlg::DoDataExchange(platform::CDataExchange& dx) {
-    using namespace platform;
-    DDX_Text(dx, IDC_INPUT_FILE, m_inputPath);
-    DDX_Text(dx, IDC_OUTPUT_FILE, m_outputPath);
-    DDX_Radio(dx, IDC_LL_TO_UTM, m_direction);
-    DDX_Radio(dx, IDC_DEG_MIN_SEC, m_angleFormat);
-    DDX_Control(dx, IDC_SPHEROID, m_spheroidCombo);
-    DDX_Text(dx, IDC_ZONE, m_zoneText);
+filejob::FormChoices CConvertFileDlg::Form() const {
+    filejob::FormChoices form;
+    form.input = m_ui.input->text();
+    form.output = m_ui.output->text();
+    filejob::Choices& conversion = form.conversion;
+    conversion.inverse = m_ui.utmToLl->isChecked();
+    conversion.angleInput = static_cast<AngleForm>(m_ui.readAngles->currentIndex());
+    conversion.angleOutput = static_cast<AngleOutput>(m_ui.writeAngles->currentIndex());
+    conversion.spheroid = m_ui.spheroid->currentIndex();
+    conversion.zone = m_ui.zone->text().toStdString();
+    conversion.hemisphere = static_cast<Hemisphere>(m_ui.hemisphere->currentIndex());
+    conversion.zoneLetters =
+        m_ui.zoneLetters->isChecked() ? ZoneLetters::kHemisphere : ZoneLetters::kBand;
+    conversion.delimiter = kDelimiters[std::max(0, m_ui.delimiter->currentIndex())];
+    conversion.decimalComma = m_ui.decimalComma->isChecked();
+    form.firstColumn = m_ui.firstColumn->currentIndex();
+    form.secondColumn = m_ui.secondColumn->currentIndex();
+    form.zoneColumn = m_ui.zoneColumn->currentIndex();
+    return form;
 }
 
-QComboBox* CConvertFileDlg::List(int id) const {
-    return qobject_cast<QComboBox*>(GetDlgItem(id));
+filejob::Choices CConvertFileDlg::CurrentChoices() const {
+    return filejob::ConversionOf(m_header, Form());
 }
 
 void CConvertFileDlg::SetStatus(const QString& text) {
-    if (auto* status = qobject_cast<QLabel*>(GetDlgItem(IDC_STATUS))) {
-        status->setText(text);
-    }
+    m_ui.status->setText(text);
 }
 
 void CConvertFileDlg::SuggestOutput() {
-    auto* input = qobject_cast<QLineEdit*>(GetDlgItem(IDC_INPUT_FILE));
-    auto* output = qobject_cast<QLineEdit*>(GetDlgItem(IDC_OUTPUT_FILE));
-    if (input == nullptr || output == nullptr) {
-        return;
-    }
     // Only a default follows the input and the direction; a name the user typed stays.
-    if (!output->text().isEmpty() && output->text() != m_suggestedOutput) {
+    if (!m_ui.output->text().isEmpty() && m_ui.output->text() != m_suggestedOutput) {
         return;
     }
-    const QString path = input->text().trimmed();
+    const QString path = m_ui.input->text().trimmed();
     m_suggestedOutput =
-        path.isEmpty() ? QString() : filejob::DefaultOutput(path, IsChecked(*this, IDC_UTM_TO_LL));
-    output->setText(m_suggestedOutput);
+        path.isEmpty() ? QString() : filejob::DefaultOutput(path, m_ui.utmToLl->isChecked());
+    m_ui.output->setText(m_suggestedOutput);
 }
 
 void CConvertFileDlg::OnDirection() {
@@ -184,147 +370,120 @@ void CConvertFileDlg::OnDirection() {
     FillColumnLists();
 }
 
-QString CConvertFileDlg::LoadInput() {
-    const auto* input = qobject_cast<QLineEdit*>(GetDlgItem(IDC_INPUT_FILE));
-    const QString path = input != nullptr ? input->text().trimmed() : QString();
-    auto* table = qobject_cast<QTableWidget*>(GetDlgItem(IDC_PREVIEW));
+void CConvertFileDlg::LoadInput() {
+    const QString path = m_ui.input->text().trimmed();
+    const char delimiter = Form().conversion.delimiter;
     m_loadedInput = path;
+    m_loadedDelimiter = delimiter;
     m_header.clear();
     m_head = filejob::Head{};
-    if (table != nullptr) {
-        table->clear();
-        table->setRowCount(0);
-        table->setColumnCount(0);
-    }
+    m_ui.preview->clear();
+    m_ui.preview->setRowCount(0);
+    m_ui.preview->setColumnCount(0);
     if (path.isEmpty()) {
         FillColumnLists();
         SetStatus(QString());
-        return {};
+        return;
     }
     m_head = filejob::ReadHead(path);
     if (!m_head.problem.isEmpty()) {
         FillColumnLists();
         SetStatus(m_head.problem);
-        return m_head.problem;
+        return;
     }
-    const filejob::Preview preview = filejob::ReadPreview(m_head, kPreviewRows);
+    const filejob::Preview preview = filejob::ReadPreview(m_head, kPreviewRows, delimiter);
     m_header = preview.header;
-    if (table != nullptr) {
-        table->setColumnCount(static_cast<int>(preview.header.size()));
-        QStringList titles;
-        for (const std::string& name : preview.header) {
-            titles << QString::fromStdString(name);
-        }
-        table->setHorizontalHeaderLabels(titles);
-        table->setRowCount(static_cast<int>(preview.rows.size()));
-        for (std::size_t r = 0; r < preview.rows.size(); ++r) {
-            for (std::size_t c = 0; c < preview.rows[r].size() && c < preview.header.size(); ++c) {
-                table->setItem(static_cast<int>(r), static_cast<int>(c),
-                               new QTableWidgetItem(QString::fromStdString(preview.rows[r][c])));
-            }
-        }
-        table->resizeColumnsToContents();
+    QTableWidget* table = m_ui.preview;
+    table->setColumnCount(static_cast<int>(preview.header.size()));
+    QStringList titles;
+    for (const std::string& name : preview.header) {
+        titles << QString::fromStdString(name);
     }
+    table->setHorizontalHeaderLabels(titles);
+    table->setRowCount(static_cast<int>(preview.rows.size()));
+    for (std::size_t r = 0; r < preview.rows.size(); ++r) {
+        for (std::size_t c = 0; c < preview.rows[r].size() && c < preview.header.size(); ++c) {
+            table->setItem(static_cast<int>(r), static_cast<int>(c),
+                           new QTableWidgetItem(QString::fromStdString(preview.rows[r][c])));
+        }
+    }
+    table->resizeColumnsToContents();
     FillColumnLists();
-    QString problem;
-    ChosenColumns(problem);
-    SetStatus(problem);
-    return {};
+    SetStatus(filejob::ColumnProblem(m_head, m_header, Form()).message);
 }
 
 void CConvertFileDlg::FillColumnLists() {
-    const bool inverse = IsChecked(*this, IDC_UTM_TO_LL);
-    const filejob::ColumnMatches matches = filejob::MatchColumns(m_header);
-    const auto fill = [this](int id, const std::vector<int>& found) {
-        QComboBox* list = List(id);
-        if (list == nullptr) {
-            return;
-        }
+    const filejob::ColumnChoice chosen =
+        filejob::DefaultColumns(m_header, m_ui.utmToLl->isChecked());
+    const auto fill = [this](QComboBox* list, int at) {
         list->clear();
         for (const std::string& name : m_header) {
             list->addItem(QString::fromStdString(name));
         }
-        // One match is the column; none or several leave the choice to the user.
-        list->setCurrentIndex(found.size() == 1 ? found.front() : -1);
+        list->setCurrentIndex(at);
     };
-    fill(IDC_FIRST_COLUMN, inverse ? matches.easting : matches.latitude);
-    fill(IDC_SECOND_COLUMN, inverse ? matches.northing : matches.longitude);
-    fill(IDC_ZONE_COLUMN, inverse ? matches.zone : std::vector<int>{});
-    UpdateColumnLabels();
+    fill(m_ui.firstColumn, chosen.first);
+    fill(m_ui.secondColumn, chosen.second);
+    fill(m_ui.zoneColumn, chosen.zone);
+    UpdateForDirection();
 }
 
-void CConvertFileDlg::UpdateColumnLabels() {
-    const bool inverse = IsChecked(*this, IDC_UTM_TO_LL);
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_FIRST_COLUMN_LABEL))) {
-        label->setText(inverse ? QStringLiteral("UTM &X:") : QStringLiteral("&Latitude:"));
-    }
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_SECOND_COLUMN_LABEL))) {
-        label->setText(inverse ? QStringLiteral("UTM &Y:") : QStringLiteral("Lon&gitude:"));
-    }
-    // A zone column is read only going back to latitude and longitude without a fixed zone.
-    const auto* zone = qobject_cast<QLineEdit*>(GetDlgItem(IDC_ZONE));
-    if (QComboBox* list = List(IDC_ZONE_COLUMN)) {
-        list->setEnabled(inverse && zone != nullptr && zone->text().trimmed().isEmpty() &&
-                         m_job == nullptr);
-    }
+void CConvertFileDlg::UpdateForDirection() {
+    const filejob::FormChoices form = Form();
+    const bool inverse = form.conversion.inverse;
+    const bool idle = m_job == nullptr;
+    m_ui.firstColumnLabel->setText(inverse ? QStringLiteral("UTM &X:")
+                                           : QStringLiteral("&Latitude:"));
+    m_ui.secondColumnLabel->setText(inverse ? QStringLiteral("UTM &Y:")
+                                            : QStringLiteral("Lon&gitude:"));
+    m_ui.firstColumn->setAccessibleName(inverse ? QStringLiteral("UTM X")
+                                                : QStringLiteral("Latitude"));
+    m_ui.secondColumn->setAccessibleName(inverse ? QStringLiteral("UTM Y")
+                                                 : QStringLiteral("Longitude"));
+    // Angles are read going to UTM and written coming back; a hemisphere is a UTM point's.
+    m_ui.readAngles->setEnabled(idle && !inverse);
+    m_ui.writeAngles->setEnabled(idle && inverse);
+    m_ui.hemisphere->setEnabled(idle && inverse);
+    m_ui.zoneLetters->setEnabled(idle && inverse &&
+                                 form.conversion.hemisphere == Hemisphere::kFromZone);
+    m_ui.zoneColumn->setEnabled(idle && filejob::ZoneColumnRead(form));
 }
 
-std::vector<std::string> CConvertFileDlg::ChosenColumns(QString& problem) const {
-    const bool inverse = IsChecked(*this, IDC_UTM_TO_LL);
-    const filejob::ColumnMatches matches = filejob::MatchColumns(m_header);
-    const QComboBox* zoneList = List(IDC_ZONE_COLUMN);
-    const bool zoneColumn = zoneList != nullptr && zoneList->isEnabled();
-
-    struct Need {
-        int id;
-        const char* what;
-        const std::vector<int>& found;
-    };
-    std::vector<Need> needs;
-    if (zoneColumn) {
-        needs.push_back({IDC_ZONE_COLUMN, "zone", matches.zone});
+QWidget* CConvertFileDlg::FieldWidget(filejob::Field field) const {
+    switch (field) {
+        case filejob::Field::kInput:
+            return m_ui.input;
+        case filejob::Field::kOutput:
+            return m_ui.output;
+        case filejob::Field::kSpheroid:
+            return m_ui.spheroid;
+        case filejob::Field::kZone:
+            return m_ui.zone;
+        case filejob::Field::kDelimiter:
+            return m_ui.delimiter;
+        case filejob::Field::kFirstColumn:
+            return m_ui.firstColumn;
+        case filejob::Field::kSecondColumn:
+            return m_ui.secondColumn;
+        case filejob::Field::kZoneColumn:
+            return m_ui.zoneColumn;
+        case filejob::Field::kNone:
+            break;
     }
-    needs.push_back({IDC_FIRST_COLUMN, inverse ? "UTM X" : "latitude",
-                     inverse ? matches.easting : matches.latitude});
-    needs.push_back({IDC_SECOND_COLUMN, inverse ? "UTM Y" : "longitude",
-                     inverse ? matches.northing : matches.longitude});
-
-    std::vector<std::string> chosen;
-    bool asFound = true;
-    for (const Need& need : needs) {
-        const QComboBox* list = List(need.id);
-        const int at = list != nullptr ? list->currentIndex() : -1;
-        if (at < 0 || static_cast<std::size_t>(at) >= m_header.size()) {
-            const QString what = QString::fromLatin1(need.what);
-            if (need.found.empty()) {
-                problem = QStringLiteral(
-                              "No column of the header is named for the %1. Choose its column; "
-                              "the columns found are: %2.")
-                              .arg(what, Joined(m_header));
-            } else {
-                problem = QStringLiteral("Several columns are named for the %1 (%2). Choose one.")
-                              .arg(what, Names(m_header, need.found).join(QStringLiteral(", ")));
-            }
-            return {};
-        }
-        chosen.push_back(m_header[static_cast<std::size_t>(at)]);
-        asFound = asFound && need.found.size() == 1 && need.found.front() == at;
-    }
-    // Columns that the header's names find anyway are not named again, as on the command line.
-    return asFound ? std::vector<std::string>{} : chosen;
+    return nullptr;
 }
 
-filejob::Choices CConvertFileDlg::CurrentChoices() const {
-    filejob::Choices choices;
-    choices.inverse = IsChecked(*this, IDC_UTM_TO_LL);
-    choices.angleFormat = IsChecked(*this, IDC_DEG_MIN_SEC) ? 0 : 1;
-    choices.spheroid = m_spheroidCombo.GetCurSel();
-    if (const auto* zone = qobject_cast<QLineEdit*>(GetDlgItem(IDC_ZONE))) {
-        choices.zone = zone->text().trimmed().toStdString();
+void CConvertFileDlg::Refuse(const filejob::Problem& problem) {
+    SetStatus(problem.message);
+    platform::ShowMessage(problem.message, this);
+    QWidget* control = FieldWidget(problem.field);
+    if (control == nullptr) {
+        return;
     }
-    QString problem;
-    choices.columns = ChosenColumns(problem);
-    return choices;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->selectAll();
+    }
 }
 
 void CConvertFileDlg::OnConvert() {
@@ -332,99 +491,41 @@ void CConvertFileDlg::OnConvert() {
     if (m_job != nullptr) {
         return;
     }
-    UpdateData(true);
-    const auto refuse = [this](int id, const QString& message) {
-        SetStatus(message);
-        platform::ShowMessage(message, this);
-        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
-        } else if (QWidget* control = GetDlgItem(id)) {
-            control->setFocus(Qt::OtherFocusReason);
-        }
-    };
-
-    const QString input = m_inputPath.trimmed();
-    if (input.isEmpty()) {
-        refuse(IDC_INPUT_FILE, QStringLiteral("Please enter the file to convert."));
-        return;
-    }
-    if (input != m_loadedInput) {
+    const QString input = m_ui.input->text().trimmed();
+    if (!input.isEmpty() &&
+        (input != m_loadedInput || Form().conversion.delimiter != m_loadedDelimiter)) {
         LoadInput();
     }
-    if (!m_head.problem.isEmpty()) {
-        refuse(IDC_INPUT_FILE, m_head.problem);
+    const filejob::Plan plan = filejob::MakePlan(m_head, m_header, Form());
+    if (!plan.problem.Empty()) {
+        Refuse(plan.problem);
         return;
     }
-    if (m_header.empty() || (m_header.size() == 1 && m_header.front().empty())) {
-        refuse(IDC_INPUT_FILE,
-               QStringLiteral("%1 is empty: it has no header line naming its columns.")
-                   .arg(QDir::toNativeSeparators(input)));
-        return;
+    if (m_ui.output->text().trimmed().isEmpty()) {
+        m_suggestedOutput = plan.output;
+        m_ui.output->setText(plan.output);
     }
-    if (m_spheroidCombo.GetCurSel() < 0) {
-        refuse(IDC_SPHEROID, QStringLiteral("Please choose a spheroid."));
-        return;
-    }
-    const QString zone = m_zoneText.trimmed();
-    if (!zone.isEmpty() && !projkit::point::ReadZone(zone.toStdString())) {
-        refuse(IDC_ZONE, QStringLiteral("Please enter a UTM zone such as 18S, or leave the zone "
-                                        "empty for each row's own zone."));
-        return;
-    }
-    QString columnProblem;
-    ChosenColumns(columnProblem);
-    if (!columnProblem.isEmpty()) {
-        const QComboBox* first = List(IDC_FIRST_COLUMN);
-        const QComboBox* zoneList = List(IDC_ZONE_COLUMN);
-        int id = IDC_SECOND_COLUMN;
-        if (zoneList != nullptr && zoneList->isEnabled() && zoneList->currentIndex() < 0) {
-            id = IDC_ZONE_COLUMN;
-        } else if (first != nullptr && first->currentIndex() < 0) {
-            id = IDC_FIRST_COLUMN;
-        }
-        refuse(id, columnProblem);
-        return;
-    }
-    // The last word is the conversion's own reading of the header (two columns of one name).
-    if (const std::string problem = filejob::HeaderProblem(m_head, CurrentChoices());
-        !problem.empty()) {
-        refuse(IDC_FIRST_COLUMN, QStringLiteral("%1: %2.").arg(QDir::toNativeSeparators(input),
-                                                               QString::fromStdString(problem)));
-        return;
-    }
-
-    QString output = m_outputPath.trimmed();
-    if (output.isEmpty()) {
-        output = filejob::DefaultOutput(input, IsChecked(*this, IDC_UTM_TO_LL));
-        m_outputPath = output;
-        m_suggestedOutput = output;
-        UpdateData(false);
-    }
-    if (const QString problem = filejob::CheckFiles(input, output); !problem.isEmpty()) {
-        refuse(IDC_OUTPUT_FILE, problem);
-        return;
-    }
-    if (QFileInfo::exists(output) &&
-        !platform::AskYesNo(
-            QStringLiteral("%1 already exists.\nReplace it?").arg(QDir::toNativeSeparators(output)),
-            this)) {
+    if (plan.replaces && !platform::AskYesNo(QStringLiteral("%1 already exists.\nReplace it?")
+                                                 .arg(QDir::toNativeSeparators(plan.output)),
+                                             this)) {
         SetStatus(QString());
         return;
     }
 
-    m_job = std::make_unique<filejob::Job>(input, output, CurrentChoices());
+    m_job = std::make_unique<filejob::Job>(input, plan.output, plan.choices);
     m_job->SetPieceObserver(m_pieceObserver);
     m_finishedOutput.clear();
     SetRunning(true);
     SetStatus(QStringLiteral("Converting..."));
     QPointer<CConvertFileDlg> self(this);
-    m_job->Start([self](const filejob::Result& result) {
+    const QString output = plan.output;
+    m_job->Start([self, output](const filejob::Result& result) {
         // On the job's thread: the window takes the result on its own.
         QMetaObject::invokeMethod(
             self,
-            [self, result] {
+            [self, result, output] {
                 if (self != nullptr) {
+                    self->m_finishedOutput = output;
                     self->Finished(result);
                 }
             },
@@ -441,9 +542,7 @@ void CConvertFileDlg::ShowProgress() {
     const int percent = progress.totalBytes == 0
                             ? 100
                             : static_cast<int>(progress.bytesRead * 100 / progress.totalBytes);
-    if (auto* bar = qobject_cast<QProgressBar*>(GetDlgItem(IDC_PROGRESS))) {
-        bar->setValue(percent);
-    }
+    m_ui.progress->setValue(percent);
     const double seconds = std::chrono::duration<double>(progress.elapsed).count();
     const auto perSecond =
         seconds > 0.0 ? static_cast<std::uint64_t>(static_cast<double>(progress.rows) / seconds)
@@ -457,35 +556,26 @@ void CConvertFileDlg::ShowProgress() {
 void CConvertFileDlg::Finished(const filejob::Result& result) {
     m_progressTimer.stop();
     m_lastResult = result;
-    const QString output = m_job != nullptr ? m_outputPath.trimmed() : QString();
     m_job.reset();
     SetRunning(false);
-    auto* bar = qobject_cast<QProgressBar*>(GetDlgItem(IDC_PROGRESS));
     switch (result.outcome) {
         case filejob::Result::Outcome::Converted:
-            if (bar != nullptr) {
-                bar->setValue(100);
-            }
-            m_finishedOutput = output;
+            m_ui.progress->setValue(100);
             SetStatus(filejob::Summary(result.progress));
-            if (QWidget* folder = GetDlgItem(IDC_OPEN_FOLDER)) {
-                folder->setEnabled(true);
-                // Enter now opens the folder; Tab and Esc work as before.
-                folder->setFocus(Qt::OtherFocusReason);
-            }
+            m_ui.openFolder->setEnabled(true);
+            // Enter now opens the folder; Tab and Esc work as before.
+            m_ui.openFolder->setFocus(Qt::OtherFocusReason);
             Announce(filejob::Summary(result.progress));
             break;
         case filejob::Result::Outcome::Stopped:
-            if (bar != nullptr) {
-                bar->setValue(0);
-            }
+            m_finishedOutput.clear();
+            m_ui.progress->setValue(0);
             SetStatus(QStringLiteral("Stopped. Nothing was written."));
             Announce(QStringLiteral("Stopped. Nothing was written."));
             break;
         case filejob::Result::Outcome::Failed:
-            if (bar != nullptr) {
-                bar->setValue(0);
-            }
+            m_finishedOutput.clear();
+            m_ui.progress->setValue(0);
             SetStatus(result.message);
             Announce(result.message);
             platform::ShowMessage(result.message, this);
@@ -497,26 +587,19 @@ void CConvertFileDlg::SetRunning(bool running) {
     // The focus goes to Cancel first, so that it does not run through the controls being
     // disabled under it (each one passing it on to the next).
     if (running) {
-        if (QWidget* cancel = GetDlgItem(platform::IDCANCEL)) {
-            cancel->setFocus(Qt::OtherFocusReason);
-            cancel->setAccessibleDescription(QString());
-        }
-        if (QWidget* folder = GetDlgItem(IDC_OPEN_FOLDER)) {
-            folder->setAccessibleDescription(QString());
-        }
+        m_ui.cancel->setFocus(Qt::OtherFocusReason);
+        m_ui.cancel->setAccessibleDescription(QString());
+        m_ui.openFolder->setAccessibleDescription(QString());
     }
     // While a job runs only Cancel (and the preview, to look at) answers.
-    for (const int id : {IDC_INPUT_FILE, IDC_BROWSE_INPUT, IDC_OUTPUT_FILE, IDC_BROWSE_OUTPUT,
-                         IDC_LL_TO_UTM, IDC_UTM_TO_LL, IDC_DEG_MIN_SEC, IDC_DECIMAL, IDC_SPHEROID,
-                         IDC_ZONE, IDC_FIRST_COLUMN, IDC_SECOND_COLUMN, platform::IDOK}) {
-        if (QWidget* control = GetDlgItem(id)) {
-            control->setEnabled(!running);
-        }
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_ui.input, m_ui.browseInput, m_ui.output, m_ui.browseOutput, m_ui.llToUtm,
+             m_ui.utmToLl, m_ui.spheroid, m_ui.zone, m_ui.delimiter, m_ui.decimalComma,
+             m_ui.firstColumn, m_ui.secondColumn, m_ui.convert}) {
+        control->setEnabled(!running);
     }
-    if (QWidget* folder = GetDlgItem(IDC_OPEN_FOLDER)) {
-        folder->setEnabled(false);
-    }
-    UpdateColumnLabels();
+    m_ui.openFolder->setEnabled(false);
+    UpdateForDirection();
 }
 
 void CConvertFileDlg::Announce(const QString& text) {
@@ -534,32 +617,64 @@ void CConvertFileDlg::OnStopOrClose() {
         SetStatus(QStringLiteral("Stopping..."));
         return;
     }
-    EndDialog(platform::IDCANCEL);
+    QDialog::reject();
+}
+
+void CConvertFileDlg::reject() {
+    OnStopOrClose();
+}
+
+void CConvertFileDlg::closeEvent(QCloseEvent* event) {
+    if (m_job != nullptr) {
+        // The window stays until the job has stopped and nothing was written.
+        m_job->Stop();
+        SetStatus(QStringLiteral("Stopping..."));
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool CConvertFileDlg::focusNextPrevChild(bool next) {
+    const auto inGroup = [this](QWidget* widget) {
+        return widget == m_ui.llToUtm || widget == m_ui.utmToLl;
+    };
+    const bool fromGroup = inGroup(focusWidget());
+    bool moved = QDialog::focusNextPrevChild(next);
+    // Tab leaves the group as a whole, past its other button.
+    if (moved && fromGroup && inGroup(focusWidget())) {
+        moved = QDialog::focusNextPrevChild(next);
+    }
+    // Coming into the group, the focus goes to its checked button.
+    if (moved && inGroup(focusWidget())) {
+        if (QAbstractButton* checked = m_direction->checkedButton();
+            checked != nullptr && checked != focusWidget()) {
+            checked->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+    }
+    return moved;
 }
 
 void CConvertFileDlg::OnBrowseInput() {
-    auto* input = qobject_cast<QLineEdit*>(GetDlgItem(IDC_INPUT_FILE));
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Convert file"),
-                                     input != nullptr ? input->text() : QString(), kTables);
-    if (chosen.isEmpty() || input == nullptr) {
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Convert file"),
+                                                        m_ui.input->text(), kTables);
+    if (chosen.isEmpty()) {
         return;
     }
-    input->setText(chosen);
+    m_ui.input->setText(chosen);
     LoadInput();
-    input->setFocus(Qt::OtherFocusReason);
+    m_ui.input->setFocus(Qt::OtherFocusReason);
 }
 
 void CConvertFileDlg::OnBrowseOutput() {
-    auto* output = qobject_cast<QLineEdit*>(GetDlgItem(IDC_OUTPUT_FILE));
     // The replacing of an existing file is asked once, at Convert.
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Output file"), output != nullptr ? output->text() : QString(),
-        kTables, nullptr, QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty() || output == nullptr) {
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Output file"), m_ui.output->text(),
+                                     kTables, nullptr, QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) {
         return;
     }
-    output->setText(chosen);
+    m_ui.output->setText(chosen);
     m_suggestedOutput.clear();
 }
 

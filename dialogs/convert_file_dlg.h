@@ -1,10 +1,16 @@
 // CConvertFileDlg, the Convert file dialog: converts a whole table file (CSV) as projkit-cli
 // --csv does, from the converter window's window menu ("Convert a file...") or a file dropped on
-// the window.
+// the window. A plain Qt dialog: its controls are typed members in layouts, and every check of
+// its choices is filejob::MakePlan's (filejob/convert_file_plan.h), which is tested without it.
 //
 // Keyboard first: it opens with the focus in the input path, so that a typed path and Enter
 // convert with the choices the window had; Tab reaches every control; Esc closes (while a
 // conversion runs, Esc and Cancel stop it first, and nothing is written).
+//
+// Beyond the window's choices it offers how angles are read (decimal degrees, deg,min,sec, or
+// any form people write) and written (also with a hemisphere letter), where a UTM point's
+// hemisphere comes from, zone letters N and S as hemispheres, the character between the fields
+// and a decimal comma, and the point's columns.
 //
 // Convert checks the input (readable, text, a header with the coordinate columns) and the output
 // (not the input, in a folder that can be written; an existing file is replaced only after a
@@ -15,13 +21,12 @@
 // the description of the control that has the focus then ("Open folder", or Cancel).
 #pragma once
 
+#include "filejob/convert_file_plan.h"
 #include "filejob/file_job.h"
 #include "filejob/table_head.h"
-#include "platform/combo_box.h"
-#include "platform/dialog.h"
 
+#include <QDialog>
 #include <QString>
-#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -29,25 +34,56 @@
 #include <string>
 #include <vector>
 
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
 
-class CConvertFileDlg : public platform::CDialog {
+class CConvertFileDlg : public QDialog {
   public:
     // Opens a folder (a file:// address) and returns at once.
     using FolderOpener = std::function<void(const QString& address)>;
 
-    explicit CConvertFileDlg(QWidget* parent = nullptr);
+    // Opens with the choices given: the converter window's, and for a dropped file its path.
+    // Changing them here does not change the window's.
+    explicit CConvertFileDlg(const filejob::FormChoices& opening = {}, QWidget* parent = nullptr);
     // Stops a running conversion and waits for it (a fraction of a second); nothing is written.
     ~CConvertFileDlg() override;
 
-    // The choices the dialog opens with: the converter window's. Changing them here does not
-    // change the window's.
-    QString m_inputPath;
-    QString m_outputPath;   // empty: the default beside the input
-    int m_direction = 0;    // 0 LL to UTM, 1 UTM to LL
-    int m_angleFormat = 1;  // 0 deg,min,sec, 1 decimal
-    int m_spheroid = 2;     // position in the spheroid list
-    QString m_zoneText;     // empty: each row's own zone
+    // The controls, in tab order.
+    struct Controls {
+        QLineEdit* input = nullptr;
+        QPushButton* browseInput = nullptr;
+        QLineEdit* output = nullptr;
+        QPushButton* browseOutput = nullptr;
+        QRadioButton* llToUtm = nullptr;
+        QRadioButton* utmToLl = nullptr;
+        QComboBox* readAngles = nullptr;   // point::AngleForm, in its order
+        QComboBox* writeAngles = nullptr;  // point::AngleOutput, in its order
+        QComboBox* spheroid = nullptr;
+        QLineEdit* zone = nullptr;
+        QComboBox* hemisphere = nullptr;  // batch::Hemisphere, in its order
+        QCheckBox* zoneLetters = nullptr;
+        QComboBox* delimiter = nullptr;
+        QCheckBox* decimalComma = nullptr;
+        QLabel* firstColumnLabel = nullptr;
+        QComboBox* firstColumn = nullptr;  // latitude, or UTM X
+        QLabel* secondColumnLabel = nullptr;
+        QComboBox* secondColumn = nullptr;  // longitude, or UTM Y
+        QComboBox* zoneColumn = nullptr;
+        QTableWidget* preview = nullptr;
+        QProgressBar* progress = nullptr;
+        QLabel* status = nullptr;
+        QPushButton* openFolder = nullptr;
+        QPushButton* convert = nullptr;
+        QPushButton* cancel = nullptr;
+    };
+    const Controls& Ui() const { return m_ui; }
 
     // How "Open folder" opens the output's folder; by default the link's opener, which
     // returns at once and reports a failure when the outcome is in.
@@ -56,6 +92,8 @@ class CConvertFileDlg : public platform::CDialog {
     // mid-way with it).
     void SetPieceObserver(std::function<void()> observer) { m_pieceObserver = std::move(observer); }
 
+    // The choices as the controls hold them.
+    filejob::FormChoices Form() const;
     // The conversion as it stands: the chosen options, as projkit-cli takes them too.
     filejob::Choices CurrentChoices() const;
     bool Converting() const { return m_job != nullptr && m_job->Running(); }
@@ -70,30 +108,37 @@ class CConvertFileDlg : public platform::CDialog {
     void OnDirection();
 
   protected:
-    bool OnInitDialog() override;
-    void DoDataExchange(platform::CDataExchange& dx) override;
+    // Esc and the close box: a running conversion is stopped first.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    // Tab leaves the direction's radio group as a whole, and comes into it at its checked
+    // button.
+    bool focusNextPrevChild(bool next) override;
 
   private:
+    void Build();
+    void Show(const filejob::FormChoices& opening);
     // Reads the input's head for the preview and the column lists; a problem goes to the
-    // status line (and is returned).
-    QString LoadInput();
+    // status line.
+    void LoadInput();
     void FillColumnLists();
-    void UpdateColumnLabels();
-    // The columns for --columns when the user's choice differs from what the header names
-    // match; an empty list otherwise. Sets problem when a column needed is not chosen.
-    std::vector<std::string> ChosenColumns(QString& problem) const;
+    // The labels and the controls that count for the direction and the zone.
+    void UpdateForDirection();
     void SuggestOutput();
     void ShowProgress();
     void Finished(const filejob::Result& result);
     void SetRunning(bool running);
     void SetStatus(const QString& text);
+    QWidget* FieldWidget(filejob::Field field) const;
+    void Refuse(const filejob::Problem& problem);
     // Tells assistive technology the outcome of a conversion: the focused control's
     // description becomes text.
     void Announce(const QString& text);
-    QComboBox* List(int id) const;
 
-    platform::CComboBox m_spheroidCombo;
+    Controls m_ui;
+    QButtonGroup* m_direction = nullptr;
     QString m_loadedInput;  // the input whose head is loaded
+    char m_loadedDelimiter = ',';
     filejob::Head m_head;
     std::vector<std::string> m_header;  // its columns
     QString m_suggestedOutput;          // the default the output field shows, until edited

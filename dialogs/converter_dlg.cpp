@@ -3,12 +3,15 @@
 #include "dialogs/about_box.h"
 #include "dialogs/convert_file_dlg.h"
 #include "dialogs/find_zone_dialog.h"
+#include "dialogs/pasted_pair.h"
 #include "engine/projection.h"
 #include "platform/data_exchange.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
 #include "point/default_engine.h"
+#include "point/pair.h"
 #include "point/refusal.h"
+#include "point/rules.h"
 #include "point/zone.h"
 #include "resources/converter_template.h"
 #include "settings/settings_file.h"
@@ -146,6 +149,15 @@ bool CConverterDlg::OnInitDialog() {
     }
     SetIcon(m_icon, true);
     SetIcon(m_icon, false);
+
+    if (!m_pairWatched) {
+        m_pairWatched = true;
+        for (const int id : {IDC_LAT, IDC_LONG}) {
+            if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
+                new PastedPair(edit, [this](const QString& text) { return TakePair(text); });
+            }
+        }
+    }
 
     // The settings file's zone word is bytes: each byte is one Latin-1 character in the field
     // and is written back as that byte, so that a file the user did not change stays the same.
@@ -317,15 +329,16 @@ void CConverterDlg::OnConvertFile(const QString& input) {
         const auto* button = qobject_cast<const QAbstractButton*>(GetDlgItem(id));
         return button != nullptr && button->isChecked();
     };
-    CConvertFileDlg file;
-    file.m_inputPath = input;
-    file.m_direction = checked(IDC_UTM_TO_LL) ? 1 : 0;
-    file.m_angleFormat = checked(IDC_DEG_MIN_SEC) ? 0 : 1;
-    file.m_spheroid = m_spheroidCombo.GetCurSel();
+    filejob::FormChoices opening;
+    opening.input = input;
+    opening.conversion.inverse = checked(IDC_UTM_TO_LL);
+    filejob::SetWindowAngles(opening.conversion, checked(IDC_DEG_MIN_SEC));
+    opening.conversion.spheroid = m_spheroidCombo.GetCurSel();
     if (const auto* zone = qobject_cast<const QLineEdit*>(GetDlgItem(IDC_ZONE))) {
-        file.m_zoneText = zone->text().trimmed();
+        opening.conversion.zone = zone->text().trimmed().toStdString();
     }
-    file.DoModal();
+    CConvertFileDlg file(opening, this);
+    file.exec();
 }
 
 void CConverterDlg::dragEnterEvent(QDragEnterEvent* event) {
@@ -342,6 +355,38 @@ void CConverterDlg::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // The dialog runs a loop of its own: it opens after the drop has ended.
     QTimer::singleShot(0, this, [this, path] { OnConvertFile(path); });
+}
+
+bool CConverterDlg::TakePair(const QString& text) {
+    // The window's format as its buttons show it now, not as the last exchange left it.
+    const auto* dms = qobject_cast<const QAbstractButton*>(GetDlgItem(IDC_DEG_MIN_SEC));
+    const int format =
+        dms != nullptr && dms->isChecked() ? projkit::kAngleDms : projkit::kAngleDecimal;
+    const std::string bytes = text.trimmed().toStdString();
+    // A text that is wholly one angle of the window's format is the field's, as pasted
+    // ("34,12,33.55", "34,12").
+    const projkit::point::AngleForm form = format == projkit::kAngleDms
+                                               ? projkit::point::AngleForm::kDms
+                                               : projkit::point::AngleForm::kDecimal;
+    float angle = 0.0f;
+    if (bytes.empty() || projkit::point::ReadAngle(bytes, form, projkit::point::Axis::kAngle,
+                                                   angle) == projkit::point::Refusal::kNone) {
+        return false;
+    }
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    if (projkit::point::ReadPair(bytes, latitude, longitude) != projkit::point::Refusal::kNone) {
+        return false;
+    }
+    auto* lat = qobject_cast<QLineEdit*>(GetDlgItem(IDC_LAT));
+    auto* lon = qobject_cast<QLineEdit*>(GetDlgItem(IDC_LONG));
+    if (lat == nullptr || lon == nullptr) {
+        return false;
+    }
+    // Both in the window's format; Convert reads and checks them as it reads typed ones.
+    lat->setText(QString::fromStdString(projkit::FormatCoordinate(format, latitude)));
+    lon->setText(QString::fromStdString(projkit::FormatCoordinate(format, longitude)));
+    return true;
 }
 
 bool CConverterDlg::ReadAngles(float& latitude, float& longitude, bool exchanged) {

@@ -92,6 +92,9 @@ class CConverterDlg : public platform::CDialog {
     // Reads m_latText and m_longText in the chosen angle format; when one gives no angle,
     // refuses its field (Refuse) and returns false. exchanged: what UpdateData(true) returned.
     bool ReadAngles(float& latitude, float& longitude, bool exchanged);
+    // A latitude and longitude pasted (or dropped) into Lat or Long as one text: both fields
+    // get them, in the window's format; false, and nothing changed, for any other text.
+    bool TakePair(const QString& text);
     // Refuses the member of edit id: the message, then the focus on the edit, text selected.
     // When the command's exchange was stopped by a refused UTM X or UTM Y (exchanged false),
     // the members are shown back first, so that the edit shows the member's refused text
@@ -110,4 +113,5 @@ class CConverterDlg : public platform::CDialog {
     QString m_longText;
     QIcon m_icon;
     std::optional<std::filesystem::path> m_settingsFile;
+    bool m_pairWatched = false;  // Lat and Long take a pasted pair
 };

@@ -78,13 +78,25 @@ projkit::batch::Options BatchOptions(const Choices& choices) {
     projkit::batch::Options options;
     options.direction =
         choices.inverse ? projkit::batch::Direction::kInverse : projkit::batch::Direction::kForward;
-    projkit::batch::SetWindowAngles(options, choices.angleFormat == 0);
+    options.angleInput = choices.angleInput;
+    options.angleOutput = choices.angleOutput;
     options.spheroid = static_cast<projkit::SpheroidIndex>(choices.spheroid);
     options.zone = choices.zone;
+    options.hemisphere = choices.hemisphere;
+    options.zoneLetters = choices.zoneLetters;
     options.csv = true;
+    options.delimiter = choices.delimiter;
+    options.decimalComma = choices.decimalComma;
     options.columns = choices.columns;
     options.jobs = choices.jobs;
     return options;
+}
+
+void SetWindowAngles(Choices& choices, bool dms) {
+    choices.angleInput =
+        dms ? projkit::point::AngleForm::kDms : projkit::point::AngleForm::kDecimal;
+    choices.angleOutput =
+        dms ? projkit::point::AngleOutput::kDms : projkit::point::AngleOutput::kDecimal;
 }
 
 QStringList CommandLineArguments(const Choices& choices) {
@@ -93,11 +105,57 @@ QStringList CommandLineArguments(const Choices& choices) {
     if (choices.inverse) {
         arguments << QStringLiteral("-i");
     }
-    if (choices.angleFormat == 0) {
+    using projkit::point::AngleForm;
+    using projkit::point::AngleOutput;
+    if (choices.angleInput == AngleForm::kDms && choices.angleOutput == AngleOutput::kDms) {
         arguments << QStringLiteral("-d");
+    } else if (choices.angleInput != AngleForm::kDecimal ||
+               choices.angleOutput != AngleOutput::kDecimal) {
+        const auto read = [](AngleForm form) {
+            switch (form) {
+                case AngleForm::kDms:
+                    return QStringLiteral("dms");
+                case AngleForm::kAny:
+                    return QStringLiteral("any");
+                case AngleForm::kDecimal:
+                    break;
+            }
+            return QStringLiteral("decimal");
+        };
+        const auto written = [](AngleOutput form) {
+            switch (form) {
+                case AngleOutput::kDms:
+                    return QStringLiteral("dms");
+                case AngleOutput::kDmsHemisphere:
+                    return QStringLiteral("dms-hemisphere");
+                case AngleOutput::kDmHemisphere:
+                    return QStringLiteral("dm-hemisphere");
+                case AngleOutput::kDecimalHemisphere:
+                    return QStringLiteral("decimal-hemisphere");
+                case AngleOutput::kDecimal:
+                    break;
+            }
+            return QStringLiteral("decimal");
+        };
+        arguments << QStringLiteral("--angles") << read(choices.angleInput)
+                  << QStringLiteral("--angle-format") << written(choices.angleOutput);
     }
     if (!choices.zone.empty()) {
         arguments << QStringLiteral("-z") << QString::fromStdString(choices.zone);
+    }
+    if (choices.hemisphere == projkit::batch::Hemisphere::kNorth) {
+        arguments << QStringLiteral("--hemisphere") << QStringLiteral("north");
+    } else if (choices.hemisphere == projkit::batch::Hemisphere::kSouth) {
+        arguments << QStringLiteral("--hemisphere") << QStringLiteral("south");
+    }
+    if (choices.zoneLetters == projkit::batch::ZoneLetters::kHemisphere) {
+        arguments << QStringLiteral("--zone-letters") << QStringLiteral("hemisphere");
+    }
+    if (choices.delimiter != ',') {
+        arguments << QStringLiteral("--delimiter") << QString(QLatin1Char(choices.delimiter));
+    }
+    if (choices.decimalComma) {
+        arguments << QStringLiteral("--decimal-comma");
     }
     if (!choices.columns.empty()) {
         QStringList names;

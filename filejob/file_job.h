@@ -28,15 +28,27 @@
 namespace filejob {
 
 // The conversion, as the converter window's choices and projkit-cli's options for --csv.
+
 struct Choices {
     bool inverse = false;  // UTM to latitude/longitude (-i)
-    int angleFormat = 1;   // 0 deg,min,sec (-d), 1 decimal
-    int spheroid = 2;      // position in the spheroid list (-e)
-    std::string zone;      // -z; empty: each row's own zone (a zone column when inverse)
+    // How angles are read (to UTM) and written (back to latitude and longitude): the window's
+    // decimal degrees unless chosen otherwise; the window's deg,min,sec both ways is -d.
+    projkit::point::AngleForm angleInput = projkit::point::AngleForm::kDecimal;
+    projkit::point::AngleOutput angleOutput = projkit::point::AngleOutput::kDecimal;
+    int spheroid = 2;  // position in the spheroid list (-e)
+    std::string zone;  // -z; empty: each row's own zone (a zone column when inverse)
+    // Where a UTM point's hemisphere comes from, and what the letter of its zone means.
+    projkit::batch::Hemisphere hemisphere = projkit::batch::Hemisphere::kFromZone;
+    projkit::batch::ZoneLetters zoneLetters = projkit::batch::ZoneLetters::kBand;
+    char delimiter = ',';       // between the fields of a row (--delimiter)
+    bool decimalComma = false;  // numbers as "40,446" (--decimal-comma; not with ',' between)
     std::vector<std::string> columns;  // --columns, in its order; empty: found from the header
     // Threads converting at once (-j); 0: every core. The output does not depend on it.
     int jobs = 0;
 };
+
+// Angles read and written in one of the window's two forms: deg,min,sec, or decimal degrees.
+void SetWindowAngles(Choices& choices, bool dms);
 
 // The options of the batch conversion behind projkit-cli for the same conversion.
 projkit::batch::Options BatchOptions(const Choices& choices);

@@ -44,8 +44,8 @@ std::vector<std::string_view> Records(std::string_view head, std::size_t count, 
 
 // The header record: the first record, or the whole head when it holds no line end (a file of
 // one line without one).
-std::string_view HeaderRecord(std::string_view head, bool whole) {
-    const std::vector<std::string_view> first = Records(head, 1, ',');
+std::string_view HeaderRecord(std::string_view head, bool whole, char delimiter) {
+    const std::vector<std::string_view> first = Records(head, 1, delimiter);
     if (!first.empty()) {
         return first.front();
     }
@@ -117,16 +117,18 @@ Head ReadHead(const QString& input) {
     return head;
 }
 
-Preview ReadPreview(const Head& head, std::size_t maxRows) {
+Preview ReadPreview(const Head& head, std::size_t maxRows, char delimiter) {
     Preview preview;
-    const projkit::batch::Options options;  // for the header's names alone
+    projkit::batch::Options options;  // for the header's names alone
+    options.delimiter = delimiter;
     preview.header =
-        projkit::batch::AnalyseHeader(HeaderRecord(head.text, head.whole), options).names;
-    const std::vector<std::string_view> records = Records(head.text, maxRows + 1, ',');
+        projkit::batch::AnalyseHeader(HeaderRecord(head.text, head.whole, delimiter), options)
+            .names;
+    const std::vector<std::string_view> records = Records(head.text, maxRows + 1, delimiter);
     std::vector<std::string_view> fields;
     std::string scratch;
     for (std::size_t i = 1; i < records.size(); ++i) {
-        projkit::csv::SplitRecord(records[i], ',', fields, scratch);
+        projkit::csv::SplitRecord(records[i], delimiter, fields, scratch);
         preview.rows.emplace_back(fields.begin(), fields.end());
     }
     return preview;
@@ -153,7 +155,8 @@ ColumnMatches MatchColumns(const std::vector<std::string>& header) {
 }
 
 std::string HeaderProblem(const Head& head, const Choices& choices) {
-    return projkit::batch::AnalyseHeader(HeaderRecord(head.text, head.whole), BatchOptions(choices))
+    return projkit::batch::AnalyseHeader(HeaderRecord(head.text, head.whole, choices.delimiter),
+                                         BatchOptions(choices))
         .error;
 }
 

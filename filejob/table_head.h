@@ -27,12 +27,12 @@ inline constexpr std::size_t kHeadBytes = 64 * 1024;
 Head ReadHead(const QString& input);
 
 // The header's column names (unquoted, trimmed, without a byte-order mark) and up to maxRows
-// rows after it, split into fields. A record longer than the head is not shown.
+// rows after it, split into fields at delimiter. A record longer than the head is not shown.
 struct Preview {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
 };
-Preview ReadPreview(const Head& head, std::size_t maxRows);
+Preview ReadPreview(const Head& head, std::size_t maxRows, char delimiter = ',');
 
 // The header columns each coordinate can come from, by the names projkit-cli --csv looks for
 // (positions in the header; none, one or several each).

@@ -7,7 +7,6 @@ namespace resources {
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_CONVERTER = 102;
 inline constexpr int IDD_FINDZONE = 129;
-inline constexpr int IDD_CONVERTFILE = 130;
 
 // The program icon (16, 32, 48 and 64 pixels square, 16 colours) and the About item's text.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -33,21 +32,5 @@ inline constexpr int IDC_FIND = 1011;
 inline constexpr int IDC_LINK = 1016;
 inline constexpr int IDC_DEG_MIN_SEC = 1018;
 inline constexpr int IDC_DECIMAL = 1019;
-
-// Controls of the Convert file dialog; it reuses the converter's numbers for the choices it
-// shares with it (direction, angle format, spheroid, zone).
-inline constexpr int IDC_INPUT_FILE = 1020;
-inline constexpr int IDC_BROWSE_INPUT = 1021;
-inline constexpr int IDC_OUTPUT_FILE = 1022;
-inline constexpr int IDC_BROWSE_OUTPUT = 1023;
-inline constexpr int IDC_FIRST_COLUMN = 1024;   // latitude, or UTM X
-inline constexpr int IDC_SECOND_COLUMN = 1025;  // longitude, or UTM Y
-inline constexpr int IDC_ZONE_COLUMN = 1026;
-inline constexpr int IDC_FIRST_COLUMN_LABEL = 1027;
-inline constexpr int IDC_SECOND_COLUMN_LABEL = 1028;
-inline constexpr int IDC_PREVIEW = 1029;
-inline constexpr int IDC_PROGRESS = 1030;
-inline constexpr int IDC_STATUS = 1031;
-inline constexpr int IDC_OPEN_FOLDER = 1032;
 
 }  // namespace resources

@@ -12,7 +12,4 @@ const platform::DialogTemplate& AboutBoxTemplate();
 // Template 129: the Find UTM zone dialog.
 const platform::DialogTemplate& FindZoneTemplate();
 
-// Template 130: the Convert file dialog.
-const platform::DialogTemplate& ConvertFileTemplate();
-
 }  // namespace resources

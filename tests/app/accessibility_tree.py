@@ -88,12 +88,16 @@ def find_one(window, role, name):
     return found[0] if found else None
 
 
+# The program's radio buttons; none of them may pose as a check box.
+RADIOS = {"LL to UTM", "UTM to LL", "deg,min,sec", "decimal"}
+
+
 def check_common(window):
     """What every dialog owes a screen reader: no unnamed field, no radio button posing as a
     check box."""
     for node in descendants(window):
         role = node.getRole()
-        check(role != pyatspi.ROLE_CHECK_BOX,
+        check(role != pyatspi.ROLE_CHECK_BOX or node.name not in RADIOS,
               "%s: %r is a check box to assistive technology" % (window.name, node.name))
         if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_TABLE, pyatspi.ROLE_PROGRESS_BAR):
             check(node.name != "", "%s: a %s without a name" % (window.name, node.getRoleName()))
@@ -152,8 +156,30 @@ def check_find(window):
 
 def check_convert_file(window):
     check_common(window)
-    for name in ("LL to UTM", "UTM to LL", "deg,min,sec", "decimal"):
+    for name in ("LL to UTM", "UTM to LL"):
         check_radio(window, name, None)
+    # The zone letters count only going back to latitude and longitude: disabled here, without
+    # an action to bind a key to.
+    find_one(window, pyatspi.ROLE_CHECK_BOX, "Zone letters N and S are hemispheres")
+    for name, key in (("Decimal comma (40,446)", "Alt+C"),):
+        box = find_one(window, pyatspi.ROLE_CHECK_BOX, name)
+        if box is not None:
+            bindings = {b.lower() for b in key_bindings(box).values()}
+            check(key.lower() in bindings,
+                  "Convert file: %r has the key bindings %r" % (name, sorted(bindings)))
+    lists = [n for n in descendants(window) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+    labels = {label for node in lists for label in labelled_by(node)}
+    for label in ("Read angles:", "Write angles:", "Spheroid:", "Hemisphere:", "Field separator:",
+                  "Latitude:", "Longitude:", "Zone:"):
+        check(label.replace("&", "") in {l.replace("&", "") for l in labels},
+              "Convert file: no list is labelled by %r (labels: %r)" % (label, sorted(labels)))
+    for name, label in (("Input file", "Input file:"), ("Output file", "Output file:"),
+                        ("UTM Zone", "UTM Zone:")):
+        field = find_one(window, pyatspi.ROLE_TEXT, name)
+        # The frame a field stands in labels it too.
+        if field is not None:
+            check(label in labelled_by(field),
+                  "Convert file: %r is labelled by %r" % (name, labelled_by(field)))
     for name, key in (("Browse for the input file", "Alt+B"),
                       ("Browse for the output file", "Alt+W")):
         button = find_one(window, pyatspi.ROLE_PUSH_BUTTON, name)

@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
         table.write("id,lat,lon\n1,35.2506,-75.5289\n");
         table.close();
     }
-    CConvertFileDlg file(&converter);
-    file.m_inputPath = table.fileName();
-    file.Create();
+    filejob::FormChoices opening;
+    opening.input = table.fileName();
+    CConvertFileDlg file(opening, &converter);
     file.move(520, 0);
     file.show();
 

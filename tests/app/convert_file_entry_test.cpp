@@ -43,17 +43,18 @@ WhileOpen* WatchConvertFile(Opened& opened) {
             return false;
         }
         opened.shown = true;
-        opened.input = qobject_cast<QLineEdit*>(file->GetDlgItem(IDC_INPUT_FILE))->text();
-        opened.output = qobject_cast<QLineEdit*>(file->GetDlgItem(IDC_OUTPUT_FILE))->text();
-        opened.utmToLl = qobject_cast<QRadioButton*>(file->GetDlgItem(IDC_UTM_TO_LL))->isChecked();
-        opened.degMinSec =
-            qobject_cast<QRadioButton*>(file->GetDlgItem(IDC_DEG_MIN_SEC))->isChecked();
-        opened.spheroid = qobject_cast<QComboBox*>(file->GetDlgItem(IDC_SPHEROID))->currentText();
-        opened.zone = qobject_cast<QLineEdit*>(file->GetDlgItem(IDC_ZONE))->text();
-        opened.focusInInput = QApplication::focusWidget() == file->GetDlgItem(IDC_INPUT_FILE);
+        const CConvertFileDlg::Controls& ui = file->Ui();
+        opened.input = ui.input->text();
+        opened.output = ui.output->text();
+        opened.utmToLl = ui.utmToLl->isChecked();
+        opened.degMinSec = ui.readAngles->currentText() == QStringLiteral("deg,min,sec") &&
+                           ui.writeAngles->currentText() == QStringLiteral("deg,min,sec");
+        opened.spheroid = ui.spheroid->currentText();
+        opened.zone = ui.zone->text();
+        opened.focusInInput = QApplication::focusWidget() == ui.input;
         // A change here is the dialog's own.
-        Click(file->GetDlgItem(opened.utmToLl ? IDC_LL_TO_UTM : IDC_UTM_TO_LL));
-        Type(qobject_cast<QLineEdit*>(file->GetDlgItem(IDC_ZONE)), QStringLiteral("1C"));
+        Click(opened.utmToLl ? ui.llToUtm : ui.utmToLl);
+        Type(ui.zone, QStringLiteral("1C"));
         QTest::keyClick(file, Qt::Key_Escape);
         return true;
     });

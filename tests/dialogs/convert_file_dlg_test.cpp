@@ -4,10 +4,10 @@
 #include "recording_prompter.h"
 
 #include "dialogs/convert_file_dlg.h"
-#include "resources/resource_ids.h"
 #include "tests/filejob/gate.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,7 +43,6 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 
 namespace {
 
-using namespace resources;
 using filejob::Result;
 
 const QByteArray kWaypoints =
@@ -77,7 +77,6 @@ class ConvertFileTest : public ::testing::Test {
 
     void Open(CConvertFileDlg& dialog) {
         dialog.SetFolderOpener([this](const QString& address) { opened.append(address); });
-        dialog.Create();
         dialog.show();
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -94,14 +93,8 @@ class ConvertFileTest : public ::testing::Test {
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, key);
     }
-    static QLineEdit* Edit(const CConvertFileDlg& dialog, int id) {
-        return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
-    }
-    static QString Status(const CConvertFileDlg& dialog) {
-        return qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_STATUS))->text();
-    }
-    static void Retype(const CConvertFileDlg& dialog, int id, const QString& text) {
-        QLineEdit* edit = Edit(dialog, id);
+    static QString Status(const CConvertFileDlg& dialog) { return dialog.Ui().status->text(); }
+    static void Retype(QLineEdit* edit, const QString& text) {
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -114,6 +107,14 @@ class ConvertFileTest : public ::testing::Test {
   private:
     QTemporaryDir m_dir;
 };
+
+// The choices the dialog opens with, on input; an empty zone: each row's own.
+filejob::FormChoices Opening(const QString& input, const std::string& zone = "") {
+    filejob::FormChoices opening;
+    opening.input = input;
+    opening.conversion.zone = zone;
+    return opening;
+}
 
 // What projkit-cli --csv writes for input with the dialog's options.
 QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choices) {
@@ -128,29 +129,34 @@ QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choic
 // The keyboard
 
 TEST_F(ConvertFileTest, OpensWithTheFocusInTheInputAndTheChoicesItWasGiven) {
-    CConvertFileDlg dialog;
-    dialog.m_direction = 1;
-    dialog.m_angleFormat = 0;
-    dialog.m_spheroid = 6;
-    dialog.m_zoneText = QStringLiteral("33T");
+    filejob::FormChoices opening;
+    opening.conversion.inverse = true;
+    filejob::SetWindowAngles(opening.conversion, true);
+    opening.conversion.spheroid = 6;
+    opening.conversion.zone = "33T";
+    CConvertFileDlg dialog(opening);
     Open(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Convert file"));
-    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_INPUT_FILE));
-    EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog.GetDlgItem(IDC_UTM_TO_LL))->isChecked());
-    EXPECT_TRUE(qobject_cast<QRadioButton*>(dialog.GetDlgItem(IDC_DEG_MIN_SEC))->isChecked());
-    EXPECT_EQ(qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_SPHEROID))->currentIndex(), 6);
-    EXPECT_EQ(Edit(dialog, IDC_ZONE)->text(), QStringLiteral("33T"));
-    EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), QString());
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_OPEN_FOLDER)->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().input);
+    EXPECT_TRUE(dialog.Ui().utmToLl->isChecked());
+    // The window's deg,min,sec both ways; only the writing counts going back to latitude and
+    // longitude.
+    EXPECT_EQ(dialog.Ui().readAngles->currentText(), QStringLiteral("deg,min,sec"));
+    EXPECT_EQ(dialog.Ui().writeAngles->currentText(), QStringLiteral("deg,min,sec"));
+    EXPECT_FALSE(dialog.Ui().readAngles->isEnabled());
+    EXPECT_TRUE(dialog.Ui().writeAngles->isEnabled());
+    EXPECT_EQ(dialog.Ui().spheroid->currentIndex(), 6);
+    EXPECT_EQ(dialog.Ui().zone->text(), QStringLiteral("33T"));
+    EXPECT_EQ(dialog.Ui().output->text(), QString());
+    EXPECT_FALSE(dialog.Ui().openFolder->isEnabled());
 }
 
 TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
-    CConvertFileDlg dialog;
-    dialog.m_zoneText = QStringLiteral("18S");
+    CConvertFileDlg dialog(Opening(QString(), "18S"));
     Open(dialog);
     TypeHere(input);
-    EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), Path(QStringLiteral("waypoints-utm.csv")));
+    EXPECT_EQ(dialog.Ui().output->text(), Path(QStringLiteral("waypoints-utm.csv")));
     // Where the focus goes: straight to Cancel while it runs, never through the controls being
     // disabled; then to Open folder.
     std::vector<QWidget*> focused;
@@ -160,8 +166,7 @@ TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
     Press(Qt::Key_Return);
     QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
     QObject::disconnect(watch);
-    EXPECT_EQ(focused, (std::vector<QWidget*>{dialog.GetDlgItem(platform::IDCANCEL),
-                                              dialog.GetDlgItem(IDC_OPEN_FOLDER)}));
+    EXPECT_EQ(focused, (std::vector<QWidget*>{dialog.Ui().cancel, dialog.Ui().openFolder}));
 
     ASSERT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted)
         << dialog.LastResult().message.toStdString();
@@ -171,12 +176,12 @@ TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
     EXPECT_EQ(dialog.LastResult().progress.rows, 4u);
     EXPECT_EQ(Status(dialog), filejob::Summary(dialog.LastResult().progress));
     // A screen reader hears the summary with the control the focus landed on.
-    EXPECT_EQ(dialog.GetDlgItem(IDC_OPEN_FOLDER)->accessibleDescription(),
+    EXPECT_EQ(dialog.Ui().openFolder->accessibleDescription(),
               filejob::Summary(dialog.LastResult().progress));
     EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(QLatin1Char('|')).toStdString();
 
     // Enter now opens the output's folder, through the opener, without waiting.
-    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_OPEN_FOLDER));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().openFolder);
     Press(Qt::Key_Return);
     EXPECT_EQ(opened,
               QStringList{QUrl::fromLocalFile(QFileInfo(output).absolutePath()).toString()});
@@ -184,10 +189,9 @@ TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
 
 TEST_F(ConvertFileTest, TabReachesEveryControl) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
-    CConvertFileDlg dialog;
-    dialog.m_inputPath = input;
-    dialog.m_direction = 1;  // the zone column's list too
-    dialog.m_zoneText = QString();
+    filejob::FormChoices opening = Opening(input, "");
+    opening.conversion.inverse = true;  // the zone column's list too
+    CConvertFileDlg dialog(opening);
     Open(dialog);
     std::set<QWidget*> reached;
     for (int i = 0; i < 40; ++i) {
@@ -195,24 +199,29 @@ TEST_F(ConvertFileTest, TabReachesEveryControl) {
         Press(Qt::Key_Tab);
     }
     // A radio group is reached at its checked button; the arrow keys choose within it.
-    std::set<QWidget*> expected;
-    for (const int id :
-         {IDC_INPUT_FILE, IDC_BROWSE_INPUT, IDC_OUTPUT_FILE, IDC_BROWSE_OUTPUT, IDC_UTM_TO_LL,
-          IDC_DECIMAL, IDC_SPHEROID, IDC_ZONE, IDC_FIRST_COLUMN, IDC_SECOND_COLUMN, IDC_ZONE_COLUMN,
-          IDC_PREVIEW, platform::IDOK, platform::IDCANCEL}) {
-        expected.insert(dialog.GetDlgItem(id));
-    }
+    // The angles are read only going to UTM.
+    const CConvertFileDlg::Controls& ui = dialog.Ui();
+    const std::set<QWidget*> expected = {
+        ui.input,       ui.browseInput,  ui.output,      ui.browseOutput, ui.utmToLl,
+        ui.writeAngles, ui.spheroid,     ui.zone,        ui.hemisphere,   ui.zoneLetters,
+        ui.delimiter,   ui.decimalComma, ui.firstColumn, ui.secondColumn, ui.zoneColumn,
+        ui.preview,     ui.convert,      ui.cancel};
     EXPECT_EQ(reached, expected);
     // Backwards too, and the arrow keys choose within a group.
-    Edit(dialog, IDC_ZONE)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_DECIMAL));
+    ui.zone->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), ui.utmToLl);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_DEG_MIN_SEC));
-    EXPECT_EQ(dialog.CurrentChoices().angleFormat, 0);
+    EXPECT_EQ(QApplication::focusWidget(), ui.llToUtm);
+    EXPECT_FALSE(dialog.CurrentChoices().inverse);
+    EXPECT_EQ(dialog.Ui().output->text(), Path(QStringLiteral("waypoints-utm.csv")));
+    // Back to UTM: the angles are read now, not written.
+    EXPECT_TRUE(ui.readAngles->isEnabled());
+    EXPECT_FALSE(ui.writeAngles->isEnabled());
     // Open folder joins them once there is a folder to open.
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_OPEN_FOLDER)->isEnabled());
+    EXPECT_FALSE(dialog.Ui().openFolder->isEnabled());
 }
 
 TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
@@ -222,8 +231,7 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
         big += QByteArray::number(i) + ",35.5,-75.25\n";
     }
     const QString input = Write(QStringLiteral("big.csv"), big);
-    CConvertFileDlg dialog;
-    dialog.m_inputPath = input;
+    CConvertFileDlg dialog(Opening(input));
     Gate gate;
     dialog.SetPieceObserver([&gate] { gate.Wait(); });
     Open(dialog);
@@ -232,12 +240,12 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
     QTRY_VERIFY(gate.Arrived());
     // Mid-way: no output to be seen, and the window answers.
     EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
-    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(platform::IDCANCEL));
-    EXPECT_FALSE(dialog.GetDlgItem(platform::IDOK)->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().cancel);
+    EXPECT_FALSE(dialog.Ui().convert->isEnabled());
     // The progress as far as the job got: rows, percent and speed, and the bar part way.
     QTRY_VERIFY(Status(dialog).endsWith(QStringLiteral(" rows per second")));
     EXPECT_TRUE(Status(dialog).contains(QStringLiteral(" rows, "))) << Status(dialog).toStdString();
-    const int percent = qobject_cast<QProgressBar*>(dialog.GetDlgItem(IDC_PROGRESS))->value();
+    const int percent = dialog.Ui().progress->value();
     EXPECT_GT(percent, 0);
     EXPECT_LT(percent, 100);
     Press(Qt::Key_Escape);
@@ -246,16 +254,16 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
     QTRY_VERIFY(!dialog.Converting());
     QTRY_COMPARE(dialog.LastResult().outcome, Result::Outcome::Stopped);
     EXPECT_EQ(Status(dialog), QStringLiteral("Stopped. Nothing was written."));
-    EXPECT_EQ(dialog.GetDlgItem(platform::IDCANCEL)->accessibleDescription(),
+    EXPECT_EQ(dialog.Ui().cancel->accessibleDescription(),
               QStringLiteral("Stopped. Nothing was written."));
     EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
     EXPECT_EQ(Read(input), big);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(dialog.GetDlgItem(platform::IDOK)->isEnabled());
+    EXPECT_TRUE(dialog.Ui().convert->isEnabled());
 
     Press(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.ModalResult(), platform::IDCANCEL);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(prompter.texts.isEmpty());
 }
 
@@ -264,51 +272,45 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
 
 TEST_F(ConvertFileTest, DirectionChoosesTheDefaultOutputAndTheColumns) {
     const QString input = Write(QStringLiteral("grid.csv"), "id,zone,x,y\n1,18S,500000,3762155\n");
-    CConvertFileDlg dialog;
-    dialog.m_inputPath = input;
-    dialog.m_zoneText = QStringLiteral("18S");
+    CConvertFileDlg dialog(Opening(input, "18S"));
     Open(dialog);
-    const auto* first = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_FIRST_COLUMN));
-    const auto* second = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_SECOND_COLUMN));
+    const auto* first = dialog.Ui().firstColumn;
+    const auto* second = dialog.Ui().secondColumn;
     // From latitude and longitude: no column is named for them.
     EXPECT_EQ(first->currentIndex(), -1);
     EXPECT_EQ(Status(dialog),
               QStringLiteral("No column of the header is named for the latitude. Choose its "
                              "column; the columns found are: id, zone, x, y."));
 
-    QTest::mouseClick(dialog.GetDlgItem(IDC_UTM_TO_LL), Qt::LeftButton);
-    EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), Path(QStringLiteral("grid-latlon.csv")));
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_FIRST_COLUMN_LABEL))->text(),
-              QStringLiteral("UTM &X:"));
+    QTest::mouseClick(dialog.Ui().utmToLl, Qt::LeftButton);
+    EXPECT_EQ(dialog.Ui().output->text(), Path(QStringLiteral("grid-latlon.csv")));
+    EXPECT_EQ(dialog.Ui().firstColumnLabel->text(), QStringLiteral("UTM &X:"));
     EXPECT_EQ(first->currentText(), QStringLiteral("x"));
     EXPECT_EQ(second->currentText(), QStringLiteral("y"));
     // The window's zone is fixed for the whole file; an empty zone reads each row's.
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_ZONE_COLUMN)->isEnabled());
-    Retype(dialog, IDC_ZONE, QString());
-    EXPECT_TRUE(dialog.GetDlgItem(IDC_ZONE_COLUMN)->isEnabled());
-    EXPECT_EQ(qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_ZONE_COLUMN))->currentText(),
-              QStringLiteral("zone"));
+    EXPECT_FALSE(dialog.Ui().zoneColumn->isEnabled());
+    Retype(dialog.Ui().zone, QString());
+    EXPECT_TRUE(dialog.Ui().zoneColumn->isEnabled());
+    EXPECT_EQ(dialog.Ui().zoneColumn->currentText(), QStringLiteral("zone"));
     EXPECT_TRUE(dialog.CurrentChoices().columns.empty());
 
     // A typed output name stays the user's.
-    Retype(dialog, IDC_OUTPUT_FILE, Path(QStringLiteral("mine.csv")));
-    QTest::mouseClick(dialog.GetDlgItem(IDC_LL_TO_UTM), Qt::LeftButton);
-    EXPECT_EQ(Edit(dialog, IDC_OUTPUT_FILE)->text(), Path(QStringLiteral("mine.csv")));
+    Retype(dialog.Ui().output, Path(QStringLiteral("mine.csv")));
+    QTest::mouseClick(dialog.Ui().llToUtm, Qt::LeftButton);
+    EXPECT_EQ(dialog.Ui().output->text(), Path(QStringLiteral("mine.csv")));
 }
 
 TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
     const QString input =
         Write(QStringLiteral("marks.csv"), "id,north,east,h\n1,35.25,-75.5,0\n2,34,-76,0\n");
-    CConvertFileDlg dialog;
-    dialog.m_inputPath = input;
-    dialog.m_zoneText = QStringLiteral("18S");
+    CConvertFileDlg dialog(Opening(input, "18S"));
     Open(dialog);
     Press(Qt::Key_Return);
     EXPECT_EQ(prompter.texts,
               QStringList{QStringLiteral("No column of the header is named for the latitude. "
                                          "Choose its column; the columns found are: id, north, "
                                          "east, h.")});
-    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDC_FIRST_COLUMN));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().firstColumn);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("marks.csv")});
 
     // Down in a closed list chooses the next column: north, then (Tab) east.
@@ -319,7 +321,7 @@ TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
     EXPECT_EQ(dialog.CurrentChoices().columns, (std::vector<std::string>{"north", "east"}));
-    QTest::mouseClick(dialog.GetDlgItem(platform::IDOK), Qt::LeftButton);
+    QTest::mouseClick(dialog.Ui().convert, Qt::LeftButton);
     QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
     ASSERT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted)
         << dialog.LastResult().message.toStdString();
@@ -327,11 +329,103 @@ TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
               CommandLineOutput(input, dialog.CurrentChoices()));
 }
 
+// The forms people write angles in, read going to UTM and written coming back, chosen from the
+// keyboard; the file is the one projkit-cli writes with the same options.
+TEST_F(ConvertFileTest, AngleFormsConvertAsTheCommandLineDoes) {
+    struct Case {
+        const char* file;
+        bool inverse;
+        int key;  // the list's mnemonic
+        QString form;
+    };
+    const Case cases[] = {
+        {"name,lat,lon\nA,\"40\u00b026'46\"\"N\",\"79\u00b058'56\"\"W\"\nB,N 40 26.767,W 079 "
+         "58.933\n",
+         false, Qt::Key_R, QStringLiteral("any form (40\u00b026'46\"N, N 40 26.767)")},
+        {"zone,x,y\n17T,584514,4477264\n", true, Qt::Key_T, QStringLiteral("40\u00b026'46.30\"N")},
+    };
+    for (const Case& c : cases) {
+        const QString input = Write(QStringLiteral("marks.csv"), c.file);
+        const QString output =
+            Path(c.inverse ? QStringLiteral("marks-latlon.csv") : QStringLiteral("marks-utm.csv"));
+        QFile::remove(output);
+        filejob::FormChoices opening = Opening(input);
+        opening.conversion.inverse = c.inverse;
+        CConvertFileDlg dialog(opening);
+        Open(dialog);
+        QComboBox* list = c.inverse ? dialog.Ui().writeAngles : dialog.Ui().readAngles;
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key), Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        while (list->currentText() != c.form && list->currentIndex() + 1 < list->count()) {
+            Press(Qt::Key_Down);
+        }
+        ASSERT_EQ(list->currentText(), c.form);
+        QTest::mouseClick(dialog.Ui().convert, Qt::LeftButton);
+        QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
+        ASSERT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted)
+            << dialog.LastResult().message.toStdString();
+        EXPECT_EQ(dialog.LastResult().progress.failed, 0u) << Read(output).toStdString();
+        EXPECT_EQ(Read(output), CommandLineOutput(input, dialog.CurrentChoices()));
+    }
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(QLatin1Char('|')).toStdString();
+}
+
+// A decimal comma is read only between other separators: ticking it splits the fields at
+// semicolons, as the spreadsheets that write it do, and the columns are found anew.
+TEST_F(ConvertFileTest, DecimalCommaSplitsTheFieldsAtSemicolons) {
+    const QString input = Write(QStringLiteral("european.csv"), "lat;lon\n40,446;-79,982\n");
+    CConvertFileDlg dialog(Opening(input));
+    Open(dialog);
+    EXPECT_EQ(dialog.Ui().preview->columnCount(), 1);
+    EXPECT_TRUE(Status(dialog).startsWith(QStringLiteral("No column of the header is named")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().decimalComma);
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(dialog.Ui().decimalComma->isChecked());
+    EXPECT_EQ(dialog.Ui().delimiter->currentText(), QStringLiteral("semicolon (;)"));
+    EXPECT_EQ(dialog.Ui().preview->columnCount(), 2);
+    EXPECT_EQ(dialog.Ui().firstColumn->currentText(), QStringLiteral("lat"));
+    EXPECT_EQ(dialog.Ui().secondColumn->currentText(), QStringLiteral("lon"));
+    EXPECT_EQ(Status(dialog), QString());
+    const filejob::Choices choices = dialog.CurrentChoices();
+    EXPECT_TRUE(choices.decimalComma);
+    EXPECT_EQ(choices.delimiter, ';');
+    EXPECT_TRUE(choices.columns.empty());
+
+    // Commas between the fields again: refused at Convert, at the separator's list.
+    dialog.Ui().delimiter->setCurrentIndex(0);
+    QTest::mouseClick(dialog.Ui().convert, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts, QStringList{QStringLiteral(
+                                  "A decimal comma needs another character between the fields. "
+                                  "Choose the semicolon or the tab.")});
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().delimiter);
+    EXPECT_FALSE(dialog.Converting());
+}
+
+// The hemisphere and the zone letters are a UTM point's: they count only going back to
+// latitude and longitude, and the letters only where the zone's letter gives the hemisphere.
+TEST_F(ConvertFileTest, HemisphereChoicesCountGoingBackToLatitudeAndLongitude) {
+    const QString input = Write(QStringLiteral("grid.csv"), "zone,x,y\n18,500000,3762155\n");
+    CConvertFileDlg dialog(Opening(input));
+    Open(dialog);
+    const CConvertFileDlg::Controls& ui = dialog.Ui();
+    EXPECT_FALSE(ui.hemisphere->isEnabled());
+    EXPECT_FALSE(ui.zoneLetters->isEnabled());
+    QTest::mouseClick(ui.utmToLl, Qt::LeftButton);
+    EXPECT_TRUE(ui.hemisphere->isEnabled());
+    EXPECT_TRUE(ui.zoneLetters->isEnabled());
+    ui.hemisphere->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(ui.hemisphere->currentText(), QStringLiteral("north"));
+    EXPECT_FALSE(ui.zoneLetters->isEnabled());
+    EXPECT_EQ(dialog.CurrentChoices().hemisphere, projkit::batch::Hemisphere::kNorth);
+    EXPECT_EQ(ui.zoneColumn->currentText(), QStringLiteral("zone"));
+}
+
 TEST_F(ConvertFileTest, ExistingOutputIsReplacedOnlyAfterYes) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
     const QString output = Write(QStringLiteral("waypoints-utm.csv"), "keep me\n");
-    CConvertFileDlg dialog;
-    dialog.m_inputPath = input;
+    CConvertFileDlg dialog(Opening(input));
     Open(dialog);
     prompter.answer = false;
     Press(Qt::Key_Return);
@@ -359,8 +453,21 @@ struct BadCase {
     QString output;  // relative to the folder; empty: the default
     // The message, with %1 the input's path and %2 the folder's.
     QString message;
-    int focus;  // the control that has the focus afterwards
+    QWidget* (*focus)(const CConvertFileDlg::Controls&);  // has the focus afterwards
 };
+
+QWidget* InputField(const CConvertFileDlg::Controls& ui) {
+    return ui.input;
+}
+QWidget* OutputField(const CConvertFileDlg::Controls& ui) {
+    return ui.output;
+}
+QWidget* FirstColumn(const CConvertFileDlg::Controls& ui) {
+    return ui.firstColumn;
+}
+QWidget* SecondColumn(const CConvertFileDlg::Controls& ui) {
+    return ui.secondColumn;
+}
 
 void PrintTo(const BadCase& row, std::ostream* out) {
     *out << row.name;
@@ -376,13 +483,12 @@ TEST_P(BadInput, GivesItsMessageAndWritesNothing) {
     const BadCase& row = GetParam();
     const QString input = row.prepare(*this);
     const QStringList before = Files();
-    CConvertFileDlg dialog;
-    dialog.m_zoneText = QStringLiteral("18S");
+    CConvertFileDlg dialog(Opening(QString(), "18S"));
     Open(dialog);
     TypeHere(input);
     if (!row.output.isEmpty()) {
-        Retype(dialog, IDC_OUTPUT_FILE, Path(row.output));
-        Edit(dialog, IDC_INPUT_FILE)->setFocus(Qt::TabFocusReason);
+        Retype(dialog.Ui().output, Path(row.output));
+        dialog.Ui().input->setFocus(Qt::TabFocusReason);
     }
     Press(Qt::Key_Return);
     QTRY_VERIFY(!dialog.Converting());
@@ -392,7 +498,7 @@ TEST_P(BadInput, GivesItsMessageAndWritesNothing) {
     message.replace(QStringLiteral("%1"), input)
         .replace(QStringLiteral("%2"), Path(QStringLiteral("locked")));
     EXPECT_EQ(prompter.texts, QStringList{message});
-    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(row.focus));
+    EXPECT_EQ(QApplication::focusWidget(), row.focus(dialog.Ui()));
     EXPECT_EQ(Files(), before);
     EXPECT_TRUE(dialog.isVisible());
 }
@@ -402,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"missing_file",
                 [](ConvertFileTest& t) { return t.Path(QStringLiteral("missing.csv")); }, QString(),
-                QStringLiteral("%1 cannot be read: No such file or directory."), IDC_INPUT_FILE},
+                QStringLiteral("%1 cannot be read: No such file or directory."), InputField},
         BadCase{"binary_file",
                 [](ConvertFileTest& t) {
                     return t.Write(QStringLiteral("photo.csv"),
@@ -411,11 +517,11 @@ INSTANTIATE_TEST_SUITE_P(
                 QString(),
                 QStringLiteral("%1 is not a text table: it holds binary data (a NUL byte at byte "
                                "11)."),
-                IDC_INPUT_FILE},
+                InputField},
         BadCase{"empty_file",
                 [](ConvertFileTest& t) { return t.Write(QStringLiteral("empty.csv"), ""); },
                 QString(), QStringLiteral("%1 is empty: it has no header line naming its columns."),
-                IDC_INPUT_FILE},
+                InputField},
         BadCase{"header_without_coordinate_columns",
                 [](ConvertFileTest& t) {
                     return t.Write(QStringLiteral("names.csv"), "id,name,notes\n1,a,b\n");
@@ -423,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
                 QString(),
                 QStringLiteral("No column of the header is named for the latitude. Choose its "
                                "column; the columns found are: id, name, notes."),
-                IDC_FIRST_COLUMN},
+                FirstColumn},
         BadCase{"two_columns_for_the_longitude",
                 [](ConvertFileTest& t) {
                     return t.Write(QStringLiteral("two.csv"), "lat,lon,Longitude\n1,2,3\n");
@@ -431,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
                 QString(),
                 QStringLiteral("Several columns are named for the longitude (lon, Longitude). "
                                "Choose one."),
-                IDC_SECOND_COLUMN},
+                SecondColumn},
         BadCase{"output_is_the_input",
                 [](ConvertFileTest& t) {
                     return t.Write(QStringLiteral("marks.csv"), "lat,lon\n35,-75\n");
@@ -439,13 +545,13 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("marks.csv"),
                 QStringLiteral("The output file is the input file itself. Choose another output "
                                "file: the input is only ever read."),
-                IDC_OUTPUT_FILE},
+                OutputField},
         BadCase{"output_folder_missing",
                 [](ConvertFileTest& t) {
                     return t.Write(QStringLiteral("marks.csv"), "lat,lon\n35,-75\n");
                 },
                 QStringLiteral("locked/marks-utm.csv"),
-                QStringLiteral("The output folder %2 does not exist."), IDC_OUTPUT_FILE}),
+                QStringLiteral("The output folder %2 does not exist."), OutputField}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConvertFileTest, UnwritableOutputFolderGivesItsMessage) {
@@ -455,9 +561,9 @@ TEST_F(ConvertFileTest, UnwritableOutputFolderGivesItsMessage) {
     const QString input = Write(QStringLiteral("marks.csv"), "lat,lon\n35,-75\n");
     ASSERT_TRUE(QDir(Path(QString())).mkdir(QStringLiteral("locked")));
     ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0555), 0);
-    CConvertFileDlg dialog;
-    dialog.m_inputPath = input;
-    dialog.m_outputPath = Path(QStringLiteral("locked/marks-utm.csv"));
+    filejob::FormChoices opening = Opening(input);
+    opening.output = Path(QStringLiteral("locked/marks-utm.csv"));
+    CConvertFileDlg dialog(opening);
     Open(dialog);
     Press(Qt::Key_Return);
     EXPECT_EQ(prompter.texts,
@@ -469,8 +575,7 @@ TEST_F(ConvertFileTest, UnwritableOutputFolderGivesItsMessage) {
 
 TEST_F(ConvertFileTest, InputThatChangesWhileReadGivesItsMessage) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
-    CConvertFileDlg dialog;
-    dialog.m_inputPath = input;
+    CConvertFileDlg dialog(Opening(input));
     bool appended = false;
     dialog.SetPieceObserver([input, &appended] {
         QFile file(input);

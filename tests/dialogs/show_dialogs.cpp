@@ -22,8 +22,11 @@
 
 namespace {
 
-bool Capture(platform::CDialog& dialog, const QDir& folder, const QString& name) {
-    dialog.Create();
+bool Capture(QDialog& dialog, const QDir& folder, const QString& name) {
+    // The dialog layer's windows build their controls from their templates first.
+    if (auto* templated = dynamic_cast<platform::CDialog*>(&dialog)) {
+        templated->Create();
+    }
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) {
         std::fprintf(stderr, "show_dialogs: %s was never shown\n", qPrintable(name));
@@ -40,20 +43,22 @@ bool Capture(platform::CDialog& dialog, const QDir& folder, const QString& name)
     const bool saved = image.save(path);
     std::printf("%s %s (%dx%d client)\n", saved ? "saved" : "could not save", qPrintable(path),
                 dialog.width(), dialog.height());
-    dialog.EndDialog(platform::IDCANCEL);
+    dialog.done(QDialog::Rejected);
     return saved;
 }
 
 // Convert file as a dropped table of waypoints opens it.
-void ShowWaypoints(CConvertFileDlg& dialog, const QTemporaryDir& folder) {
+filejob::FormChoices Waypoints(const QTemporaryDir& folder) {
     QFile table(folder.filePath(QStringLiteral("waypoints.csv")));
     if (table.open(QIODevice::WriteOnly)) {
         table.write(
             "id,name,lat,lon\n1,Cape Hatteras light,35.2506,-75.5289\n"
             "2,Bodie Island light,35.8185,-75.5633\n");
     }
-    dialog.m_inputPath = table.fileName();
-    dialog.m_zoneText = QStringLiteral("18S");
+    filejob::FormChoices opening;
+    opening.input = table.fileName();
+    opening.conversion.zone = "18S";
+    return opening;
 }
 
 }  // namespace
@@ -68,9 +73,8 @@ int main(int argc, char** argv) {
         CAboutBox about;
         about.DoModal();
         const QTemporaryDir tables;
-        CConvertFileDlg convertFile;
-        ShowWaypoints(convertFile, tables);
-        convertFile.DoModal();
+        CConvertFileDlg convertFile(Waypoints(tables));
+        convertFile.exec();
         return 0;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -85,8 +89,7 @@ int main(int argc, char** argv) {
     const bool findSaved = Capture(find, folder, QStringLiteral("find_zone"));
     const bool aboutSaved = Capture(about, folder, QStringLiteral("about_box"));
     const QTemporaryDir tables;
-    CConvertFileDlg convertFile;
-    ShowWaypoints(convertFile, tables);
+    CConvertFileDlg convertFile(Waypoints(tables));
     const bool convertSaved = Capture(convertFile, folder, QStringLiteral("convert_file"));
     return findSaved && aboutSaved && convertSaved ? 0 : 1;
 }
