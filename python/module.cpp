@@ -294,13 +294,23 @@ struct Zones {
     std::optional<TextColumn> column;
 };
 
+// A zone text as files and tables hold it ("18S", "18 S", "018S"), the band letter telling the
+// hemisphere, as projkit-cli reads a file's zones.
+std::optional<point::Zone> ReadZoneText(std::string_view text) {
+    point::Zone zone;
+    if (point::ReadZone(text, point::ZoneReading{}, zone) != point::Refusal::kNone) {
+        return std::nullopt;
+    }
+    return zone;
+}
+
 Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool emptyIsBad) {
     Zones zones;
     const auto check = [&](std::string_view text, std::size_t index, bool single) {
         int number = 0;
         bool north = false;
         const bool ok = standard ? exact::ReadZoneHemisphere(text, number, north)
-                                 : point::ReadZone(text).has_value();
+                                 : ReadZoneText(text).has_value();
         if (!ok) {
             throw py::value_error(
                 (single ? "" : "point " + std::to_string(index) + ": ") +
@@ -350,7 +360,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     std::optional<UtmProjection> fixedUtm;
     std::optional<exact::UtmProjection> fixedExact;
     const std::optional<point::Zone> fixedZone =
-        zones.fixed ? point::ReadZone(*zones.fixed) : std::nullopt;
+        zones.fixed ? ReadZoneText(*zones.fixed) : std::nullopt;
     if (fixedZone) {
         exactMode ? (void)fixedExact.emplace(spheroidIndex, fixedZone->text().view())
                   : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
@@ -368,7 +378,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 if (given.empty()) {
                     return Refused(point::Refusal::kNoZone, words);
                 }
-                pointZone = *point::ReadZone(given);
+                pointZone = *ReadZoneText(given);
                 return nullptr;
             };
             const auto fail = [&](std::size_t i, std::string_view reason) {
@@ -507,7 +517,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     std::optional<UtmProjection> fixedUtm;
     std::optional<exact::UtmProjection> fixedExact;
     const std::optional<point::Zone> fixedZone =
-        zones.fixed && !standard ? point::ReadZone(*zones.fixed) : std::nullopt;
+        zones.fixed && !standard ? ReadZoneText(*zones.fixed) : std::nullopt;
     if (fixedZone) {
         exactMode ? (void)fixedExact.emplace(spheroidIndex, fixedZone->text().view())
                   : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
@@ -533,7 +543,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 const point::Zone zone =
                     fixedZone
                         ? *fixedZone
-                        : (standard || reason != nullptr ? point::Zone{} : *point::ReadZone(text));
+                        : (standard || reason != nullptr ? point::Zone{} : *ReadZoneText(text));
                 if (reason == nullptr && exactMode) {
                     // The default engine's conversion checks its grid values itself.
                     reason = standard

@@ -390,8 +390,18 @@ def test_first_bad_point_is_named_whatever_the_threads():
             projkit.to_utm(lat, -74.0, zone="18T", threads=threads)
 
 
+def test_zones_as_files_hold_them():
+    # A blank between number and band, or a leading zero, is the same zone, in a fixed zone and
+    # in a zone column alike.
+    want = projkit.to_utm(40.0, -74.0, zone="18T")
+    for text in ("18 T", "018T", " 18t "):
+        assert projkit.to_utm(40.0, -74.0, zone=text) == want
+    lat, lon = projkit.to_latlon([585360.4, 585360.4], [4428236.1, 4428236.1], ["18T", "18 T"])
+    assert lat[0] == lat[1] and lon[0] == lon[1]
+
+
 @pytest.mark.parametrize("call, message", [
-    pytest.param(lambda: projkit.to_utm(40, -74, zone="18 S", errors="nan"), "not a zone",
+    pytest.param(lambda: projkit.to_utm(40, -74, zone="18 I", errors="nan"), "not a zone",
                  id="zone_text_even_with_nan"),
     pytest.param(lambda: projkit.to_latlon([1, 2], [3, 4], ["18T", "T"], errors="nan"),
                  "point 1: not a zone", id="zone_array"),
