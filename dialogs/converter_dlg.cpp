@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -383,9 +384,19 @@ bool CConverterDlg::TakePair(const QString& text) {
     if (lat == nullptr || lon == nullptr) {
         return false;
     }
-    // Both in the window's format; Convert reads and checks them as it reads typed ones.
-    lat->setText(QString::fromStdString(projkit::FormatCoordinate(format, latitude)));
-    lon->setText(QString::fromStdString(projkit::FormatCoordinate(format, longitude)));
+    // Both in the window's format, with the digits that keep the pasted point: the shortest
+    // decimal text of the single-precision value Convert will read, or seconds to 1/100 (15 cm
+    // at most). The window's six significant digits would move it by up to a metre.
+    const auto fieldText = [format](float angle) {
+        char chars[projkit::kCoordinateTextMax + 8];
+        char* const last = chars + sizeof chars;
+        char* const end = format == projkit::kAngleDms
+                              ? projkit::FormatCoordinateTo(chars, last, format, angle, 2)
+                              : std::to_chars(chars, last, angle).ptr;
+        return QString::fromLatin1(chars, static_cast<int>(end - chars));
+    };
+    lat->setText(fieldText(latitude));
+    lon->setText(fieldText(longitude));
     return true;
 }
 

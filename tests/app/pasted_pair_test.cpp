@@ -49,15 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"web_map_decimal", QStringLiteral("40.446, -79.982"), false, IDC_LAT,
                   QStringLiteral("40.446"), QStringLiteral("-79.982")},
         PasteCase{"symbols_into_long", QStringLiteral("40\u00b026'46.3\"N 79\u00b058'56.0\"W"),
-                  false, IDC_LONG, QStringLiteral("40.4462"), QStringLiteral("-79.9822")},
+                  false, IDC_LONG, QStringLiteral("40.446194"), QStringLiteral("-79.98222")},
         // Longer than the field takes: the hemisphere letter at the end is not cut off.
         PasteCase{"longer_than_the_field",
                   QStringLiteral("40\u00b026'46.312345\"N 79\u00b058'56.012345\"W"), false, IDC_LAT,
-                  QStringLiteral("40.4462"), QStringLiteral("-79.9822")},
+                  QStringLiteral("40.446198"), QStringLiteral("-79.98222")},
         PasteCase{"wkt_longitude_first", QStringLiteral("POINT (-79.982 40.446)"), false, IDC_LAT,
                   QStringLiteral("40.446"), QStringLiteral("-79.982")},
         PasteCase{"written_in_deg_min_sec", QStringLiteral("40.446, -79.982"), true, IDC_LAT,
-                  QStringLiteral("40,26,45.6"), QStringLiteral("-79,-58,-55.2")},
+                  QStringLiteral("40,26,45.60"), QStringLiteral("-79,-58,-55.21")},
         // The field's own form stays as pasted; so does text that is no pair.
         PasteCase{"one_angle_in_deg_min_sec", QStringLiteral("34,12,33.55"), true, IDC_LAT,
                   QStringLiteral("34,12,33.55"), QStringLiteral("-75.0")},
@@ -109,8 +109,8 @@ TEST_F(ConverterTest, PairDroppedOrPastedFromTheMenuFillsBothFields) {
     QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, lat->mapToGlobal(at));
     QApplication::sendEvent(lat, &menuEvent);
     EXPECT_FALSE(actions.isEmpty());
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("40.4461"));
-    EXPECT_EQ(Text(dialog, IDC_LONG), QStringLiteral("-79.9822"));
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("40.446117"));
+    EXPECT_EQ(Text(dialog, IDC_LONG), QStringLiteral("-79.982216"));
 }
 
 }  // namespace
