@@ -242,12 +242,13 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
     EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
     EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().cancel);
     EXPECT_FALSE(dialog.Ui().convert->isEnabled());
-    // The progress as far as the job got: rows, percent and speed, and the bar part way.
-    QTRY_VERIFY(Status(dialog).endsWith(QStringLiteral(" rows per second")));
+    // The progress as far as the job got, once the window's timer has shown it (a tick before
+    // the job's first progress shows "0 rows, 0%"): rows, percent and speed, the bar part way.
+    QTRY_VERIFY(dialog.Ui().progress->value() > 0);
+    EXPECT_TRUE(Status(dialog).endsWith(QStringLiteral(" rows per second")))
+        << Status(dialog).toStdString();
     EXPECT_TRUE(Status(dialog).contains(QStringLiteral(" rows, "))) << Status(dialog).toStdString();
-    const int percent = dialog.Ui().progress->value();
-    EXPECT_GT(percent, 0);
-    EXPECT_LT(percent, 100);
+    EXPECT_LT(dialog.Ui().progress->value(), 100);
     Press(Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     gate.Open();
