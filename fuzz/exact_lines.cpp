@@ -46,8 +46,8 @@
 
 #include "batch/convert_stream.h"
 #include "batch/exact_stream.h"
-#include "batch/header.h"
 #include "batch/exact_text.h"
+#include "batch/header.h"
 #include "batch/number_text.h"
 #include "cli/options.h"
 #include "fuzz/fuzz_check.h"
