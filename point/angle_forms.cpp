@@ -14,22 +14,9 @@ namespace projkit::point {
 
 namespace {
 
-// The refusal of one of the three axes.
-Refusal Pick(Axis axis, Refusal latitude, Refusal longitude, Refusal angle) {
-    switch (axis) {
-        case Axis::kLatitude:
-            return latitude;
-        case Axis::kLongitude:
-            return longitude;
-        case Axis::kAngle:
-            break;
-    }
-    return angle;
-}
-
 Refusal NotAnAngle(Axis axis) {
-    return Pick(axis, Refusal::kLatitudeNotAngle, Refusal::kLongitudeNotAngle,
-                Refusal::kAngleNotAngle);
+    return detail::ByAxis(axis, Refusal::kLatitudeNotAngle, Refusal::kLongitudeNotAngle,
+                          Refusal::kAngleNotAngle);
 }
 
 // What a part of an angle text is; the UTF-8 characters are matched whole.
@@ -188,24 +175,24 @@ Refusal Split(std::string_view text, Axis axis, Parts& parts) {
         in.SkipBlanks();
     }
     if (before != 0 && after != 0) {
-        return Pick(axis, Refusal::kLatitudeTwoLetters, Refusal::kLongitudeTwoLetters,
-                    Refusal::kAngleTwoLetters);
+        return detail::ByAxis(axis, Refusal::kLatitudeTwoLetters, Refusal::kLongitudeTwoLetters,
+                              Refusal::kAngleTwoLetters);
     }
     if (!in.AtEnd()) {
         if (IsHemisphere(in.Peek()) && (before != 0 || after != 0)) {
-            return Pick(axis, Refusal::kLatitudeTwoLetters, Refusal::kLongitudeTwoLetters,
-                        Refusal::kAngleTwoLetters);
+            return detail::ByAxis(axis, Refusal::kLatitudeTwoLetters, Refusal::kLongitudeTwoLetters,
+                                  Refusal::kAngleTwoLetters);
         }
-        return Pick(axis, Refusal::kLatitudeLeftOver, Refusal::kLongitudeLeftOver,
-                    Refusal::kAngleLeftOver);
+        return detail::ByAxis(axis, Refusal::kLatitudeLeftOver, Refusal::kLongitudeLeftOver,
+                              Refusal::kAngleLeftOver);
     }
     parts.letter = before != 0 ? before : after;
     if (parts.letter == 0) {
         return Refusal::kNone;
     }
     if (sign) {
-        return Pick(axis, Refusal::kLatitudeSignAndLetter, Refusal::kLongitudeSignAndLetter,
-                    Refusal::kAngleSignAndLetter);
+        return detail::ByAxis(axis, Refusal::kLatitudeSignAndLetter,
+                              Refusal::kLongitudeSignAndLetter, Refusal::kAngleSignAndLetter);
     }
     const bool northSouth = parts.letter == 'N' || parts.letter == 'S';
     if (axis == Axis::kLatitude && !northSouth) {

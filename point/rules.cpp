@@ -13,25 +13,12 @@ namespace {
 
 constexpr float kMinutesSecondsLimit = 60.0f;
 
-// The refusal of one of the three axes.
-Refusal Pick(Axis axis, Refusal latitude, Refusal longitude, Refusal angle) {
-    switch (axis) {
-        case Axis::kLatitude:
-            return latitude;
-        case Axis::kLongitude:
-            return longitude;
-        case Axis::kAngle:
-            break;
-    }
-    return angle;
-}
-
 Refusal NotAnAngle(Axis axis, AngleForm form) {
     return form == AngleForm::kDecimal
-               ? Pick(axis, Refusal::kLatitudeNotNumber, Refusal::kLongitudeNotNumber,
-                      Refusal::kAngleNotNumber)
-               : Pick(axis, Refusal::kLatitudeNotDms, Refusal::kLongitudeNotDms,
-                      Refusal::kAngleNotDms);
+               ? detail::ByAxis(axis, Refusal::kLatitudeNotNumber, Refusal::kLongitudeNotNumber,
+                                Refusal::kAngleNotNumber)
+               : detail::ByAxis(axis, Refusal::kLatitudeNotDms, Refusal::kLongitudeNotDms,
+                                Refusal::kAngleNotDms);
 }
 
 // One part of a deg,min,sec text: its value and whether its text carries a minus.
@@ -60,8 +47,8 @@ Refusal ReadDmsParts(std::string_view text, Axis axis, Part<T> (&parts)[3], int&
     bool positive = false;
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !(std::fabs(parts[i].value) < static_cast<T>(kMinutesSecondsLimit))) {
-            return Pick(axis, Refusal::kLatitudeDmsSixty, Refusal::kLongitudeDmsSixty,
-                        Refusal::kAngleDmsSixty);
+            return detail::ByAxis(axis, Refusal::kLatitudeDmsSixty, Refusal::kLongitudeDmsSixty,
+                                  Refusal::kAngleDmsSixty);
         }
         // A zero part takes either sign ("0,-30,-0.0" is how a negative half degree is written,
         // "0,30,-0.0" a positive one), except the degrees: "-0,30" means a negative angle.
@@ -72,8 +59,8 @@ Refusal ReadDmsParts(std::string_view text, Axis axis, Part<T> (&parts)[3], int&
         }
     }
     if (negative && positive) {
-        return Pick(axis, Refusal::kLatitudeDmsSigns, Refusal::kLongitudeDmsSigns,
-                    Refusal::kAngleDmsSigns);
+        return detail::ByAxis(axis, Refusal::kLatitudeDmsSigns, Refusal::kLongitudeDmsSigns,
+                              Refusal::kAngleDmsSigns);
     }
     return Refusal::kNone;
 }

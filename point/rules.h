@@ -63,6 +63,21 @@ enum class AngleForm { kDecimal, kDms, kAny };
 // Which angle a text holds, for the words of a refusal (kAngle: an angle on its own).
 enum class Axis { kLatitude, kLongitude, kAngle };
 
+namespace detail {
+// The refusal that names the axis: of a latitude, of a longitude, or of an angle on its own.
+inline Refusal ByAxis(Axis axis, Refusal latitude, Refusal longitude, Refusal angle) noexcept {
+    switch (axis) {
+        case Axis::kLatitude:
+            return latitude;
+        case Axis::kLongitude:
+            return longitude;
+        case Axis::kAngle:
+            break;
+    }
+    return angle;
+}
+}  // namespace detail
+
 // Reads one angle text of a point: blanks (spaces, tabs) at either end are dropped; a decimal
 // text is wholly one number ("34.2093"); a deg,min,sec text is one to three comma-separated
 // numbers ("34,12,33.55", "-79,-58,-56", blanks around the parts allowed), with the minutes and
