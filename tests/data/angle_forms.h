@@ -2,13 +2,11 @@
 // end reads alike.
 #pragma once
 
-#include <fstream>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/data/point_cases.h"
+#include "tests/data/table.h"
 
 #ifndef PROJKIT_ANGLE_FORMS_PATH
 #error "the test target defines PROJKIT_ANGLE_FORMS_PATH"
@@ -32,25 +30,8 @@ inline void PrintTo(const AngleFormCase& row, std::ostream* out) {
 }
 
 inline std::vector<AngleFormCase> LoadAngleForms() {
-    std::ifstream file(PROJKIT_ANGLE_FORMS_PATH);
-    if (!file) {
-        throw std::runtime_error("cannot read " PROJKIT_ANGLE_FORMS_PATH);
-    }
     std::vector<AngleFormCase> rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        if (header) {
-            header = false;
-            continue;
-        }
-        const std::vector<std::string> f = SplitTabs(line);
-        if (f.size() != 6) {
-            throw std::runtime_error("angle_forms.tsv: not 6 columns: " + line);
-        }
+    for (const std::vector<std::string>& f : ReadTable(PROJKIT_ANGLE_FORMS_PATH, 6)) {
         rows.push_back({f[0], f[1], f[2], f[3], f[4], f[5]});
     }
     return rows;

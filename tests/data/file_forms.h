@@ -2,12 +2,12 @@
 // a conversion makes of each.
 #pragma once
 
-#include <cctype>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/data/table.h"
 
 #ifndef PROJKIT_FILE_FORMS_PATH
 #error "the test target defines PROJKIT_FILE_FORMS_PATH"
@@ -68,13 +68,7 @@ struct FileFormCase {
         Value(option, &has);
         return has;
     }
-    std::string TestName() const {
-        std::string out;
-        for (const char c : name) {
-            out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return out;
-    }
+    std::string TestName() const { return TestNameOf(name); }
 };
 
 inline void PrintTo(const FileFormCase& row, std::ostream* out) {
@@ -82,33 +76,8 @@ inline void PrintTo(const FileFormCase& row, std::ostream* out) {
 }
 
 inline std::vector<FileFormCase> LoadFileForms() {
-    std::ifstream file(PROJKIT_FILE_FORMS_PATH);
-    if (!file) {
-        throw std::runtime_error("cannot read " + std::string(PROJKIT_FILE_FORMS_PATH));
-    }
     std::vector<FileFormCase> rows;
-    std::string line;
-    bool header = true;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        if (header) {
-            header = false;
-            continue;
-        }
-        std::vector<std::string> f;
-        for (std::size_t start = 0;;) {
-            const std::size_t tab = line.find('\t', start);
-            f.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-            if (tab == std::string::npos) {
-                break;
-            }
-            start = tab + 1;
-        }
-        if (f.size() != 4) {
-            throw std::runtime_error("file_forms.tsv: 4 columns expected: " + line);
-        }
+    for (const std::vector<std::string>& f : ReadTable(PROJKIT_FILE_FORMS_PATH, 4)) {
         FileFormCase row;
         row.name = f[0];
         if (f[1] != "-") {
@@ -132,7 +101,7 @@ inline std::vector<FileFormCase> LoadFileForms() {
         } else if (kind == "usage") {
             row.expect = FileFormCase::Expect::kUsage;
         } else {
-            throw std::runtime_error("file_forms.tsv: out:, rows: or usage: expected: " + line);
+            throw std::runtime_error("file_forms.tsv: out:, rows: or usage: expected: " + f[3]);
         }
         rows.push_back(row);
     }
