@@ -64,8 +64,14 @@ class ExactTransverseMercator {
     double CentralScale() const noexcept { return k0_; }
 
   private:
+    // kScale: whether gamma and k are wanted (else they are left as they are).
+    template <bool kScale>
+    void ForwardPoint(double lon0, double lat, double lon, double& x, double& y, double& gamma,
+                      double& k) const noexcept;
+    template <bool kScale>
+    void InversePoint(double lon0, double x, double y, double& lat, double& lon, double& gamma,
+                      double& k) const noexcept;
     double Sigma(double sinPhi) const noexcept;
-    double TaupFromTau(double tau) const noexcept;
     double TauFromTaup(double taup) const noexcept;
 
     double a_;
