@@ -34,8 +34,8 @@ constexpr double kBetaCoef[] = {
 };
 
 // Up to this |e^2| the power series of sinh(e atanh(e sin phi)) in e^2 converges to the last bit
-// within kSigmaTerms terms (every spheroid of the list has e^2 < 0.0069); beyond it the library
-// functions take over.
+// within kSigmaTerms terms (the 9th term is below 1e-17 of the first; every spheroid of the list
+// has e^2 < 0.0069); beyond it the library functions take over.
 constexpr double kSeriesSigmaMaxE2 = 0.01;
 
 // Below this size of the series' correction to the conformal angles (radians) the inverse turns
@@ -55,6 +55,11 @@ double Polynomial(int m, const double* coefficients, double x) {
 // e atanh(e x), continued for a prolate ellipsoid (e^2 < 0, es < 0) by -|e| atan(|e| x).
 double EAtanhE(double x, double es) {
     return es > 0 ? es * std::atanh(es * x) : -es * std::atan(es * x);
+}
+
+// sinh(e atanh(e s)) by the library's functions, for the flattest ellipsoids.
+[[gnu::noinline]] double SigmaByFunctions(double s, double es) {
+    return std::sinh(EAtanhE(s, es));
 }
 
 // An angle in degrees (0..180) as its sine and cosine, reduced to within 45 degrees of an axis
@@ -217,9 +222,9 @@ ExactTransverseMercator::ExactTransverseMercator(double semiMajorMetres, double 
 }
 
 // sinh(e atanh(e sin phi)): the gap between the latitude's and the conformal latitude's tangents.
-double ExactTransverseMercator::Sigma(double sinPhi) const noexcept {
-    if (!seriesSigma_) {
-        return std::sinh(EAtanhE(sinPhi, es_));
+inline double ExactTransverseMercator::Sigma(double sinPhi) const noexcept {
+    if (!seriesSigma_) [[unlikely]] {
+        return SigmaByFunctions(sinPhi, es_);
     }
     // e atanh(e s) = s sum e^(2j) s^(2j-2) / (2j - 1), then sinh by its series: |u| < 0.011, so
     // u^9 / 9! is below the last bit.
@@ -396,7 +401,8 @@ void ExactTransverseMercator::InversePoint(double lon0, double x, double y, doub
     if (r2 != 0.0) {
         lon = Atan2Degrees(shetap, c);
         const double tau = TauFromTaup(sxip / std::sqrt(r2));
-        lat = Atan2Degrees(tau, 1.0);
+        // atan, the cheaper call, of the smaller of tau and 1 / tau.
+        lat = tau > 1.0 ? 90.0 - std::atan(1.0 / tau) / kDegree : std::atan(tau) / kDegree;
         if constexpr (kScale) {
             // The conformal sphere's convergence, atan2(sin xi' tanh eta', cos xi'), with the
             // series'.

@@ -84,7 +84,7 @@ class ExactTransverseMercator {
     double b1_;         // the rectifying radius over a (1 + n)
     double a1k0_;       // a b1 k0: metres per radian of the rectifying sphere, scaled
     bool seriesSigma_;  // e^2 small enough for the power series of sinh(e atanh(e sin phi))
-    static constexpr int kSigmaTerms = 10;
+    static constexpr int kSigmaTerms = 8;
     double sigmaCoef_[kSigmaTerms];  // e^(2j) / (2j - 1), j = 1..kSigmaTerms
     double alp_[kOrder + 1];         // the forward series' coefficients, alp_[1..6]
     double bet_[kOrder + 1];         // the inverse series' coefficients negated, bet_[1..6]
