@@ -1,4 +1,4 @@
-// The exact mode's converter (--exact): GeographicLib's transverse Mercator on the spheroids'
+// The exact mode's converter (--exact): the exact engine's transverse Mercator on the spheroids'
 // defining values, angles in double precision; its variants are the standard zones and MGRS.
 // It has the shape of every batch converter (batch/default_converter.h) and shares the modes'
 // checks and texts with the default one. The conversions are projkit::exact's

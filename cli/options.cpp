@@ -315,7 +315,7 @@ const std::vector<OptionSpec>& OptionTable() {
          },
          kCsv},
         {"exact", 0, nullptr,
-         "the full transverse Mercator series (GeographicLib's, about 5 nm)\n"
+         "the full transverse Mercator series (Kruger's, to about 5 nm)\n"
          "on the spheroid's defining values; angles in double precision.\n"
          "Zone texts and zones found as above. Without -p: metres and\n"
          "decimal degrees with 15 significant digits, seconds with 9\n"

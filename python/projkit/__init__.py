@@ -21,8 +21,8 @@ Two modes:
   of the engine. Its results are bit-identical to the window's and projkit-cli's; it is off an
   exact transverse Mercator by up to 0.3 m near the central meridian and by metres beyond 4
   degrees from it.
-* exact=True is GeographicLib's transverse Mercator on the spheroids' defining values, in double
-  precision, as `projkit-cli --exact`: about 5 nm within the zone. With it, standard_zones=True gives the standard UTM/UPS zones of WGS 84
+* exact=True is the exact engine's transverse Mercator on the spheroids' defining values, in
+  double precision, as `projkit-cli --exact`: about 5 nm within the zone. With it, standard_zones=True gives the standard UTM/UPS zones of WGS 84
   ("18n", "32n" for Norway, "n" for UPS) and to_mgrs / from_mgrs read and write MGRS.
 
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
@@ -282,7 +282,7 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=F
         and lon; with errors="nan" a missing or empty zone is a bad point).
     spheroid: a name of the spheroid (any case; "WGS 84", "wgs84", "Airy 1830"; see SPHEROIDS)
         or its index 0..7; default WGS 84.
-    exact: GeographicLib's transverse Mercator on the defining values, as projkit-cli --exact.
+    exact: the exact engine's transverse Mercator on the defining values, as projkit-cli --exact.
     standard_zones: with exact=True and zone None, on WGS 84 only: the standard UTM/UPS zones,
         written "18n", "01s", "n", "s".
     errors: "raise" (a ValueError naming the first bad point) or "nan".

@@ -65,7 +65,7 @@ def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None
     """A copy of gdf with its points in UTM metres and the zone's EPSG CRS (326xx north, 327xx
     south). zone None: the points' own zone, which they must all share (else a ValueError
     naming the zones: use to_utm_by_zone); a zone text ("18T") or a zone number with south=
-    puts every point in that zone. exact=True: GeographicLib's transverse Mercator (nanometres
+    puts every point in that zone. exact=True: the exact engine's transverse Mercator (nanometres
     from an exact one), else the engine's series (see projkit.to_utm for its accuracy)."""
     lon, lat = _lonlat(gdf)
     try:
