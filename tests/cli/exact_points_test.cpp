@@ -22,6 +22,8 @@ using ::projkit::testing::kExactDegrees;
 using ::projkit::testing::kExactMetres;
 using ::projkit::testing::LoadExactPoints;
 
+// The fields of a text between separators, without the empty ones (a CSV row's empty error
+// column) and without a line's end.
 std::vector<std::string> Words(const std::string& line, char separator = ' ') {
     std::vector<std::string> words;
     std::istringstream in(line);
@@ -64,11 +66,11 @@ TEST_P(ExactPointTest, ForwardInItsZoneByDefault) {
     ExpectForward(row, Words(run.out));
 }
 
-TEST_P(ExactPointTest, ForwardInItsOwnZone) {
+// The rows whose zone is the point's own: a forward line without -z finds it.
+class OwnZoneTest : public ::testing::TestWithParam<ExactPoint> {};
+
+TEST_P(OwnZoneTest, ForwardInItsOwnZone) {
     const ExactPoint& row = GetParam();
-    if (!row.ownZone) {
-        GTEST_SKIP() << "converted in a zone other than its own";
-    }
     // Without -p: the 15 significant digits of the default output keep the table's tolerance.
     const CliRun run =
         RunCli({"-e", row.spheroid, "--convergence"}, row.lat + " " + row.lon + "\n");
@@ -95,7 +97,18 @@ std::string RowName(const ::testing::TestParamInfo<ExactPoint>& info) {
     return info.param.TestName();
 }
 
+std::vector<ExactPoint> OwnZoneRows() {
+    std::vector<ExactPoint> rows;
+    for (const ExactPoint& row : LoadExactPoints()) {
+        if (row.ownZone) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ExactPointTest, ::testing::ValuesIn(LoadExactPoints()), RowName);
+INSTANTIATE_TEST_SUITE_P(Table, OwnZoneTest, ::testing::ValuesIn(OwnZoneRows()), RowName);
 
 // The same points as CSV files, one a spheroid, written without -p: forward with each point in
 // its own zone and the convergence, inverse with a zone column.
