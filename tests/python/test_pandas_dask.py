@@ -121,6 +121,27 @@ def test_dask_meta_is_what_the_partitions_give(frame):
     np.testing.assert_allclose(back[["lat", "lon"]], frame.iloc[:2][["lat", "lon"]], atol=1e-5)
 
 
+def test_convergence_columns_by_default_in_pandas_and_dask(frame):
+    """The exact engine is the default of both; convergence=True adds its two columns."""
+    import dask.dataframe as dd
+    two = frame.iloc[:2]
+    out = projkit.pandas.add_utm(two, convergence=True)
+    assert out.columns.tolist()[-2:] == ["convergence", "scale"]
+    zone, easting, northing, gamma, scale = projkit.to_utm(two["lat"], two["lon"],
+                                                           convergence=True)
+    np.testing.assert_array_equal(out["easting"], easting)
+    np.testing.assert_array_equal(out["convergence"], gamma)
+    np.testing.assert_array_equal(out["scale"], scale)
+    lazy = projkit.dask.add_utm(dd.from_pandas(two, npartitions=2), convergence=True)
+    pd.testing.assert_frame_equal(lazy.compute(scheduler="synchronous"), out,
+                                  check_categorical=False)
+    renamed = projkit.pandas.add_utm(two.iloc[:1], zone="18T", convergence=True,
+                                     columns={"convergence": "gamma", "scale": "k"})
+    assert renamed.columns.tolist()[-2:] == ["gamma", "k"]
+    with pytest.raises(ValueError, match="convergence needs exact=True"):
+        projkit.pandas.add_utm(two, exact=False, convergence=True)
+
+
 # Debian's tornado warns about its own event loop set-up inside distributed.
 @pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
 def test_a_million_points_on_a_local_cluster_equal_projkit_cli(cli, tmp_path):
