@@ -5,6 +5,12 @@
 #include <numbers>
 #include <stdexcept>
 
+#ifdef PROJKIT_HAVE_SLEEF
+#include <algorithm>
+
+#include "engine/exact_tm_simd.h"
+#endif
+
 namespace projkit {
 
 namespace {
@@ -441,11 +447,49 @@ void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& l
     InversePoint<false>(lon0, x, y, lat, lon, unused, unused);
 }
 
+#ifdef PROJKIT_HAVE_SLEEF
+detail::ExactTmSeries ExactTransverseMercator::VectorSeries() const noexcept {
+    detail::ExactTmSeries series{};
+    series.a1k0 = a1k0_;
+    series.e2m = e2m_;
+    for (int j = 0; j <= kOrder; ++j) {
+        series.alp[j] = alp_[j];
+        series.bet[j] = bet_[j];
+    }
+    for (int j = 0; j < kSigmaTerms; ++j) {
+        series.sigmaCoef[j] = sigmaCoef_[j];
+    }
+    return series;
+}
+#endif
+
 void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const double* lat,
                                            const double* lon, double* x, double* y, double* gamma,
                                            double* k) const noexcept {
     if (gamma == nullptr && k == nullptr) {
-        for (std::size_t i = 0; i < n; ++i) {
+        std::size_t i = 0;
+#ifdef PROJKIT_HAVE_SLEEF
+        if (seriesSigma_ && detail::HaveAvx2()) {
+            const detail::ExactTmSeries series = VectorSeries();
+            unsigned char redo[kVectorBlock];
+            for (; i + 4 <= n; i += kVectorBlock) {
+                const std::size_t m = std::min(kVectorBlock, (n - i) / 4 * 4);
+                detail::ForwardAvx2(series, lon0, m, lat + i, lon + i, x + i, y + i, redo);
+                for (std::size_t j = 0; j < m; ++j) {
+                    if (redo[j] != 0) {
+                        double unused = 0.0;
+                        ForwardPoint<false>(lon0, lat[i + j], lon[i + j], x[i + j], y[i + j],
+                                            unused, unused);
+                    }
+                }
+                if (m < kVectorBlock) {
+                    i += m;
+                    break;
+                }
+            }
+        }
+#endif
+        for (; i < n; ++i) {
             double unused = 0.0;
             ForwardPoint<false>(lon0, lat[i], lon[i], x[i], y[i], unused, unused);
         }
@@ -468,7 +512,31 @@ void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const dou
                                            const double* y, double* lat, double* lon, double* gamma,
                                            double* k) const noexcept {
     if (gamma == nullptr && k == nullptr) {
-        for (std::size_t i = 0; i < n; ++i) {
+        std::size_t i = 0;
+#ifdef PROJKIT_HAVE_SLEEF
+        if (seriesSigma_ && detail::HaveAvx2()) {
+            const detail::ExactTmSeries series = VectorSeries();
+            const double lon0Normal = NormalizeDegrees(lon0);
+            unsigned char redo[kVectorBlock];
+            for (; i + 4 <= n; i += kVectorBlock) {
+                const std::size_t m = std::min(kVectorBlock, (n - i) / 4 * 4);
+                detail::InverseAvx2(series, lon0Normal, m, x + i, y + i, lat + i, lon + i, redo);
+                for (std::size_t j = 0; j < m; ++j) {
+                    if (redo[j] != 0) {
+                        double unused = 0.0;
+                        const double xj = x[i + j];
+                        const double yj = y[i + j];
+                        InversePoint<false>(lon0, xj, yj, lat[i + j], lon[i + j], unused, unused);
+                    }
+                }
+                if (m < kVectorBlock) {
+                    i += m;
+                    break;
+                }
+            }
+        }
+#endif
+        for (; i < n; ++i) {
             double unused = 0.0;
             const double xi = x[i];
             const double yi = y[i];

@@ -30,6 +30,10 @@
 
 namespace projkit {
 
+namespace detail {
+struct ExactTmSeries;
+}
+
 class ExactTransverseMercator {
   public:
     static constexpr int kOrder = 6;  // of the series in n
@@ -51,9 +55,16 @@ class ExactTransverseMercator {
                  double& k) const noexcept;
     void Inverse(double lon0, double x, double y, double& lat, double& lon) const noexcept;
 
-    // The same over n points of arrays; gamma and k may be null when they are not wanted. Each
-    // output holds exactly what the one-point call gives. Outputs may not overlap inputs other
-    // than element for element (x may be lat, y may be lon).
+    // The same over n points of arrays; gamma and k may be null when they are not wanted.
+    // Outputs may not overlap inputs other than element for element (x may be lat, y may be
+    // lon). With gamma or k the outputs are the one-point calls' to the bit. Without them, where
+    // the build has SLEEF (PROJKIT_SLEEF) and the processor AVX2, points run four at a time on
+    // SLEEF's functions, which round within 1 ulp where the C library's round within about half:
+    // about 9% of the values then differ from the one-point calls' in their last places (within
+    // 1 nm and three last places; from GeographicLib's series by at most 2.8 nm forward and
+    // 3.2 nm inverse on the UTM ranges, as the one-point calls by 1.9 and 3.2 nm). Points off the
+    // ordinary ranges (poles, the far side, longitudes a turn away, anything not finite) always
+    // take the one-point path.
     void ForwardBatch(double lon0, std::size_t n, const double* lat, const double* lon, double* x,
                       double* y, double* gamma = nullptr, double* k = nullptr) const noexcept;
     void InverseBatch(double lon0, std::size_t n, const double* x, const double* y, double* lat,
@@ -72,6 +83,8 @@ class ExactTransverseMercator {
     void InversePoint(double lon0, double x, double y, double& lat, double& lon, double& gamma,
                       double& k) const noexcept;
     double Sigma(double sinPhi) const noexcept;
+    detail::ExactTmSeries VectorSeries() const noexcept;  // for the batch paths on vector units
+    static constexpr std::size_t kVectorBlock = 256;      // points a vector call takes at most
     double TauFromTaup(double taup) const noexcept;
 
     double a_;

@@ -263,16 +263,37 @@ TEST(ExactTransverseMercator, RandomSweepAgreesWithTheSameSeriesElsewhere) {
         const GeographicLib::TransverseMercator theirs(s.a, s.f, kUtmScale);
         const double lon0 = -75.0;
         const Sweep sweep = MakeSweep(s, lon0, 250000, 20261218);
+        const std::size_t n = sweep.lat.size();
+        // The batch forms too, which may run on vector units with SLEEF's functions: those are
+        // within 1 ulp where the C library's are within about half, so one more last place.
+        std::vector<double> x(n), y(n), lat(n), lon(n);
+        ours.ForwardBatch(lon0, n, sweep.lat.data(), sweep.lon.data(), x.data(), y.data());
+        ours.InverseBatch(lon0, n, sweep.x.data(), sweep.y.data(), lat.data(), lon.data());
         Comparison c{2.0};
-        for (std::size_t i = 0; i < sweep.lat.size(); ++i) {
-            c.Forward(OursForward(ours, lon0, sweep.lat[i], sweep.lon[i]),
-                      TheirForward(theirs, lon0, sweep.lat[i], sweep.lon[i]), 1e-9,
-                      [&] { return Describe("forward", s, lon0, sweep.lat[i], sweep.lon[i]); });
-            c.Inverse(OursInverse(ours, lon0, sweep.x[i], sweep.y[i]),
-                      TheirInverse(theirs, lon0, sweep.x[i], sweep.y[i]), 1e-9, s,
-                      [&] { return Describe("inverse", s, lon0, sweep.x[i], sweep.y[i]); });
+        Comparison batch{2.0};
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto forwardAt = [&] {
+                return Describe("forward", s, lon0, sweep.lat[i], sweep.lon[i]);
+            };
+            const auto inverseAt = [&] {
+                return Describe("inverse", s, lon0, sweep.x[i], sweep.y[i]);
+            };
+            const Grid expected = TheirForward(theirs, lon0, sweep.lat[i], sweep.lon[i]);
+            const Geographic expectedPoint = TheirInverse(theirs, lon0, sweep.x[i], sweep.y[i]);
+            c.Forward(OursForward(ours, lon0, sweep.lat[i], sweep.lon[i]), expected, 1e-9,
+                      forwardAt);
+            c.Inverse(OursInverse(ours, lon0, sweep.x[i], sweep.y[i]), expectedPoint, 1e-9, s,
+                      inverseAt);
+            batch.x.Note(x[i], expected.x, 1e-9, 3.0, 1.0, forwardAt);
+            batch.y.Note(y[i], expected.y, 1e-9, 3.0, 1.0, forwardAt);
+            batch.lat.Note(lat[i], expectedPoint.lat, 1e-9, 3.0, MetresPerDegree(s), inverseAt);
+            batch.lon.Note(lon[i], expectedPoint.lon, 1e-9, 3.0,
+                           MetresPerDegree(s) * std::cos(expectedPoint.lat * kDegree), inverseAt);
         }
         c.Expect();
+        for (const Worst* w : {&batch.x, &batch.y, &batch.lat, &batch.lon}) {
+            w->Expect();
+        }
     }
 }
 
@@ -317,13 +338,35 @@ TEST(ExactTransverseMercator, RoundTripReturnsThePointToANanodegree) {
     }
 }
 
-TEST(ExactTransverseMercator, BatchGivesTheOnePointCallsBits) {
+// The batch forms: with convergence and scale they are the one-point calls in a loop, to the
+// bit. Without, they may run on vector units (AVX2 with SLEEF), whose functions round otherwise
+// than the C library's: there the values may differ in their last places (the rate is printed),
+// and the points off the ordinary ranges (NaN, a pole, the far side, a turn away) take the
+// one-point path and its bits.
+TEST(ExactTransverseMercator, BatchAgreesWithTheOnePointCalls) {
     const ExactTransverseMercator tm(kWgs84.a, kWgs84.f, kUtmScale);
     const double lon0 = -3.0;
-    Sweep sweep = MakeSweep(kWgs84, lon0, 4099, 11);  // not a multiple of any vector width
-    sweep.lat[5] = std::numeric_limits<double>::quiet_NaN();
-    sweep.lat[6] = 90.0;
-    sweep.x[7] = std::numeric_limits<double>::infinity();
+    Sweep sweep = MakeSweep(kWgs84, lon0, 40099, 11);  // not a multiple of any vector width
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Odd {
+        const char* why;
+        double lat, lon, x, y;
+    };
+    const Odd odd[] = {
+        {"NaN", nan, nan, nan, nan},
+        {"the pole", 90.0, 10.0, 0.0, 9997964.943},
+        {"the far side", 30.0, 170.0, -1.0, 19000000.0},
+        {"a longitude a turn away", 40.0, 357.5, 7000000.0, 1000.0},
+        {"infinite", std::numeric_limits<double>::infinity(), 1.0, INFINITY, 1.0},
+        {"negative zeros", -0.0, -3.0, -0.0, -0.0},
+    };
+    for (std::size_t i = 0; i < std::size(odd); ++i) {
+        const std::size_t at = 5 + 7 * i;  // in various lanes
+        sweep.lat[at] = odd[i].lat;
+        sweep.lon[at] = odd[i].lon;
+        sweep.x[at] = odd[i].x;
+        sweep.y[at] = odd[i].y;
+    }
     const std::size_t n = sweep.lat.size();
     std::vector<double> x(n), y(n), gamma(n), k(n), lat(n), lon(n), ig(n), ik(n);
     tm.ForwardBatch(lon0, n, sweep.lat.data(), sweep.lon.data(), x.data(), y.data(), gamma.data(),
@@ -336,16 +379,42 @@ TEST(ExactTransverseMercator, BatchGivesTheOnePointCallsBits) {
     auto same = [](double a, double b) {
         return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
     };
+    // Within 1 nm and three last places of the one-point call's value (of an angle in radians for
+    // latitudes and longitudes, as the comparisons above).
+    auto close = [&same](double a, double b, double nanometre, double grain) {
+        return same(a, b) || std::fabs(a - b) <= nanometre + 3.0 * std::max(Ulp(b), grain);
+    };
+    const double angleGrain = Ulp(std::numbers::pi / 2.0) / kDegree;
+    std::size_t differing = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Grid g = OursForward(tm, lon0, sweep.lat[i], sweep.lon[i]);
         const Geographic p = OursInverse(tm, lon0, sweep.x[i], sweep.y[i]);
         ASSERT_TRUE(same(x[i], g.x) && same(y[i], g.y) && same(gamma[i], g.gamma) &&
-                    same(k[i], g.k) && same(bareX[i], g.x) && same(bareY[i], g.y))
+                    same(k[i], g.k))
             << "forward point " << i;
         ASSERT_TRUE(same(lat[i], p.lat) && same(lon[i], p.lon) && same(ig[i], p.gamma) &&
-                    same(ik[i], p.k) && same(bareLat[i], p.lat) && same(bareLon[i], p.lon))
+                    same(ik[i], p.k))
             << "inverse point " << i;
+        ASSERT_TRUE(close(bareX[i], g.x, 1e-9, 0.0) && close(bareY[i], g.y, 1e-9, 0.0))
+            << "forward point " << i << ": " << bareX[i] - g.x << ", " << bareY[i] - g.y;
+        ASSERT_TRUE(close(bareLat[i], p.lat, 1e-9 / MetresPerDegree(kWgs84), angleGrain) &&
+                    close(bareLon[i], p.lon, 0.0, angleGrain))
+            << "inverse point " << i << ": " << bareLat[i] - p.lat << ", " << bareLon[i] - p.lon;
+        differing += !same(bareX[i], g.x) + !same(bareY[i], g.y) + !same(bareLat[i], p.lat) +
+                     !same(bareLon[i], p.lon);
     }
+    for (std::size_t i = 0; i < std::size(odd); ++i) {
+        const std::size_t at = 5 + 7 * i;
+        const Grid g = OursForward(tm, lon0, sweep.lat[at], sweep.lon[at]);
+        const Geographic p = OursInverse(tm, lon0, sweep.x[at], sweep.y[at]);
+        EXPECT_TRUE(same(bareX[at], g.x) && same(bareY[at], g.y) && same(bareLat[at], p.lat) &&
+                    same(bareLon[at], p.lon))
+            << odd[i].why;
+    }
+    std::printf(
+        "  batch values differing from the one-point calls' in their last places: "
+        "%.3g%%\n",
+        100.0 * static_cast<double>(differing) / (4.0 * static_cast<double>(n)));
 }
 
 TEST(ExactTransverseMercator, LatitudeOutsideItsRangeOrNaNGivesNaN) {

@@ -1,0 +1,33 @@
+// The exact transverse Mercator's batch paths on vector units (engine/exact_tm_avx2.cpp, built
+// where SLEEF, Debian's vectorised libm, is found: PROJKIT_SLEEF). Internal to the engine.
+//
+// They run the one-point calls' arithmetic in the same order four points at a time; only the
+// transcendental functions are SLEEF's (within 1 ulp) in place of the C library's, so a result
+// may differ from the one-point call's in its last bit. Points off the ordinary ranges (a pole,
+// the far side, a longitude a turn away, anything not finite) are left to the one-point path:
+// their outputs are not written and redo[i] is set.
+#pragma once
+
+#include <cstddef>
+
+namespace projkit::detail {
+
+// The per-ellipsoid values the batch paths read.
+struct ExactTmSeries {
+    double a1k0;          // metres per radian of the rectifying sphere, scaled
+    double e2m;           // 1 - e^2
+    double alp[7];        // the forward series, alp[1..6]
+    double bet[7];        // the inverse series negated, bet[1..6]
+    double sigmaCoef[8];  // e^(2j) / (2j - 1), j = 1..8
+};
+
+// Whether this processor runs the AVX2 path (AVX2 and FMA, which SLEEF's AVX2 functions use).
+bool HaveAvx2() noexcept;
+
+// n a multiple of 4. Writes x, y (or lat, lon) and redo[0..n).
+void ForwardAvx2(const ExactTmSeries& series, double lon0, std::size_t n, const double* lat,
+                 const double* lon, double* x, double* y, unsigned char* redo) noexcept;
+void InverseAvx2(const ExactTmSeries& series, double lon0, std::size_t n, const double* x,
+                 const double* y, double* lat, double* lon, unsigned char* redo) noexcept;
+
+}  // namespace projkit::detail
