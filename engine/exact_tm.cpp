@@ -188,6 +188,10 @@ void AddSeries(const Sums& sums, double xi, double eta, double c0, double ch0, d
 
 }  // namespace
 
+double LongitudeOffsetDegrees(double lon0, double lon) noexcept {
+    return LongitudeDifference(lon0, lon);
+}
+
 ExactTransverseMercator::ExactTransverseMercator(double semiMajorMetres, double flattening,
                                                  double scale)
     : a_(semiMajorMetres), f_(flattening), k0_(scale) {

@@ -103,4 +103,8 @@ class ExactTransverseMercator {
     double bet_[kOrder + 1];         // the inverse series' coefficients negated, bet_[1..6]
 };
 
+// lon - lon0 (degrees) in -180..180, as the projection takes it: the longitude's offset from a
+// central meridian.
+double LongitudeOffsetDegrees(double lon0, double lon) noexcept;
+
 }  // namespace projkit
