@@ -1,17 +1,10 @@
+// projkit::exact's parts on GeographicLib (projkit/exact.h): the standard zones, UPS and MGRS.
+// UTM in a zone text and the spheroids' definitions are in the core (engine/exact_utm.cpp).
 #include "projkit/exact.h"
 
-#include <GeographicLib/Constants.hpp>
 #include <GeographicLib/MGRS.hpp>
-#include <GeographicLib/Math.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 #include <cmath>
-#include <optional>
-#include <stdexcept>
-#include <vector>
-
-#include "engine/exact_tm.h"
-#include "point/refusal.h"
-#include "point/zone.h"
 
 namespace projkit::exact {
 
@@ -20,10 +13,6 @@ namespace {
 using GeographicLib::GeographicErr;
 using GeographicLib::MGRS;
 using GeographicLib::UTMUPS;
-
-// The sphere rows keep the default mode's radius: no geodetic body defines this sphere, and the
-// exact mode changes the formulas, not the figure the user chose.
-constexpr double kSphereRadius = 6367444.5;
 
 bool AllFinite(const GridPoint& grid) {
     return std::isfinite(grid.eastingMetres) && std::isfinite(grid.northingMetres) &&
@@ -36,139 +25,7 @@ void SetError(std::string* error, const char* what) {
     }
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 }  // namespace
-
-bool CompactMgrs(std::string_view reference, std::string& compact) {
-    compact.clear();
-    std::vector<std::size_t> breaks;  // where blanks stood, as positions in compact
-    for (const char c : reference) {
-        if (IsBlank(c)) {
-            if (!compact.empty() && (breaks.empty() || breaks.back() != compact.size())) {
-                breaks.push_back(compact.size());
-            }
-            continue;
-        }
-        compact += c;
-    }
-    if (!breaks.empty() && breaks.back() == compact.size()) {
-        breaks.pop_back();  // blanks at the end
-    }
-    // The square's digits run from after the last letter to the end; a blank among them stands
-    // between the easting's and the northing's halves, or the digits would be read otherwise.
-    const std::size_t lastLetter = compact.find_last_not_of("0123456789");
-    const std::size_t digitsStart = lastLetter == std::string::npos ? 0 : lastLetter + 1;
-    const std::size_t digits = compact.size() - digitsStart;
-    for (const std::size_t at : breaks) {
-        if (at > digitsStart && at < compact.size() && (at - digitsStart) * 2 != digits) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The one table of defining values: projkit-cli --exact and the Python module convert through
-// this library, so all of them give the same bits.
-const EllipsoidDefinition kEllipsoidDefinitions[kSpheroidCount] = {
-    {"Just use sphere", kSphereRadius, 0.0, 0.0, "the default mode's sphere radius"},
-    {"Ariy 1830", 6377563.396, 299.3249646, 0.0, "EPSG ellipsoid 7001, Airy 1830"},
-    {"Clarke 1866", 6378206.4, 0.0, 6356583.8, "EPSG ellipsoid 7008, defined by a and b"},
-    {"Clarke 1880", 6378249.145, 293.465, 0.0, "EPSG ellipsoid 7012, Clarke 1880 (RGS)"},
-    {"International 1924", 6378388.0, 297.0, 0.0, "EPSG ellipsoid 7022"},
-    {"WGS 72", 6378135.0, 298.26, 0.0, "EPSG ellipsoid 7043"},
-    {"WGS 84", 6378137.0, 298.257223563, 0.0, "EPSG ellipsoid 7030"},
-    {"I don't care", kSphereRadius, 0.0, 0.0, "the default mode's sphere radius"},
-};
-
-double Flattening(const EllipsoidDefinition& definition) noexcept {
-    if (definition.inverseFlattening != 0.0) {
-        return 1.0 / definition.inverseFlattening;
-    }
-    if (definition.semiMinorMetres != 0.0) {
-        return (definition.semiMajorMetres - definition.semiMinorMetres) /
-               definition.semiMajorMetres;
-    }
-    return 0.0;
-}
-
-struct UtmProjection::Series {
-    ExactTransverseMercator projection;
-};
-
-UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone) : spheroid_(spheroid) {
-    if (spheroid < 0 || spheroid >= kSpheroidCount) {
-        throw std::invalid_argument("no spheroid " + std::to_string(spheroid) +
-                                    " (the spheroids are 0..7)");
-    }
-    UseZone(zone);
-    const EllipsoidDefinition& definition = kEllipsoidDefinitions[spheroid];
-    series_ = std::make_shared<const Series>(Series{
-        ExactTransverseMercator(definition.semiMajorMetres, Flattening(definition), kUtmScale)});
-}
-
-UtmProjection UtmProjection::InZone(std::string_view zone) const {
-    UtmProjection other = *this;
-    other.UseZone(zone);
-    return other;
-}
-
-// The zone as every front end reads it.
-void UtmProjection::UseZone(std::string_view zone) {
-    const std::optional<point::Zone> read = point::ReadZone(zone);
-    if (!read) {
-        throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" +
-                                    std::string(zone) + "\"");
-    }
-    centralMeridianDegrees_ = ZoneCentralMeridian(static_cast<float>(read->number));
-    falseNorthingMetres_ = read->southern() ? kUtmSouthernFalseNorthingMetres : 0.0;
-}
-
-bool UtmProjection::WithinRange(double longitudeDegrees) const noexcept {
-    return std::fabs(GeographicLib::Math::AngDiff(centralMeridianDegrees_, longitudeDegrees)) <=
-           kMaxDegreesFromCentralMeridian;
-}
-
-const char* Describe(Outcome outcome) noexcept {
-    switch (outcome) {
-        case Outcome::kOk:
-            return "";
-        case Outcome::kBeyondRange:
-            return "more than 35 degrees from the central meridian, beyond the exact series' "
-                   "accuracy";
-        case Outcome::kNoFiniteResult:
-            break;
-    }
-    return "no finite result";
-}
-
-Outcome UtmProjection::Forward(double latitudeDegrees, double longitudeDegrees,
-                               GridPoint& grid) const noexcept {
-    if (!WithinRange(longitudeDegrees)) {
-        return Outcome::kBeyondRange;
-    }
-    double x = 0.0;
-    double y = 0.0;
-    series_->projection.Forward(centralMeridianDegrees_, latitudeDegrees, longitudeDegrees, x, y,
-                                grid.convergenceDegrees, grid.scale);
-    // Added as UTMUPS adds them, so that the sums are the same to the last bit.
-    grid.eastingMetres = x + kUtmFalseEastingMetres;
-    grid.northingMetres = y + falseNorthingMetres_;
-    return AllFinite(grid) ? Outcome::kOk : Outcome::kNoFiniteResult;
-}
-
-Outcome UtmProjection::Inverse(double eastingMetres, double northingMetres,
-                               LatLongDegrees& point) const noexcept {
-    series_->projection.Inverse(centralMeridianDegrees_, eastingMetres - kUtmFalseEastingMetres,
-                                northingMetres - falseNorthingMetres_, point.latitudeDegrees,
-                                point.longitudeDegrees);
-    if (!std::isfinite(point.latitudeDegrees) || !std::isfinite(point.longitudeDegrees)) {
-        return Outcome::kNoFiniteResult;
-    }
-    return WithinRange(point.longitudeDegrees) ? Outcome::kOk : Outcome::kBeyondRange;
-}
 
 bool StandardForward(double latitudeDegrees, double longitudeDegrees, StandardGridPoint& point,
                      std::string* error) {
@@ -202,46 +59,6 @@ bool StandardInverse(int zone, bool north, double eastingMetres, double northing
     }
     return true;
 }
-
-bool ReadZoneHemisphere(std::string_view text, int& zone, bool& north) noexcept {
-    if (text.empty() || text.size() > 3 || (text.back() != 'n' && text.back() != 's')) {
-        return false;
-    }
-    const std::string_view digits = text.substr(0, text.size() - 1);
-    int number = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        number = number * 10 + (c - '0');
-    }
-    if (!digits.empty() && (number < UTMUPS::MINUTMZONE || number > UTMUPS::MAXUTMZONE)) {
-        return false;
-    }
-    zone = digits.empty() ? UTMUPS::UPS : number;
-    north = text.back() == 'n';
-    return true;
-}
-
-char* WriteZoneHemisphere(char* first, int zone, bool north) noexcept {
-    if (zone != UTMUPS::UPS) {
-        *first++ = static_cast<char>('0' + zone / 10);
-        *first++ = static_cast<char>('0' + zone % 10);
-    }
-    *first++ = north ? 'n' : 's';
-    return first;
-}
-
-int StandardEpsgCode(int zone, bool north) noexcept {
-    if (zone == UTMUPS::UPS) {
-        return north ? 32661 : 32761;
-    }
-    if (zone < UTMUPS::MINUTMZONE || zone > UTMUPS::MAXUTMZONE) {
-        return 0;
-    }
-    return (north ? 32600 : 32700) + zone;
-}
-
 bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
                  std::string& reference, std::string* error) {
     StandardGridPoint point{};

@@ -188,6 +188,10 @@ void AddSeries(const Sums& sums, double xi, double eta, double c0, double ch0, d
 
 }  // namespace
 
+double LongitudeOffsetDegrees(double lon0, double lon) noexcept {
+    return LongitudeDifference(lon0, lon);
+}
+
 ExactTransverseMercator::ExactTransverseMercator(double semiMajorMetres, double flattening,
                                                  double scale)
     : a_(semiMajorMetres), f_(flattening), k0_(scale) {
@@ -451,7 +455,9 @@ void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& l
 detail::ExactTmSeries ExactTransverseMercator::VectorSeries() const noexcept {
     detail::ExactTmSeries series{};
     series.a1k0 = a1k0_;
+    series.e2 = e2_;
     series.e2m = e2m_;
+    series.k0b1 = k0_ * b1_;
     for (int j = 0; j <= kOrder; ++j) {
         series.alp[j] = alp_[j];
         series.bet[j] = bet_[j];
@@ -466,38 +472,14 @@ detail::ExactTmSeries ExactTransverseMercator::VectorSeries() const noexcept {
 void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const double* lat,
                                            const double* lon, double* x, double* y, double* gamma,
                                            double* k) const noexcept {
-    if (gamma == nullptr && k == nullptr) {
-        std::size_t i = 0;
-#ifdef PROJKIT_HAVE_SLEEF
-        if (seriesSigma_ && detail::HaveAvx2()) {
-            const detail::ExactTmSeries series = VectorSeries();
-            unsigned char redo[kVectorBlock];
-            for (; i + 4 <= n; i += kVectorBlock) {
-                const std::size_t m = std::min(kVectorBlock, (n - i) / 4 * 4);
-                detail::ForwardAvx2(series, lon0, m, lat + i, lon + i, x + i, y + i, redo);
-                for (std::size_t j = 0; j < m; ++j) {
-                    if (redo[j] != 0) {
-                        double unused = 0.0;
-                        ForwardPoint<false>(lon0, lat[i + j], lon[i + j], x[i + j], y[i + j],
-                                            unused, unused);
-                    }
-                }
-                if (m < kVectorBlock) {
-                    i += m;
-                    break;
-                }
-            }
-        }
-#endif
-        for (; i < n; ++i) {
-            double unused = 0.0;
-            ForwardPoint<false>(lon0, lat[i], lon[i], x[i], y[i], unused, unused);
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
+    const bool scale = gamma != nullptr || k != nullptr;
+    const auto one = [&](std::size_t i) {
         double g = 0.0;
         double kk = 0.0;
+        if (!scale) {
+            ForwardPoint<false>(lon0, lat[i], lon[i], x[i], y[i], g, kk);
+            return;
+        }
         ForwardPoint<true>(lon0, lat[i], lon[i], x[i], y[i], g, kk);
         if (gamma != nullptr) {
             gamma[i] = g;
@@ -505,50 +487,49 @@ void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const dou
         if (k != nullptr) {
             k[i] = kk;
         }
+    };
+    std::size_t i = 0;
+#ifdef PROJKIT_HAVE_SLEEF
+    if (seriesSigma_ && detail::HaveAvx2()) {
+        const detail::ExactTmSeries series = VectorSeries();
+        unsigned char redo[kVectorBlock];
+        double gammaSpare[kVectorBlock];
+        double kSpare[kVectorBlock];
+        for (; i + 4 <= n; i += kVectorBlock) {
+            const std::size_t m = std::min(kVectorBlock, (n - i) / 4 * 4);
+            double* g = !scale ? nullptr : gamma != nullptr ? gamma + i : gammaSpare;
+            double* kk = !scale ? nullptr : k != nullptr ? k + i : kSpare;
+            detail::ForwardAvx2(series, lon0, m, lat + i, lon + i, x + i, y + i, g, kk, redo);
+            for (std::size_t j = 0; j < m; ++j) {
+                if (redo[j] != 0) {
+                    one(i + j);
+                }
+            }
+            if (m < kVectorBlock) {
+                i += m;
+                break;
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        one(i);
     }
 }
 
 void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const double* x,
                                            const double* y, double* lat, double* lon, double* gamma,
                                            double* k) const noexcept {
-    if (gamma == nullptr && k == nullptr) {
-        std::size_t i = 0;
-#ifdef PROJKIT_HAVE_SLEEF
-        if (seriesSigma_ && detail::HaveAvx2()) {
-            const detail::ExactTmSeries series = VectorSeries();
-            const double lon0Normal = NormalizeDegrees(lon0);
-            unsigned char redo[kVectorBlock];
-            for (; i + 4 <= n; i += kVectorBlock) {
-                const std::size_t m = std::min(kVectorBlock, (n - i) / 4 * 4);
-                detail::InverseAvx2(series, lon0Normal, m, x + i, y + i, lat + i, lon + i, redo);
-                for (std::size_t j = 0; j < m; ++j) {
-                    if (redo[j] != 0) {
-                        double unused = 0.0;
-                        const double xj = x[i + j];
-                        const double yj = y[i + j];
-                        InversePoint<false>(lon0, xj, yj, lat[i + j], lon[i + j], unused, unused);
-                    }
-                }
-                if (m < kVectorBlock) {
-                    i += m;
-                    break;
-                }
-            }
-        }
-#endif
-        for (; i < n; ++i) {
-            double unused = 0.0;
-            const double xi = x[i];
-            const double yi = y[i];
-            InversePoint<false>(lon0, xi, yi, lat[i], lon[i], unused, unused);
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
+    const bool scale = gamma != nullptr || k != nullptr;
+    const auto one = [&](std::size_t i) {
         double g = 0.0;
         double kk = 0.0;
         const double xi = x[i];
         const double yi = y[i];
+        if (!scale) {
+            InversePoint<false>(lon0, xi, yi, lat[i], lon[i], g, kk);
+            return;
+        }
         InversePoint<true>(lon0, xi, yi, lat[i], lon[i], g, kk);
         if (gamma != nullptr) {
             gamma[i] = g;
@@ -556,6 +537,34 @@ void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const dou
         if (k != nullptr) {
             k[i] = kk;
         }
+    };
+    std::size_t i = 0;
+#ifdef PROJKIT_HAVE_SLEEF
+    if (seriesSigma_ && detail::HaveAvx2()) {
+        const detail::ExactTmSeries series = VectorSeries();
+        const double lon0Normal = NormalizeDegrees(lon0);
+        unsigned char redo[kVectorBlock];
+        double gammaSpare[kVectorBlock];
+        double kSpare[kVectorBlock];
+        for (; i + 4 <= n; i += kVectorBlock) {
+            const std::size_t m = std::min(kVectorBlock, (n - i) / 4 * 4);
+            double* g = !scale ? nullptr : gamma != nullptr ? gamma + i : gammaSpare;
+            double* kk = !scale ? nullptr : k != nullptr ? k + i : kSpare;
+            detail::InverseAvx2(series, lon0Normal, m, x + i, y + i, lat + i, lon + i, g, kk, redo);
+            for (std::size_t j = 0; j < m; ++j) {
+                if (redo[j] != 0) {
+                    one(i + j);
+                }
+            }
+            if (m < kVectorBlock) {
+                i += m;
+                break;
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        one(i);
     }
 }
 

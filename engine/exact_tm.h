@@ -57,14 +57,13 @@ class ExactTransverseMercator {
 
     // The same over n points of arrays; gamma and k may be null when they are not wanted.
     // Outputs may not overlap inputs other than element for element (x may be lat, y may be
-    // lon). With gamma or k the outputs are the one-point calls' to the bit. Without them, where
-    // the build has SLEEF (PROJKIT_SLEEF) and the processor AVX2, points run four at a time on
-    // SLEEF's functions, which round within 1 ulp where the C library's round within about half:
-    // about 9% of the values then differ from the one-point calls' in their last places (within
-    // 1 nm and three last places; from GeographicLib's series by at most 2.8 nm forward and
-    // 3.2 nm inverse on the UTM ranges, as the one-point calls by 1.9 and 3.2 nm). Points off the
-    // ordinary ranges (poles, the far side, longitudes a turn away, anything not finite) always
-    // take the one-point path.
+    // lon). Where the build has SLEEF (PROJKIT_SLEEF) and the processor AVX2, points run four at
+    // a time on SLEEF's functions, which round within 1 ulp where the C library's round within
+    // about half: about 9% of the values then differ from the one-point calls' in their last
+    // places (within 1 nm and three last places; from GeographicLib's series by at most 2.8 nm
+    // forward and 3.2 nm inverse on the UTM ranges, as the one-point calls by 1.9 and 3.2 nm).
+    // Points off the ordinary ranges (poles, the far side, longitudes a turn away, anything not
+    // finite) always take the one-point path. Asking for gamma and k changes no other output.
     void ForwardBatch(double lon0, std::size_t n, const double* lat, const double* lon, double* x,
                       double* y, double* gamma = nullptr, double* k = nullptr) const noexcept;
     void InverseBatch(double lon0, std::size_t n, const double* x, const double* y, double* lat,
@@ -102,5 +101,9 @@ class ExactTransverseMercator {
     double alp_[kOrder + 1];         // the forward series' coefficients, alp_[1..6]
     double bet_[kOrder + 1];         // the inverse series' coefficients negated, bet_[1..6]
 };
+
+// lon - lon0 (degrees) in -180..180, as the projection takes it: the longitude's offset from a
+// central meridian.
+double LongitudeOffsetDegrees(double lon0, double lon) noexcept;
 
 }  // namespace projkit

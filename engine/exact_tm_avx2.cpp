@@ -77,14 +77,40 @@ void Clenshaw(const double* coef, V c0, V ch0, V s0, V sh0, V& br0, V& bi0) {
     }
 }
 
-}  // namespace
-
-bool HaveAvx2() noexcept {
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+// The series' derivative 1 + sum 2 j c_j cos(2 j zeta) (dr, di), as the one-point path sums it.
+void Derivative(const double* coef, V c0, V ch0, V s0, V sh0, V& dr, V& di) {
+    const V ar = 2.0 * c0 * ch0;
+    const V ai = -2.0 * s0 * sh0;
+    V dr0 = Splat(0.0), di0 = Splat(0.0), dr1 = Splat(0.0), di1 = Splat(0.0);
+    for (int j = 6; j >= 1; --j) {
+        const V r = ar * dr0 - ai * di0 - dr1 + Splat(2.0 * j * coef[j]);
+        const V i = ai * dr0 + ar * di0 - di1;
+        dr1 = dr0;
+        di1 = di0;
+        dr0 = r;
+        di0 = i;
+    }
+    const V hr = ar / 2.0;
+    const V hi = ai / 2.0;
+    dr = 1.0 + (dr0 * hr - di0 * hi) - dr1;
+    di = (dr0 * hi + di0 * hr) - di1;
 }
 
-void ForwardAvx2(const ExactTmSeries& s, double lon0, std::size_t n, const double* latIn,
-                 const double* lonIn, double* x, double* y, unsigned char* redo) noexcept {
+// atan2 in degrees (-180..180], the smaller over the larger, as the one-point path.
+V Atan2DegreesSigned(V y, V x) {
+    const V ay = (V)((M)y & ~(M)Splat(-0.0));
+    const V ax = (V)((M)x & ~(M)Splat(-0.0));
+    const M big = ay > ax;
+    V a = Sleef_atan2d4_u10avx2(Select(big, ax, ay), Select(big, ay, ax)) / kDegree;
+    a = Select(big, 90.0 - a, a);
+    a = Select(x >= 0.0, a, 180.0 - a);
+    return (V)(((M)a & ~(M)Splat(-0.0)) | ((M)y & (M)Splat(-0.0)));
+}
+
+template <bool kScale>
+void Forward(const ExactTmSeries& s, double lon0, std::size_t n, const double* latIn,
+             const double* lonIn, double* x, double* y, double* gamma, double* k,
+             unsigned char* redo) {
     for (std::size_t i = 0; i < n; i += 4) {
         V lat = Load(latIn + i);
         V lon = Load(lonIn + i) - lon0;
@@ -135,11 +161,41 @@ void ForwardAvx2(const ExactTmSeries& s, double lon0, std::size_t n, const doubl
         const V eta = etap + (br * si + bi * sr);
         Store(y + i, ordinary, s.a1k0 * xi * latSign);
         Store(x + i, ordinary, s.a1k0 * eta * lonSign);
+        if constexpr (kScale) {
+            const V gr = clam * Sqrt(1.0 + taup * taup);
+            const V gi = slam * taup;
+            const V kSphere2 = (s.e2m + s.e2 * cphi * cphi) * (1.0 + tau * tau) / r2;
+            V dr, di;
+            Derivative(s.alp, c0, ch0, s0, sh0, dr, di);
+            const V g = Atan2DegreesSigned(gi * dr - gr * di, gr * dr + gi * di);
+            Store(gamma + i, ordinary, g * latSign * lonSign);
+            Store(k + i, ordinary, s.k0b1 * Sqrt(kSphere2 * (dr * dr + di * di)));
+        }
     }
 }
 
-void InverseAvx2(const ExactTmSeries& s, double lon0, std::size_t n, const double* xIn,
-                 const double* yIn, double* latOut, double* lonOut, unsigned char* redo) noexcept {
+}  // namespace
+
+bool HaveAvx2() noexcept {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+void ForwardAvx2(const ExactTmSeries& s, double lon0, std::size_t n, const double* lat,
+                 const double* lon, double* x, double* y, double* gamma, double* k,
+                 unsigned char* redo) noexcept {
+    if (gamma != nullptr) {
+        Forward<true>(s, lon0, n, lat, lon, x, y, gamma, k, redo);
+    } else {
+        Forward<false>(s, lon0, n, lat, lon, x, y, gamma, k, redo);
+    }
+}
+
+namespace {
+
+template <bool kScale>
+void Inverse(const ExactTmSeries& s, double lon0, std::size_t n, const double* xIn,
+             const double* yIn, double* latOut, double* lonOut, double* gamma, double* k,
+             unsigned char* redo) {
     for (std::size_t i = 0; i < n; i += 4) {
         V xi = Load(yIn + i) / s.a1k0;
         V eta = Load(xIn + i) / s.a1k0;
@@ -175,7 +231,7 @@ void InverseAvx2(const ExactTmSeries& s, double lon0, std::size_t n, const doubl
         ordinary &= ((V)((M)dxi & ~(M)Splat(-0.0)) < kSmallTurn) &
                     ((V)((M)deta & ~(M)Splat(-0.0)) < kSmallTurn);
         // The turn by the correction, as the Taylor series of the one-point path.
-        V sxip, cxip, shetap;
+        V sxip, cxip, shetap, chetap;
         {
             const V d2 = dxi * dxi;
             const V sinD = dxi * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
@@ -188,6 +244,7 @@ void InverseAvx2(const ExactTmSeries& s, double lon0, std::size_t n, const doubl
             const V sinhD = deta * (1.0 + d2 / 6.0 * (1.0 + d2 / 20.0 * (1.0 + d2 / 42.0)));
             const V coshDm1 = d2 / 2.0 * (1.0 + d2 / 12.0 * (1.0 + d2 / 30.0 * (1.0 + d2 / 56.0)));
             shetap = sheta + (sheta * coshDm1 + cheta * sinhD);
+            chetap = cheta + (cheta * coshDm1 + sheta * sinhD);
         }
         const V c = Select(cxip > 0.0, cxip, Splat(0.0));
         ordinary &= c > 0.0;
@@ -218,6 +275,28 @@ void InverseAvx2(const ExactTmSeries& s, double lon0, std::size_t n, const doubl
         Flag(redo + i, ordinary);
         Store(latOut + i, ordinary, lat);
         Store(lonOut + i, ordinary, lon);
+        if constexpr (kScale) {
+            V dr, di;
+            Derivative(s.bet, c0, ch0, s0, sh0, dr, di);
+            const V tr = c * chetap;
+            const V ti = sxip * shetap;
+            const V g = Atan2DegreesSigned(dr * ti + di * tr, dr * tr - di * ti);
+            Store(gamma + i, ordinary, g * xiSign * etaSign);
+            Store(k + i, ordinary,
+                  s.k0b1 * Sqrt(r2 * (1.0 + s.e2m * tau * tau) / (dr * dr + di * di)));
+        }
+    }
+}
+
+}  // namespace
+
+void InverseAvx2(const ExactTmSeries& s, double lon0, std::size_t n, const double* x,
+                 const double* y, double* lat, double* lon, double* gamma, double* k,
+                 unsigned char* redo) noexcept {
+    if (gamma != nullptr) {
+        Inverse<true>(s, lon0, n, x, y, lat, lon, gamma, k, redo);
+    } else {
+        Inverse<false>(s, lon0, n, x, y, lat, lon, gamma, k, redo);
     }
 }
 

@@ -15,7 +15,9 @@ namespace projkit::detail {
 // The per-ellipsoid values the batch paths read.
 struct ExactTmSeries {
     double a1k0;          // metres per radian of the rectifying sphere, scaled
+    double e2;            // e^2
     double e2m;           // 1 - e^2
+    double k0b1;          // the central scale times the rectifying radius over a (1 + n)
     double alp[7];        // the forward series, alp[1..6]
     double bet[7];        // the inverse series negated, bet[1..6]
     double sigmaCoef[8];  // e^(2j) / (2j - 1), j = 1..8
@@ -24,10 +26,13 @@ struct ExactTmSeries {
 // Whether this processor runs the AVX2 path (AVX2 and FMA, which SLEEF's AVX2 functions use).
 bool HaveAvx2() noexcept;
 
-// n a multiple of 4. Writes x, y (or lat, lon) and redo[0..n).
+// n a multiple of 4. Writes x, y (or lat, lon), gamma and k where both are given (both null
+// otherwise), and redo[0..n).
 void ForwardAvx2(const ExactTmSeries& series, double lon0, std::size_t n, const double* lat,
-                 const double* lon, double* x, double* y, unsigned char* redo) noexcept;
+                 const double* lon, double* x, double* y, double* gamma, double* k,
+                 unsigned char* redo) noexcept;
 void InverseAvx2(const ExactTmSeries& series, double lon0, std::size_t n, const double* x,
-                 const double* y, double* lat, double* lon, unsigned char* redo) noexcept;
+                 const double* y, double* lat, double* lon, double* gamma, double* k,
+                 unsigned char* redo) noexcept;
 
 }  // namespace projkit::detail

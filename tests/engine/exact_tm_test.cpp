@@ -269,6 +269,11 @@ TEST(ExactTransverseMercator, RandomSweepAgreesWithTheSameSeriesElsewhere) {
         std::vector<double> x(n), y(n), lat(n), lon(n);
         ours.ForwardBatch(lon0, n, sweep.lat.data(), sweep.lon.data(), x.data(), y.data());
         ours.InverseBatch(lon0, n, sweep.x.data(), sweep.y.data(), lat.data(), lon.data());
+        std::vector<double> spare(n), gamma(n), k(n), inverseGamma(n), inverseK(n);
+        ours.ForwardBatch(lon0, n, sweep.lat.data(), sweep.lon.data(), spare.data(), spare.data(),
+                          gamma.data(), k.data());
+        ours.InverseBatch(lon0, n, sweep.x.data(), sweep.y.data(), spare.data(), spare.data(),
+                          inverseGamma.data(), inverseK.data());
         Comparison c{2.0};
         Comparison batch{2.0};
         for (std::size_t i = 0; i < n; ++i) {
@@ -287,13 +292,16 @@ TEST(ExactTransverseMercator, RandomSweepAgreesWithTheSameSeriesElsewhere) {
             batch.x.Note(x[i], expected.x, 1e-9, 3.0, 1.0, forwardAt);
             batch.y.Note(y[i], expected.y, 1e-9, 3.0, 1.0, forwardAt);
             batch.lat.Note(lat[i], expectedPoint.lat, 1e-9, 3.0, MetresPerDegree(s), inverseAt);
+            batch.gamma.Note(gamma[i], expected.gamma, 1e-9, 3.0, 1000.0 * kDegree, forwardAt);
+            batch.k.Note(k[i], expected.k, 1e-9, 3.0, 1000.0, forwardAt);
+            batch.gamma.Note(inverseGamma[i], expectedPoint.gamma, 1e-9, 3.0, 1000.0 * kDegree,
+                             inverseAt);
+            batch.k.Note(inverseK[i], expectedPoint.k, 1e-9, 3.0, 1000.0, inverseAt);
             batch.lon.Note(lon[i], expectedPoint.lon, 1e-9, 3.0,
                            MetresPerDegree(s) * std::cos(expectedPoint.lat * kDegree), inverseAt);
         }
         c.Expect();
-        for (const Worst* w : {&batch.x, &batch.y, &batch.lat, &batch.lon}) {
-            w->Expect();
-        }
+        batch.Expect();
     }
 }
 
@@ -338,11 +346,10 @@ TEST(ExactTransverseMercator, RoundTripReturnsThePointToANanodegree) {
     }
 }
 
-// The batch forms: with convergence and scale they are the one-point calls in a loop, to the
-// bit. Without, they may run on vector units (AVX2 with SLEEF), whose functions round otherwise
+// The batch forms may run on vector units (AVX2 with SLEEF), whose functions round otherwise
 // than the C library's: there the values may differ in their last places (the rate is printed),
 // and the points off the ordinary ranges (NaN, a pole, the far side, a turn away) take the
-// one-point path and its bits.
+// one-point path and its bits. Asking for convergence and scale changes no grid value.
 TEST(ExactTransverseMercator, BatchAgreesWithTheOnePointCalls) {
     const ExactTransverseMercator tm(kWgs84.a, kWgs84.f, kUtmScale);
     const double lon0 = -3.0;
@@ -389,12 +396,14 @@ TEST(ExactTransverseMercator, BatchAgreesWithTheOnePointCalls) {
     for (std::size_t i = 0; i < n; ++i) {
         const Grid g = OursForward(tm, lon0, sweep.lat[i], sweep.lon[i]);
         const Geographic p = OursInverse(tm, lon0, sweep.x[i], sweep.y[i]);
-        ASSERT_TRUE(same(x[i], g.x) && same(y[i], g.y) && same(gamma[i], g.gamma) &&
-                    same(k[i], g.k))
-            << "forward point " << i;
-        ASSERT_TRUE(same(lat[i], p.lat) && same(lon[i], p.lon) && same(ig[i], p.gamma) &&
-                    same(ik[i], p.k))
-            << "inverse point " << i;
+        // With convergence and scale: the same grid and point as without, and convergence and
+        // scale within 1 nm over a kilometre (1e-12) and three last places.
+        ASSERT_TRUE(same(x[i], bareX[i]) && same(y[i], bareY[i]) &&
+                    close(gamma[i], g.gamma, 1e-12 / kDegree, 0.0) && close(k[i], g.k, 1e-12, 0.0))
+            << "forward point " << i << ": " << gamma[i] - g.gamma << ", " << k[i] - g.k;
+        ASSERT_TRUE(same(lat[i], bareLat[i]) && same(lon[i], bareLon[i]) &&
+                    close(ig[i], p.gamma, 1e-12 / kDegree, 0.0) && close(ik[i], p.k, 1e-12, 0.0))
+            << "inverse point " << i << ": " << ig[i] - p.gamma << ", " << ik[i] - p.k;
         ASSERT_TRUE(close(bareX[i], g.x, 1e-9, 0.0) && close(bareY[i], g.y, 1e-9, 0.0))
             << "forward point " << i << ": " << bareX[i] - g.x << ", " << bareY[i] - g.y;
         ASSERT_TRUE(close(bareLat[i], p.lat, 1e-9 / MetresPerDegree(kWgs84), angleGrain) &&
@@ -408,7 +417,8 @@ TEST(ExactTransverseMercator, BatchAgreesWithTheOnePointCalls) {
         const Grid g = OursForward(tm, lon0, sweep.lat[at], sweep.lon[at]);
         const Geographic p = OursInverse(tm, lon0, sweep.x[at], sweep.y[at]);
         EXPECT_TRUE(same(bareX[at], g.x) && same(bareY[at], g.y) && same(bareLat[at], p.lat) &&
-                    same(bareLon[at], p.lon))
+                    same(bareLon[at], p.lon) && same(gamma[at], g.gamma) && same(k[at], g.k) &&
+                    same(ig[at], p.gamma) && same(ik[at], p.k))
             << odd[i].why;
     }
     std::printf(

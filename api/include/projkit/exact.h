@@ -18,7 +18,10 @@
 // WGS 84 only.
 //
 // Objects are immutable and safe to share between threads; nothing keeps global state. Linking:
-// projkit::exact (CMake) or `pkg-config projkit-exact`; it brings GeographicLib.
+// UtmProjection, the definitions and the zone, EPSG and MGRS texts (ReadZoneHemisphere,
+// WriteZoneHemisphere, StandardEpsgCode, CompactMgrs) are in projkit::core (`pkg-config
+// projkit`), without GeographicLib; the standard zones and MGRS need projkit::exact (CMake) or
+// `pkg-config projkit-exact`, which bring GeographicLib.
 #pragma once
 
 #include <memory>
