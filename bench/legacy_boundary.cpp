@@ -156,10 +156,46 @@ int main(int argc, char** argv) {
                 nearInverse = std::fmax(nearInverse, errors.inverse);
             }
         }
+        // The same with the exact projection on the engine's own rounded a and e: what the
+        // series alone gives, apart from the table's constants.
+        projkit::ProjectionParams record{};
+        projkit::SetZoneText(record, "31N");
+        projkit::SetupProjection(record, static_cast<projkit::SpheroidIndex>(spheroid),
+                                 projkit::kProjectionUtm);
+        const double ownFlattening = 1.0 - std::sqrt(1.0 - record.eccSquared);
+        const GeographicLib::TransverseMercator own(record.semiMajor, ownFlattening,
+                                                    projkit::exact::kUtmScale);
+        double nearSeries = 0.0;
+        for (double latitude = 0.0; latitude <= 84.0; latitude += 1.0) {
+            for (double d = -3.0; d <= 3.0; d += 0.05) {
+                const float lat = static_cast<float>(latitude);
+                const float lon = static_cast<float>(kZoneMeridian + d);
+                double x = 0.0;
+                double y = 0.0;
+                own.Forward(kZoneMeridian, lat, lon, x, y);
+                double easting = 0.0;
+                double northing = 0.0;
+                projkit::LatLongToUtm(record, lat, lon, easting, northing);
+                nearSeries =
+                    std::fmax(nearSeries, std::hypot(easting - x - 500000.0, northing - y));
+            }
+        }
         std::printf(
             "## %d %s\nwithin 3 deg of the meridian, -80..84: forward max %.3f m, "
-            "inverse max %.3f m\n",
-            spheroid, sweep.name(), nearForward, nearInverse);
+            "inverse max %.3f m (forward against the engine's own a and e: %.3f m)\n",
+            spheroid, sweep.name(), nearForward, nearInverse, nearSeries);
+        // On the central meridian itself: the latitude nearest the equator, either side, where
+        // either direction passes 1 m (only the table's constants can do that there).
+        for (const double sign : {1.0, -1.0}) {
+            for (double latitude = 0.0; latitude <= 84.0; latitude += step) {
+                const Errors errors = sweep.At(sign * latitude, 0.0);
+                if (errors.forward > kLimitMetres || errors.inverse > kLimitMetres) {
+                    std::printf("on the central meridian more than 1 m off from %.2f deg %s\n",
+                                latitude, sign > 0.0 ? "north" : "south");
+                    break;
+                }
+            }
+        }
         std::printf("| latitude | forward > 1 m beyond | inverse > 1 m beyond |\n");
         std::printf("|---|---|---|\n");
         for (const double latitude : {-80.0, -60.0, -40.0, -20.0, 0.0, 10.0, 20.0, 30.0, 40.0, 50.0,
