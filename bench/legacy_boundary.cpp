@@ -11,7 +11,8 @@
 // only points whose exact easting lies in a zone's 0..1000 km are swept.
 //
 // Usage: projkit-legacy-boundary [step-degrees]   (default 0.01)
-// Prints, per spheroid, the largest error within 3 degrees of the meridian and, for latitudes
+// Prints, per spheroid, the largest error near the meridian (where point/legacy_fence.h takes a
+// point without the exact projection: it must stay well within 1 m) and, for latitudes
 // every 10 degrees, the distance from the meridian where the error first passes 1 m (degrees of
 // longitude, and km of easting from 500 km), and how many swept points beyond that line are back
 // within 1 m (0: the line is a clean boundary).
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/projection.h"
+#include "point/legacy_fence.h"
 #include "projkit/exact.h"
 
 namespace {
@@ -93,6 +95,24 @@ class Sweep {
         return errors;
     }
 
+    // Inverse alone, from grid values about the meridian (x east of it, y from the equator, in
+    // metres, northern zone): the distance between the two latitude/longitude results.
+    double InverseAtGrid(double x, double y) const {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        exact_.Reverse(kZoneMeridian, x, y, latitude, longitude);
+        double legacyLatitude = 0.0;
+        double legacyLongitude = 0.0;
+        projkit::UtmToLatLongDegrees(north_, x + 500000.0, y, legacyLatitude, legacyLongitude);
+        if (!std::isfinite(legacyLatitude) || !std::isfinite(legacyLongitude) ||
+            std::fabs(legacyLatitude) > 90.0) {
+            return INFINITY;
+        }
+        double metres = 0.0;
+        geodesic_.Inverse(latitude, longitude, legacyLatitude, legacyLongitude, metres);
+        return metres;
+    }
+
     const char* name() const { return definition_.name; }
 
   private:
@@ -149,11 +169,21 @@ int main(int argc, char** argv) {
         const Sweep sweep(spheroid);
         double nearForward = 0.0;
         double nearInverse = 0.0;
-        for (double latitude = -80.0; latitude <= 84.0; latitude += 1.0) {
-            for (double d = -3.0; d <= 3.0; d += 0.05) {
-                const Errors errors = sweep.At(latitude, d);
-                nearForward = std::fmax(nearForward, errors.forward);
-                nearInverse = std::fmax(nearInverse, errors.inverse);
+        // Every latitude, within kLegacyNearDegrees of the meridian (what ToGrid takes without
+        // asking the exact projection, point/legacy_fence.h).
+        for (double latitude = -90.0; latitude <= 90.0; latitude += 0.5) {
+            for (double d = -projkit::point::kLegacyNearDegrees;
+                 d <= projkit::point::kLegacyNearDegrees; d += 0.05) {
+                nearForward = std::fmax(nearForward, sweep.At(latitude, d).forward);
+            }
+        }
+        // Within kLegacyNearMetres of the meridian and kLegacyNearNorthingMetres of the equator
+        // (what ToLatLong takes without asking the exact projection).
+        for (double y = -projkit::point::kLegacyNearNorthingMetres;
+             y <= projkit::point::kLegacyNearNorthingMetres; y += 10000.0) {
+            for (double x = -projkit::point::kLegacyNearMetres;
+                 x <= projkit::point::kLegacyNearMetres; x += 2000.0) {
+                nearInverse = std::fmax(nearInverse, sweep.InverseAtGrid(x, y));
             }
         }
         // The same with the exact projection on the engine's own rounded a and e: what the
@@ -167,7 +197,8 @@ int main(int argc, char** argv) {
                                                     projkit::exact::kUtmScale);
         double nearSeries = 0.0;
         for (double latitude = 0.0; latitude <= 84.0; latitude += 1.0) {
-            for (double d = -3.0; d <= 3.0; d += 0.05) {
+            for (double d = -projkit::point::kLegacyNearDegrees;
+                 d <= projkit::point::kLegacyNearDegrees; d += 0.05) {
                 const float lat = static_cast<float>(latitude);
                 const float lon = static_cast<float>(kZoneMeridian + d);
                 double x = 0.0;
@@ -181,9 +212,12 @@ int main(int argc, char** argv) {
             }
         }
         std::printf(
-            "## %d %s\nwithin 3 deg of the meridian, -80..84: forward max %.3f m, "
-            "inverse max %.3f m (forward against the engine's own a and e: %.3f m)\n",
-            spheroid, sweep.name(), nearForward, nearInverse, nearSeries);
+            "## %d %s\nforward within %g deg of the meridian, latitudes -90..90: max "
+            "%.3f m (against the engine's own a and e: %.3f m); inverse within %g km of "
+            "the meridian, northings within %g km of the equator: max %.3f m\n",
+            spheroid, sweep.name(), projkit::point::kLegacyNearDegrees, nearForward, nearSeries,
+            projkit::point::kLegacyNearMetres / 1000.0,
+            projkit::point::kLegacyNearNorthingMetres / 1000.0, nearInverse);
         // On the central meridian itself: the latitude nearest the equator, either side, where
         // either direction passes 1 m (only the table's constants can do that there).
         for (const double sign : {1.0, -1.0}) {

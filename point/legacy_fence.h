@@ -1,7 +1,8 @@
 // Where the legacy engine is more than 1 m wrong: its result against the exact transverse
 // Mercator (engine/exact_tm.h) on the spheroid's defining values (engine/spheroid_definitions.h),
 // for the same single-precision angles or the same grid values. ToGrid and ToLatLong
-// (point/default_engine.h) refuse beyond kLegacyFenceMetres, after every other rule.
+// (point/default_engine.h) refuse beyond kLegacyFenceMetres, after every other rule; near the
+// central meridian, where a sweep finds the series well within it, they do not ask.
 //
 // What is compared is the series and its constants, not the engine's ways of writing a point:
 //   - the band letter gives the hemisphere (false northing 10000000 m below 'N') of both; the
@@ -16,6 +17,8 @@
 // The engine's pi (3.14159265) and its rounded eccentricities are part of its numbers and count.
 #pragma once
 
+#include <cmath>
+
 #include "engine/projection.h"
 #include "point/zone.h"
 
@@ -23,6 +26,40 @@ namespace projkit::point {
 
 // The most a legacy result may lie from the exact one, in metres on the ground.
 inline constexpr double kLegacyFenceMetres = 1.0;
+
+// Near the central meridian the series holds on every spheroid whose constants the engine keeps
+// close to their defining values (all but Airy 1830 and Clarke 1880): forward within
+// kLegacyNearDegrees of it at any latitude, inverse within kLegacyNearMetres of it up to
+// kLegacyNearNorthingMetres from the equator (about 81 degrees; nearer the poles the inverse
+// passes 1 m within 100 km). There the exact projection is not asked: the sweep of
+// bench/legacy_boundary.cpp finds at most 0.31 m forward and 0.12 m inverse (WGS 84 the most),
+// and tests/core/point_test.cpp keeps it within half the limit.
+inline constexpr double kLegacyNearDegrees = 3.0;
+inline constexpr double kLegacyNearMetres = 100000.0;
+inline constexpr double kLegacyNearNorthingMetres = 9000000.0;
+
+// Airy 1830 (index 1: e = 0.081591 where the definition gives 0.0816733, 50 m at 50N) and Clarke
+// 1880 (index 3: 3.4 m) are more than 1 m off on the central meridian itself.
+inline bool LegacyConstantsHold(SpheroidIndex spheroid) noexcept {
+    return spheroid != 1 && spheroid != 3;
+}
+
+inline bool LegacyForwardNear(SpheroidIndex spheroid, const Zone& zone, float longitude) noexcept {
+    return LegacyConstantsHold(spheroid) &&
+           std::fabs(static_cast<double>(longitude) - zone.CentralMeridianDegrees()) <=
+               kLegacyNearDegrees;
+}
+
+// The grid values with the false easting and northing included.
+inline bool LegacyInverseNear(SpheroidIndex spheroid, const Zone& zone, double easting,
+                              double northing) noexcept {
+    constexpr double kFalseEasting = 500000.0;
+    constexpr double kSouthernFalseNorthing = 10000000.0;
+    const double fromEquator = zone.southern() ? northing - kSouthernFalseNorthing : northing;
+    return LegacyConstantsHold(spheroid) &&
+           std::fabs(easting - kFalseEasting) <= kLegacyNearMetres &&
+           std::fabs(fromEquator) <= kLegacyNearNorthingMetres;
+}
 
 // Forward: the distance in metres between the legacy grid point (easting, northing) of the
 // single-precision latitude and longitude (degrees) and the exact projection's grid point of the

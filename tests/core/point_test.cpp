@@ -412,6 +412,51 @@ TEST(LegacyFence, InverseRefusesWhereTheLatLongIsMoreThanOneMetreOff) {
     }
 }
 
+// Near the central meridian ToGrid and ToLatLong take the legacy result without the exact one:
+// on every spheroid they do so for, it stays within half the limit there.
+TEST(LegacyFence, NearTheMeridianTheSeriesHoldsWithinHalfTheLimit) {
+    const Zone zone{31, 'N'};
+    const Zone southern{31, 'M'};
+    for (SpheroidIndex spheroid = -1; spheroid <= kSpheroidCount; ++spheroid) {
+        if (!LegacyConstantsHold(spheroid)) {
+            continue;
+        }
+        const ProjectionParams record = Record(zone, spheroid);
+        const ProjectionParams southernRecord = Record(southern, spheroid);
+        double worstForward = 0.0;
+        for (double latitude = -90.0; latitude <= 90.0; latitude += 1.0) {
+            // The band on the point's side of the equator, as the rules before see to.
+            const Zone& pointZone = latitude < 0.0 ? southern : zone;
+            for (double d = -kLegacyNearDegrees; d <= kLegacyNearDegrees; d += 0.25) {
+                const auto lat = static_cast<float>(latitude);
+                const auto lon = static_cast<float>(3.0 + d);
+                ASSERT_TRUE(LegacyForwardNear(spheroid, pointZone, lon));
+                double easting = 0.0;
+                double northing = 0.0;
+                LatLongToUtm(latitude < 0.0 ? southernRecord : record, lat, lon, easting, northing);
+                worstForward = std::fmax(worstForward, LegacyGridDistance(spheroid, pointZone, lat,
+                                                                          lon, easting, northing));
+            }
+        }
+        EXPECT_LE(worstForward, 0.5 * kLegacyFenceMetres) << "spheroid " << spheroid;
+        double worstInverse = 0.0;
+        for (double northing = -kLegacyNearNorthingMetres; northing <= kLegacyNearNorthingMetres;
+             northing += 50000.0) {
+            for (double x = -kLegacyNearMetres; x <= kLegacyNearMetres; x += 10000.0) {
+                const double easting = 500000.0 + x;
+                ASSERT_TRUE(LegacyInverseNear(spheroid, zone, easting, northing));
+                double latitude = 0.0;
+                double longitude = 0.0;
+                UtmToLatLongDegrees(record, easting, northing, latitude, longitude);
+                worstInverse = std::fmax(
+                    worstInverse,
+                    LegacyLatLongDistance(spheroid, zone, easting, northing, latitude, longitude));
+            }
+        }
+        EXPECT_LE(worstInverse, 0.5 * kLegacyFenceMetres) << "spheroid " << spheroid;
+    }
+}
+
 // The field each side names (where the window and the page put the focus), and words that name
 // the zone and the way on, short enough for projkit-cli's line (kShownReasonMax, 120).
 TEST(LegacyFence, RefusalsNameTheirFieldAndTheExactEngine) {
