@@ -186,6 +186,14 @@ int main(int argc, char** argv) {
                 nearInverse = std::fmax(nearInverse, sweep.InverseAtGrid(x, y));
             }
         }
+        // Within kLegacyLowNorthingMetres of the equator, the zone's whole eastings.
+        double lowInverse = 0.0;
+        for (double y = -projkit::point::kLegacyLowNorthingMetres;
+             y <= projkit::point::kLegacyLowNorthingMetres; y += 10000.0) {
+            for (double x = -500000.0; x <= 500000.0; x += 5000.0) {
+                lowInverse = std::fmax(lowInverse, sweep.InverseAtGrid(x, y));
+            }
+        }
         // The same with the exact projection on the engine's own rounded a and e: what the
         // series alone gives, apart from the table's constants.
         projkit::ProjectionParams record{};
@@ -218,6 +226,8 @@ int main(int argc, char** argv) {
             spheroid, sweep.name(), projkit::point::kLegacyNearDegrees, nearForward, nearSeries,
             projkit::point::kLegacyNearMetres / 1000.0,
             projkit::point::kLegacyNearNorthingMetres / 1000.0, nearInverse);
+        std::printf("inverse within %g km of the equator, the zone's whole eastings: max %.3f m\n",
+                    projkit::point::kLegacyLowNorthingMetres / 1000.0, lowInverse);
         // On the central meridian itself: the latitude nearest the equator, either side, where
         // either direction passes 1 m (only the table's constants can do that there).
         for (const double sign : {1.0, -1.0}) {

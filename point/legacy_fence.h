@@ -27,14 +27,18 @@ namespace projkit::point {
 // The most a legacy result may lie from the exact one, in metres on the ground.
 inline constexpr double kLegacyFenceMetres = 1.0;
 
-// Near the central meridian the series holds on every spheroid whose constants the engine keeps
-// close to their defining values (all but Airy 1830 and Clarke 1880): forward within
-// kLegacyNearDegrees of it at any latitude, inverse within kLegacyNearMetres of it up to
-// kLegacyNearNorthingMetres from the equator (about 81 degrees; nearer the poles the inverse
-// passes 1 m within 100 km). There the exact projection is not asked: the sweep of
-// bench/legacy_boundary.cpp finds at most 0.31 m forward and 0.12 m inverse (WGS 84 the most),
-// and tests/core/point_test.cpp keeps it within half the limit.
+// Where the series holds, on every spheroid whose constants the engine keeps close to their
+// defining values (all but Airy 1830 and Clarke 1880), the exact projection is not asked:
+//   - forward within kLegacyNearDegrees of the central meridian, at any latitude;
+//   - inverse within kLegacyLowNorthingMetres of the equator (about 54 degrees at the meridian),
+//     anywhere in the zone's eastings, or within kLegacyNearMetres of the meridian up to
+//     kLegacyNearNorthingMetres from the equator (about 81 degrees; nearer the poles the inverse
+//     passes 1 m within 100 km).
+// The sweep of bench/legacy_boundary.cpp finds at most 0.31 m forward (WGS 84), and 0.12 m and
+// 0.29 m in the two inverse regions (WGS 72); tests/core/point_test.cpp keeps each within half
+// the limit.
 inline constexpr double kLegacyNearDegrees = 3.0;
+inline constexpr double kLegacyLowNorthingMetres = 6000000.0;
 inline constexpr double kLegacyNearMetres = 100000.0;
 inline constexpr double kLegacyNearNorthingMetres = 9000000.0;
 
@@ -50,15 +54,18 @@ inline bool LegacyForwardNear(SpheroidIndex spheroid, const Zone& zone, float lo
                kLegacyNearDegrees;
 }
 
-// The grid values with the false easting and northing included.
+// The grid values with the false easting and northing included, within the zone's eastings (the
+// rules before see to that).
 inline bool LegacyInverseNear(SpheroidIndex spheroid, const Zone& zone, double easting,
                               double northing) noexcept {
     constexpr double kFalseEasting = 500000.0;
     constexpr double kSouthernFalseNorthing = 10000000.0;
-    const double fromEquator = zone.southern() ? northing - kSouthernFalseNorthing : northing;
+    const double fromEquator =
+        std::fabs(zone.southern() ? northing - kSouthernFalseNorthing : northing);
     return LegacyConstantsHold(spheroid) &&
-           std::fabs(easting - kFalseEasting) <= kLegacyNearMetres &&
-           std::fabs(fromEquator) <= kLegacyNearNorthingMetres;
+           (fromEquator <= kLegacyLowNorthingMetres ||
+            (std::fabs(easting - kFalseEasting) <= kLegacyNearMetres &&
+             fromEquator <= kLegacyNearNorthingMetres));
 }
 
 // Forward: the distance in metres between the legacy grid point (easting, northing) of the

@@ -454,6 +454,20 @@ TEST(LegacyFence, NearTheMeridianTheSeriesHoldsWithinHalfTheLimit) {
             }
         }
         EXPECT_LE(worstInverse, 0.5 * kLegacyFenceMetres) << "spheroid " << spheroid;
+        double worstLow = 0.0;
+        for (double northing = -kLegacyLowNorthingMetres; northing <= kLegacyLowNorthingMetres;
+             northing += 50000.0) {
+            for (double easting = 0.0; easting <= 1000000.0; easting += 25000.0) {
+                ASSERT_TRUE(LegacyInverseNear(spheroid, zone, easting, northing));
+                double latitude = 0.0;
+                double longitude = 0.0;
+                UtmToLatLongDegrees(record, easting, northing, latitude, longitude);
+                worstLow = std::fmax(
+                    worstLow,
+                    LegacyLatLongDistance(spheroid, zone, easting, northing, latitude, longitude));
+            }
+        }
+        EXPECT_LE(worstLow, 0.5 * kLegacyFenceMetres) << "spheroid " << spheroid;
     }
 }
 
