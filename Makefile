@@ -15,7 +15,7 @@ export CCACHE_BASEDIR ?= $(CURDIR)
 # The project's own builds treat warnings as errors (a plain `cmake` does not).
 WERROR    := -DPROJKIT_WERROR=ON
 
-.PHONY: all deps configure build test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
+.PHONY: all deps configure build check test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
 	accuracy screenshot format clean python web web-serve test-web
 
 all: build
@@ -33,6 +33,11 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: test-release test-sanitize test-fuzz test-web
+
+# The developer's loop: the Release build and every test not labelled slow (installs, pip, Dask,
+# AT-SPI, Xvfb; the sanitizer, fuzz and web stages are make test's alone).
+check: build
+	cd $(BUILD_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS) -LE slow
 
 test-release: build
 	cd $(BUILD_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS)

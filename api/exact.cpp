@@ -3,13 +3,13 @@
 #include <GeographicLib/Constants.hpp>
 #include <GeographicLib/MGRS.hpp>
 #include <GeographicLib/Math.hpp>
-#include <GeographicLib/TransverseMercator.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/exact_tm.h"
 #include "point/refusal.h"
 #include "point/zone.h"
 
@@ -67,7 +67,7 @@ bool CompactMgrs(std::string_view reference, std::string& compact) {
 }
 
 struct UtmProjection::Series {
-    GeographicLib::TransverseMercator projection;
+    ExactTransverseMercator projection;
 };
 
 UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone) : spheroid_(spheroid) {
@@ -77,8 +77,8 @@ UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone) : sp
     }
     UseZone(zone);
     const EllipsoidDefinition& definition = kEllipsoidDefinitions[spheroid];
-    series_ = std::make_shared<const Series>(Series{GeographicLib::TransverseMercator(
-        definition.semiMajorMetres, Flattening(definition), kUtmScale)});
+    series_ = std::make_shared<const Series>(Series{
+        ExactTransverseMercator(definition.semiMajorMetres, Flattening(definition), kUtmScale)});
 }
 
 UtmProjection UtmProjection::InZone(std::string_view zone) const {
@@ -133,7 +133,7 @@ Outcome UtmProjection::Forward(double latitudeDegrees, double longitudeDegrees,
 
 Outcome UtmProjection::Inverse(double eastingMetres, double northingMetres,
                                LatLongDegrees& point) const noexcept {
-    series_->projection.Reverse(centralMeridianDegrees_, eastingMetres - kUtmFalseEastingMetres,
+    series_->projection.Inverse(centralMeridianDegrees_, eastingMetres - kUtmFalseEastingMetres,
                                 northingMetres - falseNorthingMetres_, point.latitudeDegrees,
                                 point.longitudeDegrees);
     if (!std::isfinite(point.latitudeDegrees) || !std::isfinite(point.longitudeDegrees)) {

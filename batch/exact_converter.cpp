@@ -64,10 +64,35 @@ bool ExactConverter::Convert(const std::string_view* fields, Output& out, PointE
     if (pairField_ && direction_ != Direction::kInverse) {
         // A refusal of the pair's latitude or longitude shows the field that holds both.
         const std::string_view pair[2] = {fields[0], fields[0]};
-        return Forward(pair, out, error, line);
+        return direction_ == Direction::kFindZone ? FindZone(pair, out, error)
+                                                  : Forward(pair, out, error, line);
     }
-    return direction_ == Direction::kInverse ? Inverse(fields, out, error, line)
-                                             : Forward(fields, out, error, line);
+    switch (direction_) {
+        case Direction::kForward:
+            return Forward(fields, out, error, line);
+        case Direction::kInverse:
+            return Inverse(fields, out, error, line);
+        case Direction::kFindZone:
+            return FindZone(fields, out, error);
+    }
+    return false;
+}
+
+bool ExactConverter::FindZone(const std::string_view* fields, Output& out, PointError& error) {
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (!ReadLatLong(fields, latitude, longitude, error)) {
+        return false;
+    }
+    if (const point::Refusal refusal = point::CheckOwnZoneLatLong(latitude, longitude);
+        refusal != point::Refusal::kNone) {
+        return Refuse(refusal, fields, 0, error);
+    }
+    // The zone a forward line without -z converts in: its edges compared with the angles as read.
+    char zone[kZoneTextCapacity];
+    FindUtmZone(zone, latitude, longitude);
+    out.Append(std::string_view(zone));
+    return true;
 }
 
 char* ExactConverter::WriteMetres(char* p, char* last, double metres) const {

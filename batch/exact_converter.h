@@ -1,5 +1,6 @@
-// The exact mode's converter (--exact): GeographicLib's transverse Mercator on the spheroids'
-// defining values, angles in double precision; its variants are the standard zones and MGRS.
+// The exact engine's converter (projkit-cli's default, or --exact): the exact engine's transverse
+// Mercator on the spheroids' defining values, angles in double precision; its variants are the
+// standard zones and MGRS.
 // It has the shape of every batch converter (batch/default_converter.h) and shares the modes'
 // checks and texts with the default one. The conversions are projkit::exact's
 // (api/include/projkit/exact.h); what is here is the line's texts and the error wording.
@@ -38,6 +39,7 @@ class ExactConverter {
                  std::string_view line);
     bool Inverse(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
+    bool FindZone(const std::string_view* fields, Output& out, PointError& error);
     bool ReadLatLong(const std::string_view* fields, double& latitude, double& longitude,
                      PointError& error) const;
     char* WriteMetres(char* p, char* last, double metres) const;

@@ -90,7 +90,7 @@ std::string CheckOptions(const Options& o) {
     }
     if (!o.exact) {
         if (o.standardZones) {
-            return "--standard-zones needs --exact";
+            return "--standard-zones needs the exact engine, which --legacy leaves out";
         }
         if (o.mgrs) {
             // The default engine's grid with GeographicLib's MGRS letters and digits.
@@ -109,11 +109,22 @@ std::string CheckOptions(const Options& o) {
             }
         }
         if (o.convergence) {
-            return "--convergence needs --exact";
+            // The window's engine gives the grid values alone.
+            return "--convergence needs the exact engine: the window's engine (--legacy) has no "
+                   "convergence or scale";
         }
     } else {
         if (o.direction == Direction::kFindZone) {
-            return "--find-zone cannot be used with --exact";
+            // A zone is all --find-zone writes: no MGRS reference, standard zone or scale.
+            if (o.mgrs) {
+                return "--find-zone takes no --mgrs";
+            }
+            if (o.standardZones) {
+                return "--find-zone takes no --standard-zones";
+            }
+            if (o.convergence) {
+                return "--find-zone takes no --convergence";
+            }
         }
         if (o.standardZones && !o.zone.empty()) {
             return "--standard-zones picks each point's zone and takes no --zone";

@@ -78,8 +78,10 @@ struct Options {
     // Threads converting at once: 1 converts on the calling thread, 0 uses every core.
     int jobs = 1;
 
-    // The exact mode (the projkit_batch_exact library only): the full transverse Mercator
-    // series on the spheroid's defining values, angles in double precision.
+    // The exact engine (the projkit_batch_exact library only): the full transverse Mercator
+    // series on the spheroid's defining values, angles in double precision. projkit-cli sets it
+    // unless --legacy asks for the window's engine; a conversion without GeographicLib (the
+    // window's Convert file, the web page) has only the window's engine.
     bool exact = false;
     bool standardZones = false;  // zones by the standard rules, UPS at the poles (WGS 84)
     bool mgrs = false;           // MGRS references in place of zone, X and Y (WGS 84)
@@ -101,8 +103,9 @@ bool PairInOneField(const Options& options);
 // (ZONE HEMISPHERE X Y) or 1 (an MGRS reference).
 std::size_t PointFieldCount(const Options& options);
 
-// What is wrong with a set of options that cannot go together (such as MGRS without the exact
-// mode, or a delimiter that is a quote); empty when they can. The message is a usage error.
+// What is wrong with a set of options that cannot go together (such as the convergence with the
+// window's engine, or a delimiter that is a quote); empty when they can. The message is a usage
+// error.
 std::string CheckOptions(const Options& options);
 
 // How the zone texts of a conversion read (its --zone and the zones of its points): the wider

@@ -88,7 +88,7 @@ std::optional<point::AngleOutput> ParseAngleOutput(std::string_view text) {
 
 constexpr const char* kMain = "";
 constexpr const char* kCsv = "CSV files:";
-constexpr const char* kExact = "Exact mode:";
+constexpr const char* kEngine = "Engines:";
 
 }  // namespace
 
@@ -236,13 +236,25 @@ const std::vector<OptionSpec>& OptionTable() {
              return {};
          },
          kMain},
+        {"mgrs", 0, nullptr,
+         "WGS 84: MGRS references out, or in with -i (blanks between\n"
+         "the groups read: 18T WL 84514 03918), in the standard zones\n"
+         "(polar references too), or with --legacy on the window's\n"
+         "grid. -p N (0..6) gives 5 + N digits a coordinate; without\n"
+         "-p 1 m",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.mgrs = true;
+             return {};
+         },
+         kMain},
         {"precision", 'p', "N",
          "digits after the decimal point: of metres, of decimal degrees,\n"
-         "of the seconds in deg,min,sec (0..17). Without it: UTM X and Y\n"
-         "with up to 15 significant digits; angles as the window writes\n"
-         "them (6 significant digits, up to 36 m off: give -p 7 for the\n"
-         "full value), and with --csv 7 decimals of a degree (5 of the\n"
-         "second in deg,min,sec)",
+         "of the seconds in deg,min,sec (0..17). Without it: metres and\n"
+         "decimal degrees with up to 15 significant digits, seconds\n"
+         "with 9 decimals; with --legacy, angles as the window writes\n"
+         "them (6 significant digits, up to 36 m off: give -p 7 for\n"
+         "the full value), and with --csv 7 decimals of a degree (5 of\n"
+         "the second in deg,min,sec)",
          [](Options& o, std::string_view v) -> std::string {
              if (!ParseWhole(v, 0, batch::kMaxPrecision, o.convert.precision)) {
                  return "precision must be a whole number from 0 to " +
@@ -315,43 +327,47 @@ const std::vector<OptionSpec>& OptionTable() {
          },
          kCsv},
         {"exact", 0, nullptr,
-         "the full transverse Mercator series (GeographicLib's, about 5 nm)\n"
-         "on the spheroid's defining values; angles in double precision.\n"
-         "Zone texts and zones found as above. Without -p: metres and\n"
-         "decimal degrees with 15 significant digits, seconds with 9\n"
-         "decimals",
+         "the default engine: the full transverse Mercator series\n"
+         "(Kruger's, to about 5 nm) on the spheroid's defining\n"
+         "values; angles in double precision. Zone texts and zones\n"
+         "found as above. Without -p: metres and decimal degrees with\n"
+         "15 significant digits, seconds with 9 decimals",
          [](Options& o, std::string_view) -> std::string {
              o.convert.exact = true;
+             o.exactGiven = true;
              return {};
          },
-         kExact},
+         kEngine},
+        {"legacy", 0, nullptr,
+         "the window's engine and texts, to the last digit: its\n"
+         "truncated series and rounded constants, angles in single\n"
+         "precision (0.3 m off near the central meridian, metres\n"
+         "beyond 4 degrees from it); it has no standard zones,\n"
+         "convergence or scale, nor polar MGRS references",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.exact = false;
+             o.legacyGiven = true;
+             return {};
+         },
+         kEngine},
         {"standard-zones", 0, nullptr,
-         "with --exact, WGS 84: zones by the standard rules (Norway and\n"
-         "Svalbard, UPS beyond 84N and 80S), written as GeoConvert writes\n"
-         "them (18n X Y, n X Y) and read so with -i",
+         "WGS 84: zones by the standard rules (Norway and Svalbard, UPS\n"
+         "beyond 84N and 80S), written as GeoConvert writes them\n"
+         "(18n X Y, n X Y) and read so with -i",
          [](Options& o, std::string_view) -> std::string {
              o.convert.standardZones = true;
              return {};
          },
-         kExact},
-        {"mgrs", 0, nullptr,
-         "WGS 84: MGRS references out, or in with -i (blanks between\n"
-         "the groups read: 18T WL 84514 03918), on the default engine's\n"
-         "grid or with --exact on the exact one (polar references too).\n"
-         "-p N (0..6) gives 5 + N digits a coordinate; without -p 1 m",
-         [](Options& o, std::string_view) -> std::string {
-             o.convert.mgrs = true;
-             return {};
-         },
-         kMain},
+         kEngine},
         {"convergence", 0, nullptr,
-         "with --exact, forward: meridian convergence (degrees) and point\n"
-         "scale after each result, with 5 and 7 more decimals than -p",
+         "forward: meridian convergence (degrees) and point scale after\n"
+         "each result, with 5 and 7 more decimals than -p (the exact\n"
+         "engine only)",
          [](Options& o, std::string_view) -> std::string {
              o.convert.convergence = true;
              return {};
          },
-         kExact},
+         kEngine},
     };
     return table;
 }
@@ -362,6 +378,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     // Every core by default: the run starts its threads only for a long input, so a single
     // point or a short pipe stays on one.
     o.convert.jobs = 0;
+    // The exact engine unless --legacy asks for the window's.
+    o.convert.exact = true;
     const std::vector<OptionSpec>& table = OptionTable();
 
     // Applies an option; false (with the error set) when it refuses its value.
@@ -450,6 +468,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
 
     if (o.help || o.version) {
+        return result;
+    }
+    if (o.exactGiven && o.legacyGiven) {
+        result.error = "--exact and --legacy choose different engines: give one";
         return result;
     }
     if (o.delimiterGiven && !o.convert.csv) {
@@ -554,9 +576,10 @@ std::string HelpText() {
         "Usage: projkit-cli [options] [A B]\n"
         "\n"
         "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
-        "with the same engine and numbers as the projkit window, written as the window\n"
-        "writes them; fields are read more strictly than the window reads them (a text\n"
-        "such as 34x or -75,,0 is a line error here).\n"
+        "with the exact transverse Mercator series (nanometres) in double precision, or\n"
+        "given --legacy with the same engine and numbers as the projkit window, written as\n"
+        "the window writes them. Fields are read more strictly than the window reads them\n"
+        "(a text such as 34x or -75,,0 is a line error here).\n"
         "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
         "otherwise it reads standard input, one point a line, and writes one line for each\n"
         "input line.\n";

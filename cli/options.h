@@ -19,6 +19,8 @@ struct Options {
     bool version = false;
     bool delimiterGiven = false;
     bool angleFormatGiven = false;  // --angle-format: -d and --angles leave the output alone
+    bool exactGiven = false;        // --exact, which --legacy contradicts
+    bool legacyGiven = false;       // --legacy: the window's engine
 };
 
 // One option: its long name, its short letter (0 when it has none), the name of its value

@@ -34,8 +34,8 @@ constexpr double kBetaCoef[] = {
 };
 
 // Up to this |e^2| the power series of sinh(e atanh(e sin phi)) in e^2 converges to the last bit
-// within kSigmaTerms terms (every spheroid of the list has e^2 < 0.0069); beyond it the library
-// functions take over.
+// within kSigmaTerms terms (the 9th term is below 1e-17 of the first; every spheroid of the list
+// has e^2 < 0.0069); beyond it the library functions take over.
 constexpr double kSeriesSigmaMaxE2 = 0.01;
 
 // Below this size of the series' correction to the conformal angles (radians) the inverse turns
@@ -55,6 +55,11 @@ double Polynomial(int m, const double* coefficients, double x) {
 // e atanh(e x), continued for a prolate ellipsoid (e^2 < 0, es < 0) by -|e| atan(|e| x).
 double EAtanhE(double x, double es) {
     return es > 0 ? es * std::atanh(es * x) : -es * std::atan(es * x);
+}
+
+// sinh(e atanh(e s)) by the library's functions, for the flattest ellipsoids.
+[[gnu::noinline]] double SigmaByFunctions(double s, double es) {
+    return std::sinh(EAtanhE(s, es));
 }
 
 // An angle in degrees (0..180) as its sine and cosine, reduced to within 45 degrees of an axis
@@ -135,6 +140,7 @@ struct Sums {
     double br, bi, dr, di;
 };
 
+template <bool kDerivative>
 Sums Clenshaw(const double* coef, double c0, double ch0, double s0, double sh0) {
     const double ar = 2.0 * c0 * ch0;  // 2 cos 2 zeta
     const double ai = -2.0 * s0 * sh0;
@@ -143,16 +149,21 @@ Sums Clenshaw(const double* coef, double c0, double ch0, double s0, double sh0) 
     for (int j = ExactTransverseMercator::kOrder; j >= 1; --j) {
         const double br = ar * br0 - ai * bi0 - br1 + coef[j];
         const double bi = ai * br0 + ar * bi0 - bi1;
-        const double dr = ar * dr0 - ai * di0 - dr1 + 2.0 * j * coef[j];
-        const double di = ai * dr0 + ar * di0 - di1;
         br1 = br0;
         bi1 = bi0;
         br0 = br;
         bi0 = bi;
-        dr1 = dr0;
-        di1 = di0;
-        dr0 = dr;
-        di0 = di;
+        if constexpr (kDerivative) {
+            const double dr = ar * dr0 - ai * di0 - dr1 + 2.0 * j * coef[j];
+            const double di = ai * dr0 + ar * di0 - di1;
+            dr1 = dr0;
+            di1 = di0;
+            dr0 = dr;
+            di0 = di;
+        }
+    }
+    if constexpr (!kDerivative) {
+        return Sums{br0, bi0, 1.0, 0.0};
     }
     // The derivative: 1 + d_1 cos 2 zeta - d_2.
     const double hr = ar / 2.0;
@@ -211,9 +222,9 @@ ExactTransverseMercator::ExactTransverseMercator(double semiMajorMetres, double 
 }
 
 // sinh(e atanh(e sin phi)): the gap between the latitude's and the conformal latitude's tangents.
-double ExactTransverseMercator::Sigma(double sinPhi) const noexcept {
-    if (!seriesSigma_) {
-        return std::sinh(EAtanhE(sinPhi, es_));
+inline double ExactTransverseMercator::Sigma(double sinPhi) const noexcept {
+    if (!seriesSigma_) [[unlikely]] {
+        return SigmaByFunctions(sinPhi, es_);
     }
     // e atanh(e s) = s sum e^(2j) s^(2j-2) / (2j - 1), then sinh by its series: |u| < 0.011, so
     // u^9 / 9! is below the last bit.
@@ -225,13 +236,6 @@ double ExactTransverseMercator::Sigma(double sinPhi) const noexcept {
     const double u = sinPhi * p;
     const double u2 = u * u;
     return u + u * u2 / 6.0 * (1.0 + u2 / 20.0 * (1.0 + u2 / 42.0));
-}
-
-// tau' (the conformal latitude's tangent) from tau (the latitude's).
-double ExactTransverseMercator::TaupFromTau(double tau) const noexcept {
-    const double secant = std::sqrt(1.0 + tau * tau);
-    const double sig = Sigma(tau / secant);
-    return std::sqrt(1.0 + sig * sig) * tau - sig * secant;
 }
 
 // tau from tau' by Newton's method. From tau' / (1 - e^2) the error is O(e^4); two steps bring
@@ -246,16 +250,19 @@ double ExactTransverseMercator::TauFromTaup(double taup) const noexcept {
     }
     const int steps = seriesSigma_ ? 2 : 5;
     for (int i = 0; i < steps; ++i) {
-        const double secant = std::hypot(1.0, tau);
+        const double secant = std::sqrt(1.0 + tau * tau);
         const double sig = Sigma(tau / secant);
-        const double taupa = std::hypot(1.0, sig) * tau - sig * secant;
-        tau += (taup - taupa) * (1.0 + e2m_ * tau * tau) / (e2m_ * secant * std::hypot(1.0, taupa));
+        const double h = sig * sig / (1.0 + std::sqrt(1.0 + sig * sig));
+        const double taupa = tau + (h * tau - sig * secant);
+        tau += (taup - taupa) * (1.0 + e2m_ * tau * tau) /
+               (e2m_ * secant * std::sqrt(1.0 + taupa * taupa));
     }
     return tau;
 }
 
-void ExactTransverseMercator::Forward(double lon0, double lat, double lon, double& x, double& y,
-                                      double& gamma, double& k) const noexcept {
+template <bool kScale>
+void ExactTransverseMercator::ForwardPoint(double lon0, double lat, double lon, double& x,
+                                           double& y, double& gamma, double& k) const noexcept {
     if (!(std::fabs(lat) <= 90.0)) {
         x = y = gamma = k = kNaN;
         return;
@@ -281,23 +288,28 @@ void ExactTransverseMercator::Forward(double lon0, double lat, double lon, doubl
     double gr = 0.0, gi = 0.0, kSphere2 = 0.0;
     if (cphi != 0.0) {
         const double tau = sphi / cphi;
-        const double tau1 = std::hypot(1.0, tau);
-        const double sig = Sigma(tau / tau1);
-        const double taup = std::hypot(1.0, sig) * tau - sig * tau1;
+        const double tau1 = std::sqrt(1.0 + tau * tau);
+        const double sig = Sigma(sphi);
+        // sqrt(1 + sig^2) tau - sig tau1 as tau and a small correction, so that tau enters
+        // unrounded.
+        const double h = sig * sig / (1.0 + std::sqrt(1.0 + sig * sig));
+        const double taup = tau + (h * tau - sig * tau1);
         const double r2 = taup * taup + clam * clam;
         xip = std::atan2(taup, clam);
         // sinh eta' = slam / r; eta' = asinh of it, by log1p for the last bits near the
         // meridian.
-        const double shp = slam / std::hypot(taup, clam);
+        const double shp = slam / std::sqrt(r2);
         const double chp = std::sqrt(1.0 + shp * shp);
         etap = std::log1p(shp + shp * shp / (1.0 + chp));
         c0 = (clam * clam - taup * taup) / r2;  // cos 2 xi'
         s0 = 2.0 * taup * clam / r2;            // sin 2 xi'
         ch0 = 1.0 + 2.0 * shp * shp;            // cosh 2 eta'
         sh0 = 2.0 * shp * chp;                  // sinh 2 eta'
-        gr = clam * std::sqrt(1.0 + taup * taup);
-        gi = slam * taup;
-        kSphere2 = (e2m_ + e2_ * cphi * cphi) * (1.0 + tau * tau) / r2;
+        if constexpr (kScale) {
+            gr = clam * std::sqrt(1.0 + taup * taup);
+            gi = slam * taup;
+            kSphere2 = (e2m_ + e2_ * cphi * cphi) * (1.0 + tau * tau) / r2;
+        }
     } else {
         // The pole: the whole meridian maps to the point x = 0, y = the quarter meridian.
         xip = kPi / 2.0;
@@ -310,31 +322,40 @@ void ExactTransverseMercator::Forward(double lon0, double lat, double lon, doubl
         gi = slam;
         kSphere2 = poleScale_ * poleScale_;
     }
-    const Sums sums = Clenshaw(alp_, c0, ch0, s0, sh0);
+    const Sums sums = Clenshaw<kScale>(alp_, c0, ch0, s0, sh0);
     double xi = 0.0;
     double eta = 0.0;
     AddSeries(sums, xip, etap, c0, ch0, s0, sh0, xi, eta);
-    // The convergence: the conformal sphere's less the series' turn, as one angle.
-    double g = Atan2DegreesSigned(gi * sums.dr - gr * sums.di, gr * sums.dr + gi * sums.di);
-    k = k0_ * b1_ * std::sqrt(kSphere2 * (sums.dr * sums.dr + sums.di * sums.di));
     if (backside) {
         xi = kPi - xi;
-        g = 180.0 - g;
     }
     y = a1k0_ * xi * latSign;
     x = a1k0_ * eta * lonSign;
-    gamma = NormalizeDegrees(g * latSign * lonSign);
+    if constexpr (kScale) {
+        // The convergence: the conformal sphere's less the series' turn, as one angle.
+        double g = Atan2DegreesSigned(gi * sums.dr - gr * sums.di, gr * sums.dr + gi * sums.di);
+        if (backside) {
+            g = 180.0 - g;
+        }
+        gamma = NormalizeDegrees(g * latSign * lonSign);
+        k = k0_ * b1_ * std::sqrt(kSphere2 * (sums.dr * sums.dr + sums.di * sums.di));
+    }
+}
+
+void ExactTransverseMercator::Forward(double lon0, double lat, double lon, double& x, double& y,
+                                      double& gamma, double& k) const noexcept {
+    ForwardPoint<true>(lon0, lat, lon, x, y, gamma, k);
 }
 
 void ExactTransverseMercator::Forward(double lon0, double lat, double lon, double& x,
                                       double& y) const noexcept {
-    double gamma = 0.0;
-    double k = 0.0;
-    Forward(lon0, lat, lon, x, y, gamma, k);
+    double unused = 0.0;
+    ForwardPoint<false>(lon0, lat, lon, x, y, unused, unused);
 }
 
-void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& lat, double& lon,
-                                      double& gamma, double& k) const noexcept {
+template <bool kScale>
+void ExactTransverseMercator::InversePoint(double lon0, double x, double y, double& lat,
+                                           double& lon, double& gamma, double& k) const noexcept {
     double xi = y / a1k0_;
     double eta = x / a1k0_;
     const double xiSign = std::signbit(xi) ? -1.0 : 1.0;
@@ -354,7 +375,7 @@ void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& l
     const double s0 = 2.0 * sxi * cxi;
     const double ch0 = 1.0 + 2.0 * sheta * sheta;
     const double sh0 = 2.0 * sheta * cheta;
-    const Sums sums = Clenshaw(bet_, c0, ch0, s0, sh0);
+    const Sums sums = Clenshaw<kScale>(bet_, c0, ch0, s0, sh0);
     // The conformal sphere's xi' + i eta' = zeta - the beta series.
     double xip = 0.0;
     double etap = 0.0;
@@ -379,18 +400,24 @@ void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& l
     double g = 0.0;
     if (r2 != 0.0) {
         lon = Atan2Degrees(shetap, c);
-        const double tau = TauFromTaup(sxip / std::hypot(shetap, c));
-        lat = Atan2Degrees(tau, 1.0);
-        // The conformal sphere's convergence, atan2(sin xi' tanh eta', cos xi'), with the series'.
-        const double tr = c * chetap;
-        const double ti = sxip * shetap;
-        g = Atan2DegreesSigned(dr * ti + di * tr, dr * tr - di * ti);
-        k = k0_ * b1_ * std::sqrt(r2 * (1.0 + e2m_ * tau * tau) / (dr * dr + di * di));
+        const double tau = TauFromTaup(sxip / std::sqrt(r2));
+        // atan, the cheaper call, of the smaller of tau and 1 / tau.
+        lat = tau > 1.0 ? 90.0 - std::atan(1.0 / tau) / kDegree : std::atan(tau) / kDegree;
+        if constexpr (kScale) {
+            // The conformal sphere's convergence, atan2(sin xi' tanh eta', cos xi'), with the
+            // series'.
+            const double tr = c * chetap;
+            const double ti = sxip * shetap;
+            g = Atan2DegreesSigned(dr * ti + di * tr, dr * tr - di * ti);
+            k = k0_ * b1_ * std::sqrt(r2 * (1.0 + e2m_ * tau * tau) / (dr * dr + di * di));
+        }
     } else {
         lat = 90.0;
         lon = 0.0;
-        g = Atan2DegreesSigned(di, dr);
-        k = k0_ * b1_ * poleScale_ / std::sqrt(dr * dr + di * di);
+        if constexpr (kScale) {
+            g = Atan2DegreesSigned(di, dr);
+            k = k0_ * b1_ * poleScale_ / std::sqrt(dr * dr + di * di);
+        }
     }
     lat *= xiSign;
     if (backside) {
@@ -398,23 +425,36 @@ void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& l
         g = 180.0 - g;
     }
     lon = NormalizeDegrees(lon * etaSign + NormalizeDegrees(lon0));
-    gamma = NormalizeDegrees(g * xiSign * etaSign);
+    if constexpr (kScale) {
+        gamma = NormalizeDegrees(g * xiSign * etaSign);
+    }
+}
+
+void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& lat, double& lon,
+                                      double& gamma, double& k) const noexcept {
+    InversePoint<true>(lon0, x, y, lat, lon, gamma, k);
 }
 
 void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& lat,
                                       double& lon) const noexcept {
-    double gamma = 0.0;
-    double k = 0.0;
-    Inverse(lon0, x, y, lat, lon, gamma, k);
+    double unused = 0.0;
+    InversePoint<false>(lon0, x, y, lat, lon, unused, unused);
 }
 
 void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const double* lat,
                                            const double* lon, double* x, double* y, double* gamma,
                                            double* k) const noexcept {
+    if (gamma == nullptr && k == nullptr) {
+        for (std::size_t i = 0; i < n; ++i) {
+            double unused = 0.0;
+            ForwardPoint<false>(lon0, lat[i], lon[i], x[i], y[i], unused, unused);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         double g = 0.0;
         double kk = 0.0;
-        Forward(lon0, lat[i], lon[i], x[i], y[i], g, kk);
+        ForwardPoint<true>(lon0, lat[i], lon[i], x[i], y[i], g, kk);
         if (gamma != nullptr) {
             gamma[i] = g;
         }
@@ -427,12 +467,21 @@ void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const dou
 void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const double* x,
                                            const double* y, double* lat, double* lon, double* gamma,
                                            double* k) const noexcept {
+    if (gamma == nullptr && k == nullptr) {
+        for (std::size_t i = 0; i < n; ++i) {
+            double unused = 0.0;
+            const double xi = x[i];
+            const double yi = y[i];
+            InversePoint<false>(lon0, xi, yi, lat[i], lon[i], unused, unused);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         double g = 0.0;
         double kk = 0.0;
         const double xi = x[i];
         const double yi = y[i];
-        Inverse(lon0, xi, yi, lat[i], lon[i], g, kk);
+        InversePoint<true>(lon0, xi, yi, lat[i], lon[i], g, kk);
         if (gamma != nullptr) {
             gamma[i] = g;
         }

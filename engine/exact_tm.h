@@ -64,8 +64,14 @@ class ExactTransverseMercator {
     double CentralScale() const noexcept { return k0_; }
 
   private:
+    // kScale: whether gamma and k are wanted (else they are left as they are).
+    template <bool kScale>
+    void ForwardPoint(double lon0, double lat, double lon, double& x, double& y, double& gamma,
+                      double& k) const noexcept;
+    template <bool kScale>
+    void InversePoint(double lon0, double x, double y, double& lat, double& lon, double& gamma,
+                      double& k) const noexcept;
     double Sigma(double sinPhi) const noexcept;
-    double TaupFromTau(double tau) const noexcept;
     double TauFromTaup(double taup) const noexcept;
 
     double a_;
@@ -78,7 +84,7 @@ class ExactTransverseMercator {
     double b1_;         // the rectifying radius over a (1 + n)
     double a1k0_;       // a b1 k0: metres per radian of the rectifying sphere, scaled
     bool seriesSigma_;  // e^2 small enough for the power series of sinh(e atanh(e sin phi))
-    static constexpr int kSigmaTerms = 10;
+    static constexpr int kSigmaTerms = 8;
     double sigmaCoef_[kSigmaTerms];  // e^(2j) / (2j - 1), j = 1..kSigmaTerms
     double alp_[kOrder + 1];         // the forward series' coefficients, alp_[1..6]
     double bet_[kOrder + 1];         // the inverse series' coefficients negated, bet_[1..6]

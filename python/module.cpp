@@ -338,9 +338,11 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool e
     return zones;
 }
 
-// Forward: (easting, northing, zones or None).
+// Forward: (easting, northing, zones or None, convergence or None, scale or None). The
+// convergence and scale come with the exact engine only (the Python layer checks that).
 py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::object& zone,
-                  int spheroid, bool exactMode, bool standard, bool nanErrors, int threads) {
+                  int spheroid, bool exactMode, bool standard, bool nanErrors, int threads,
+                  bool withConvergence) {
     const std::size_t count = SameSize(latitudes, longitudes);
     const double* lat = latitudes.data();
     const double* lon = longitudes.data();
@@ -348,6 +350,11 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     DoubleArray northings(static_cast<py::ssize_t>(count));
     double* east = eastings.mutable_data();
     double* north = northings.mutable_data();
+    const bool scales = withConvergence && exactMode;
+    DoubleArray convergences(static_cast<py::ssize_t>(scales ? count : 0));
+    DoubleArray pointScales(static_cast<py::ssize_t>(scales ? count : 0));
+    double* gamma = scales ? convergences.mutable_data() : nullptr;
+    double* scale = scales ? pointScales.mutable_data() : nullptr;
     const bool ownZone = zone.is_none();
     // A zone for all points, or one a point (an empty text, with errors="nan", a bad point).
     const Zones zones = ownZone ? Zones{} : ReadZones(zone, count, false, nanErrors);
@@ -384,6 +391,10 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
             const auto fail = [&](std::size_t i, std::string_view reason) {
                 east[i] = kNaN;
                 north[i] = kNaN;
+                if (gamma != nullptr) {
+                    gamma[i] = kNaN;
+                    scale[i] = kNaN;
+                }
                 if (zoneOut != nullptr) {
                     PutText(zoneOut, kZoneWidth, i, "");
                 }
@@ -446,6 +457,10 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     }
                     east[i] = point.grid.eastingMetres;
                     north[i] = point.grid.northingMetres;
+                    if (gamma != nullptr) {
+                        gamma[i] = point.grid.convergenceDegrees;
+                        scale[i] = point.grid.scale;
+                    }
                     char text[4];
                     PutText(zoneOut, kZoneWidth, i,
                             {text, static_cast<std::size_t>(
@@ -491,13 +506,19 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 east[i] = grid.eastingMetres;
                 north[i] = grid.northingMetres;
+                if (gamma != nullptr) {
+                    gamma[i] = grid.convergenceDegrees;
+                    scale[i] = grid.scale;
+                }
                 if (zoneOut != nullptr) {
                     PutText(zoneOut, kZoneWidth, i, text.view());
                 }
             }
         });
     RaiseIfBad(bad, nanErrors);
-    return py::make_tuple(eastings, northings, ownZone ? py::object(zoneTexts) : py::none());
+    return py::make_tuple(eastings, northings, ownZone ? py::object(zoneTexts) : py::none(),
+                          scales ? py::object(convergences) : py::none(),
+                          scales ? py::object(pointScales) : py::none());
 }
 
 // Inverse: (latitude, longitude).
@@ -614,7 +635,10 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
 }
 
 // The zone finder: an array of zone texts ("" for a bad point with nanErrors).
-py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanErrors, int threads) {
+// The zone of each point: with exactMode the angles as given (the zone the exact engine's
+// forward conversion finds), else rounded to single precision as the window finds it.
+py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanErrors, int threads,
+                    bool exactMode) {
     const std::size_t count = SameSize(latitudes, longitudes);
     const double* lat = latitudes.data();
     const double* lon = longitudes.data();
@@ -627,7 +651,9 @@ py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanError
             for (std::size_t i = begin; i < end; ++i) {
                 const float la = ToFloat(lat[i]);
                 const float lo = ToFloat(lon[i]);
-                const Reason reason = Refused(point::CheckOwnZoneLatLong(la, lo), words);
+                const Reason reason = Refused(exactMode ? point::CheckOwnZoneLatLong(lat[i], lon[i])
+                                                        : point::CheckOwnZoneLatLong(la, lo),
+                                              words);
                 if (reason != nullptr) {
                     PutText(out, kZoneWidth, i, "");
                     if (!NoteBad(chunkBad, i, reason, nanErrors)) {
@@ -636,7 +662,11 @@ py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanError
                     continue;
                 }
                 ZoneText text{};
-                FindUtmZone(text.text, la, lo);
+                if (exactMode) {
+                    FindUtmZone(text.text, lat[i], lon[i]);
+                } else {
+                    FindUtmZone(text.text, la, lo);
+                }
                 PutText(out, kZoneWidth, i, text.view());
             }
         });

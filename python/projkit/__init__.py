@@ -1,11 +1,12 @@
-"""projkit: UTM coordinates on numpy arrays, with the numbers of projkit's window and projkit-cli.
+"""projkit: UTM coordinates on numpy arrays, exact to nanometres by default, or with the numbers of
+projkit's window (exact=False).
 
     >>> import projkit
     >>> projkit.to_utm(34.0, -75.0, zone="18S")
-    (500000.0, 3762156.103087191)
-    >>> projkit.to_latlon(585360.4, 4428236.1, zone="18T")
+    (500000.0, 3762155.97759519)
+    >>> projkit.to_latlon(585360.4, 4428236.1, zone="18T", exact=False)
     (40.0, -74.0)
-    >>> projkit.to_utm(-34.0, -75.0, zone=18, south=True)
+    >>> projkit.to_utm(-34.0, -75.0, zone=18, south=True, exact=False)
     (500000.0, 6237843.896912809)
     >>> projkit.epsg("18T"), projkit.split_zone("18T")
     (32618, (18, 'T', False))
@@ -14,16 +15,18 @@ Zones are texts such as "18T" (number and band), or numbers with south=; epsg, s
 zone_text turn one into the other. projkit.pandas, projkit.dask and projkit.geopandas work on
 frames.
 
-Two modes:
+Two engines:
 
-* The default mode is the converter's engine: its series and rounded constants on the eight
-  spheroids of SPHEROIDS, with angles rounded to single precision where they cross into and out
-  of the engine. Its results are bit-identical to the window's and projkit-cli's; it is off an
-  exact transverse Mercator by up to 0.3 m near the central meridian and by metres beyond 4
-  degrees from it.
-* exact=True is GeographicLib's transverse Mercator on the spheroids' defining values, in double
-  precision, as `projkit-cli --exact`: about 5 nm within the zone. With it, standard_zones=True gives the standard UTM/UPS zones of WGS 84
-  ("18n", "32n" for Norway, "n" for UPS) and to_mgrs / from_mgrs read and write MGRS.
+* exact=True, the default: the full transverse Mercator series (Krüger's, to sixth order) on the
+  spheroids' defining values, in double precision, as projkit-cli gives it: about 5 nm within
+  the zone. With it, standard_zones=True gives the standard UTM/UPS zones of WGS 84 ("18n",
+  "32n" for Norway, "n" for UPS), convergence=True adds the meridian convergence and the point
+  scale, and to_mgrs / from_mgrs read and write MGRS.
+* exact=False is the window's engine: its series and rounded constants on the eight spheroids
+  of SPHEROIDS, with angles rounded to single precision where they cross into and out of the
+  engine. Its results are bit-identical to the window's and `projkit-cli --legacy`'s; it is off
+  an exact transverse Mercator by up to 0.3 m near the central meridian and by metres beyond 4
+  degrees from it. It was the default before 1.1 (docs/CHANGELOG.md says how to keep it).
 
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
 answers in the same shape; scalars in, Python scalars out. A point that cannot be converted
@@ -263,8 +266,8 @@ def _spheroid(spheroid):
     return _projkit.spheroid_index(spheroid)
 
 
-def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=False,
-           errors="raise", threads=None, *, south=None, split_zone=False):
+def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=False,
+           errors="raise", threads=None, *, south=None, split_zone=False, convergence=False):
     """Latitude and longitude (degrees, north and east positive) to UTM (metres).
 
     Returns (easting, northing) in the given zone, or (zone, easting, northing) when zone is
@@ -272,7 +275,9 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=F
     Norway, no Svalbard zones; latitudes -80..84 only). With split_zone=True and zone None the
     zone comes apart: (zone_number, letter, easting, northing), the letter being the band ("T")
     or with standard_zones the hemisphere ("n", "s"; zone number 0 for UPS); a bad point has the
-    number 0 and the letter "".
+    number 0 and the letter "". With convergence=True two more come last: the meridian
+    convergence (degrees, the bearing of grid north clockwise from true north) and the point
+    scale, NaN for a bad point.
 
     lat, lon: scalars or arrays of any shape, broadcast against each other.
     zone: None; a zone text such as "18S" (a zone number 1..60 and a band letter C..X without I
@@ -282,14 +287,17 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=F
         and lon; with errors="nan" a missing or empty zone is a bad point).
     spheroid: a name of the spheroid (any case; "WGS 84", "wgs84", "Airy 1830"; see SPHEROIDS)
         or its index 0..7; default WGS 84.
-    exact: GeographicLib's transverse Mercator on the defining values, as projkit-cli --exact.
+    exact: True (the default), the exact engine's transverse Mercator on the defining values, as
+        projkit-cli gives it; False, the window's engine, as projkit-cli --legacy.
     standard_zones: with exact=True and zone None, on WGS 84 only: the standard UTM/UPS zones,
         written "18n", "01s", "n", "s".
+    convergence: with exact=True, the meridian convergence and the point scale too.
     errors: "raise" (a ValueError naming the first bad point) or "nan".
     threads: threads to split the work over; default all cores above 100,000 points.
 
-    In the default mode each angle is rounded to single precision first, as the engine takes it,
-    and then checked: latitude -90..90 and longitude -180..180 in a given zone. Missing values
+    With exact=False each angle is rounded to single precision first, as the window's engine
+    takes it, and then checked: latitude -90..90 and longitude -180..180 in a given zone. The
+    exact engine refuses a point more than 35 degrees from the central meridian. Missing values
     (NaN, None, pandas' NA) are bad points. Easting and northing are float64 arrays; zones a
     numpy array of str.
     """
@@ -306,27 +314,32 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=False, standard_zones=F
             raise ValueError("standard_zones works on WGS 84 only")
     if split_zone and zone is not None:
         raise ValueError("split_zone goes with zone=None: a given zone is known already")
+    if convergence and not exact:
+        raise ValueError("convergence needs exact=True: the window's engine (exact=False) has "
+                         "no convergence or scale")
     arrays = [_numbers("lat", lat), _numbers("lon", lon)]
     if zone is None or isinstance(zone, str):
         (la, lo), shape, scalar = _flat(arrays, "ff")
         zones = zone
     else:
         (la, lo, zones), shape, scalar = _flat(arrays + [zone], "ffU")
-    easting, northing, found = _projkit.forward(la, lo, zones, sph, bool(exact),
-                                                bool(standard_zones), nan,
-                                                _threads(threads, la.size))
+    easting, northing, found, gamma, scale = _projkit.forward(
+        la, lo, zones, sph, bool(exact), bool(standard_zones), nan, _threads(threads, la.size),
+        bool(convergence))
     easting = _shaped(easting, shape, scalar)
     northing = _shaped(northing, shape, scalar)
+    extra = ((_shaped(gamma, shape, scalar), _shaped(scale, shape, scalar)) if convergence
+             else ())
     if zone is not None:
-        return easting, northing
+        return (easting, northing) + extra
     if split_zone:
         number, letter, _, _ = _projkit.split_zones(found, bool(standard_zones))
         return (_shaped_int(number, shape, scalar), _shaped(letter, shape, scalar), easting,
-                northing)
-    return _shaped(found, shape, scalar), easting, northing
+                northing) + extra
+    return (_shaped(found, shape, scalar), easting, northing) + extra
 
 
-def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=False, standard_zones=False,
+def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_zones=False,
               errors="raise", threads=None, *, south=None):
     """UTM (metres, false easting and northing included) to latitude and longitude (degrees).
 
@@ -339,8 +352,9 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=False, standard_
         since in a zone text "18S" is band S, north of the equator.
     spheroid, exact, errors, threads: as in to_utm.
 
-    The default mode gives single-precision angles (as float64 values) and does not bring
-    longitudes into -180..180; the exact mode gives double precision, longitudes in -180..180.
+    The exact engine (the default) gives double precision, longitudes in -180..180; exact=False
+    gives the window's single-precision angles (as float64 values) and does not bring longitudes
+    into -180..180.
     Zone texts are all checked before any point is converted; with errors="nan" a missing zone
     (NaN, None, pandas' NA) or an empty one (what to_utm gives a bad point) is a bad point, so
     that such results go back as NaN; with errors="raise" a missing zone is a ValueError.
@@ -414,14 +428,16 @@ def epsg(zone, standard_zones=False):
     return int(codes[0]) if texts.ndim == 0 else codes.reshape(texts.shape)
 
 
-def find_zone(lat, lon, errors="raise", threads=None):
-    """The UTM zone text ("18T") of each point, as the window's Find UTM Zone and
-    projkit-cli --find-zone give it: angles rounded to single precision, latitudes -80..84,
-    longitudes -180..180, zone 32V widened, no Svalbard zones. A str for scalars, else a numpy
-    array of str."""
+def find_zone(lat, lon, errors="raise", threads=None, exact=True):
+    """The UTM zone text ("18T") of each point, as projkit-cli --find-zone gives it, and the zone
+    to_utm converts a point in when given no zone: latitudes -80..84, longitudes -180..180,
+    zone 32V widened, no Svalbard zones. The edges are compared with the angles as given
+    (17.9999999999 east is zone 33); with exact=False with the angles rounded to single
+    precision, as the window's Find UTM Zone and projkit-cli --legacy --find-zone find it (34).
+    A str for scalars, else a numpy array of str."""
     nan = _errors_to_nan(errors)
     (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff")
-    zones = _projkit.find_zone(la, lo, nan, _threads(threads, la.size))
+    zones = _projkit.find_zone(la, lo, nan, _threads(threads, la.size), bool(exact))
     return _shaped(zones, shape, scalar)
 
 

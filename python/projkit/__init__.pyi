@@ -25,34 +25,83 @@ SPHEROIDS: tuple[str, ...]
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: str | ZoneNumber, spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
-           threads: Threads = ..., *, south: bool | None = ...) -> tuple[float, float]:
+           threads: Threads = ..., *, south: bool | None = ...,
+           convergence: Literal[False] = ...) -> tuple[float, float]:
     """Latitude and longitude (degrees) to (easting, northing) in metres in the zone."""
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
-           split_zone: Literal[False] = ...) -> tuple[str, float, float]:
+           split_zone: Literal[False] = ...,
+           convergence: Literal[False] = ...) -> tuple[str, float, float]:
     """Latitude and longitude (degrees) to (zone, easting, northing), each point's own zone."""
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
-           split_zone: Literal[True]) -> tuple[int, str, float, float]:
+           split_zone: Literal[True],
+           convergence: Literal[False] = ...) -> tuple[int, str, float, float]:
     """(zone_number, band or hemisphere letter, easting, northing)."""
+@overload
+def to_utm(lat: Scalar, lon: Scalar, zone: str | ZoneNumber, spheroid: Spheroid = ...,  # type: ignore[misc]
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: bool | None = ...,
+           convergence: Literal[True]) -> tuple[float, float, float, float]:
+    """(easting, northing, convergence in degrees, point scale)."""
+@overload
+def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: None = ...,
+           split_zone: Literal[False] = ...,
+           convergence: Literal[True]) -> tuple[str, float, float, float, float]:
+    """(zone, easting, northing, convergence, scale)."""
+@overload
+def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: None = ...,
+           split_zone: Literal[True],
+           convergence: Literal[True]) -> tuple[int, str, float, float, float, float]:
+    """(zone_number, letter, easting, northing, convergence, scale)."""
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: Zones, spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
-           threads: Threads = ..., *, south: Any = ...) -> tuple[FloatArray, FloatArray]: ...
+           threads: Threads = ..., *, south: Any = ...,
+           convergence: Literal[False] = ...) -> tuple[FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
-           split_zone: Literal[False] = ...) -> tuple[TextArray, FloatArray, FloatArray]: ...
+           split_zone: Literal[False] = ...,
+           convergence: Literal[False] = ...) -> tuple[TextArray, FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
-           split_zone: Literal[True]) -> tuple[IntArray, TextArray, FloatArray, FloatArray]: ...
+           split_zone: Literal[True],
+           convergence: Literal[False] = ...) -> tuple[IntArray, TextArray, FloatArray, FloatArray]: ...
+@overload
+def to_utm(lat: Numbers, lon: Numbers, zone: Zones, spheroid: Spheroid = ...,
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: Any = ...,
+           convergence: Literal[True]) -> tuple[FloatArray, FloatArray, FloatArray, FloatArray]: ...
+@overload
+def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: None = ...,
+           split_zone: Literal[False] = ...,
+           convergence: Literal[True]) -> tuple[TextArray, FloatArray, FloatArray, FloatArray, FloatArray]: ...
+@overload
+def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: None = ...,
+           split_zone: Literal[True],
+           convergence: Literal[True]) -> tuple[IntArray, TextArray, FloatArray, FloatArray, FloatArray, FloatArray]: ...
+@overload
+def to_utm(lat: Numbers, lon: Numbers, zone: Zones | None = ..., spheroid: Spheroid = ...,
+           exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
+           threads: Threads = ..., *, south: Any = ..., split_zone: bool = ...,
+           convergence: bool) -> tuple[Any, ...]:
+    """convergence= known only when the program runs: the results of the overloads above."""
 
 @overload
 def to_latlon(easting: Scalar, northing: Scalar, zone: str | ZoneNumber,  # type: ignore[misc]
@@ -67,11 +116,11 @@ def to_latlon(easting: Numbers, northing: Numbers, zone: Zones, spheroid: Sphero
 
 @overload
 def find_zone(lat: Scalar, lon: Scalar, errors: Errors = ...,  # type: ignore[misc]
-              threads: Threads = ...) -> str:
+              threads: Threads = ..., exact: bool = ...) -> str:
     """The UTM zone text ("18T") of each point."""
 @overload
 def find_zone(lat: Numbers, lon: Numbers, errors: Errors = ...,
-              threads: Threads = ...) -> TextArray: ...
+              threads: Threads = ..., exact: bool = ...) -> TextArray: ...
 
 @overload
 def to_mgrs(lat: Scalar, lon: Scalar, precision: int = ..., errors: Errors = ...,  # type: ignore[misc]

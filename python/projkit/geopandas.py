@@ -6,7 +6,7 @@ coordinate reference system (WGS 84 only, since the EPSG codes of UTM zones name
     ...                           geometry=gpd.points_from_xy([-74.0, -73.5], [40.0, 40.5]))
     >>> utm = projkit.geopandas.to_utm(points)
     >>> utm.crs.to_epsg(), round(utm.geometry.x.iloc[0], 3)
-    (32618, 585360.461)
+    (32618, 585360.462)
 
 to_utm gives one GeoDataFrame in one zone: the points' own zone when they all share one (zone
 number and hemisphere: bands T and S of zone 18 are both EPSG:32618), or the zone given. Points
@@ -61,12 +61,13 @@ def _frame(gdf: Any, easting: npt.NDArray[np.float64], northing: npt.NDArray[np.
 
 
 def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None,
-           exact: bool = False, errors: Errors = "raise", threads: int | None = None) -> Any:
+           exact: bool = True, errors: Errors = "raise", threads: int | None = None) -> Any:
     """A copy of gdf with its points in UTM metres and the zone's EPSG CRS (326xx north, 327xx
     south). zone None: the points' own zone, which they must all share (else a ValueError
     naming the zones: use to_utm_by_zone); a zone text ("18T") or a zone number with south=
-    puts every point in that zone. exact=True: GeographicLib's transverse Mercator (nanometres
-    from an exact one), else the engine's series (see projkit.to_utm for its accuracy)."""
+    puts every point in that zone. exact=True (the default): the exact engine's transverse Mercator
+    (nanometres from an exact one); exact=False: the window's engine (see projkit.to_utm for its
+    accuracy)."""
     lon, lat = _lonlat(gdf)
     try:
         if zone is None:
@@ -92,7 +93,7 @@ def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None
     return _frame(gdf, easting, northing, code)
 
 
-def to_utm_by_zone(gdf: Any, *, exact: bool = False, errors: Errors = "raise",
+def to_utm_by_zone(gdf: Any, *, exact: bool = True, errors: Errors = "raise",
                    threads: int | None = None) -> dict[int, Any]:
     """The points grouped per UTM zone (number and hemisphere): {EPSG code: GeoDataFrame in that
     zone's CRS}, in order of the codes, each frame's rows in their order with their index

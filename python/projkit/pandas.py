@@ -69,11 +69,11 @@ def zone_categorical(zones: npt.NDArray[np.str_]) -> pd.Categorical:
 
 
 def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone: Any = None,
-            spheroid: str | int = "WGS 84", exact: bool = False, standard_zones: bool = False,
+            spheroid: str | int = "WGS 84", exact: bool = True, standard_zones: bool = False,
             errors: Literal["raise", "nan"] = "raise", threads: int | None = None,
             columns: Mapping[str, Hashable] | None = None, *, south: Any = None,
             epsg: bool = False, split_zone: bool = False,
-            categorical: bool = True) -> pd.DataFrame:
+            categorical: bool = True, convergence: bool = False) -> pd.DataFrame:
     """A copy of df with the UTM of its lat and lon columns (see projkit.to_utm).
 
     zone: None (each row's own zone), a zone text for every row ("18T"), a zone number with
@@ -82,12 +82,14 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
     bad row's zone missing), "easting", "northing"; with split_zone=True also "zone_number"
     (nullable Int32) and "zone_letter" (the band, or the hemisphere with standard_zones); with
     epsg=True "epsg", the EPSG code of the row's WGS 84 UTM zone (nullable Int32, missing for a
-    bad row; WGS 84 only, since the codes name WGS 84). `columns` renames them, e.g.
-    {"easting": "x"}. A column of that name is replaced.
+    bad row; WGS 84 only, since the codes name WGS 84); with convergence=True (the exact
+    engine, the default) "convergence" (degrees) and "scale", NaN for a bad row. `columns`
+    renames them, e.g. {"easting": "x"}. A column of that name is replaced. exact=False gives
+    the window's numbers.
     """
     names: dict[str, Hashable] = {"zone": "zone", "easting": "easting", "northing": "northing",
                                   "zone_number": "zone_number", "zone_letter": "zone_letter",
-                                  "epsg": "epsg"}
+                                  "epsg": "epsg", "convergence": "convergence", "scale": "scale"}
     names.update(columns or {})
     if epsg and _projkit.spheroid_index(spheroid) != _projkit.spheroid_index("WGS 84"):
         raise ValueError("epsg=True needs spheroid='WGS 84': the EPSG codes of UTM zones name "
@@ -98,13 +100,14 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
         given = df[zone]
     try:
         if given is None:
-            found, easting, northing = _projkit.to_utm(
+            found, easting, northing, *scales = _projkit.to_utm(
                 _floats(df, lat), _floats(df, lon), spheroid=spheroid, exact=exact,
-                standard_zones=standard_zones, errors=errors, threads=threads)
+                standard_zones=standard_zones, errors=errors, threads=threads,
+                convergence=convergence)
         else:
-            easting, northing = _projkit.to_utm(
+            easting, northing, *scales = _projkit.to_utm(
                 _floats(df, lat), _floats(df, lon), zone=given, spheroid=spheroid, exact=exact,
-                errors=errors, threads=threads, south=south)
+                errors=errors, threads=threads, south=south, convergence=convergence)
             found = None
     except ValueError as error:
         raise _named_rows(df, error) from None
@@ -113,6 +116,8 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
         out[names["zone"]] = zone_categorical(found) if categorical else found.astype(object)
     out[names["easting"]] = easting
     out[names["northing"]] = northing
+    if convergence:
+        out[names["convergence"]], out[names["scale"]] = scales
     if split_zone or epsg:
         if found is None:
             if isinstance(given, (int, np.integer)):
@@ -132,7 +137,7 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
 
 def add_latlon(df: pd.DataFrame, easting: Hashable = "easting",
                northing: Hashable = "northing", zone: Any = "zone",
-               spheroid: str | int = "WGS 84", exact: bool = False,
+               spheroid: str | int = "WGS 84", exact: bool = True,
                standard_zones: bool = False, errors: Literal["raise", "nan"] = "raise",
                threads: int | None = None, columns: Mapping[str, Hashable] | None = None, *,
                south: Any = None) -> pd.DataFrame:

@@ -91,8 +91,8 @@ TEST_P(Agreement, ForwardOwnZone) {
     }
     millimetres.input = window.input;
     const std::string index = std::to_string(GetParam());
-    ExpectSameLines({"-e", index}, window);
-    ExpectSameLines({"-e", index, "-p", "3"}, millimetres);
+    ExpectSameLines({"--legacy", "-e", index}, window);
+    ExpectSameLines({"--legacy", "-e", index, "-p", "3"}, millimetres);
 }
 
 // UTM to latitude/longitude with the zone first on each line, decimal and deg,min,sec.
@@ -147,9 +147,9 @@ TEST_P(Agreement, InverseZoneFirst) {
     dms.input = decimal.input;
     sixDecimals.input = decimal.input;
     const std::string index = std::to_string(GetParam());
-    ExpectSameLines({"-i", "-e", index}, decimal);
-    ExpectSameLines({"-i", "-d", "-e", index}, dms);
-    ExpectSameLines({"-i", "-p", "6", "-e", index}, sixDecimals);
+    ExpectSameLines({"--legacy", "-i", "-e", index}, decimal);
+    ExpectSameLines({"--legacy", "-i", "-d", "-e", index}, dms);
+    ExpectSameLines({"--legacy", "-i", "-p", "6", "-e", index}, sixDecimals);
 }
 
 // The sphere, two ellipsoids and the series with e = 0.
@@ -189,7 +189,7 @@ TEST(AgreementDms, ForwardFixedZone) {
         LatLongToUtm(record, latitude, longitude, easting, northing);
         batch.expected.push_back(Printf("%.*g %.*g", 15, easting, 15, northing));
     }
-    ExpectSameLines({"-d", "-z", "18S"}, batch);
+    ExpectSameLines({"--legacy", "-d", "-z", "18S"}, batch);
 }
 
 TEST(AgreementFindZone, EveryBand) {
@@ -207,7 +207,7 @@ TEST(AgreementFindZone, EveryBand) {
         FindUtmZone(zone, latitude, longitude);
         batch.expected.push_back(zone);
     }
-    ExpectSameLines({"--find-zone"}, batch);
+    ExpectSameLines({"--legacy", "--find-zone"}, batch);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class AngleFormTest : public ::testing::TestWithParam<AngleFormCase> {};
 TEST_P(AngleFormTest, PlainLineInBothEngines) {
     const AngleFormCase& row = GetParam();
     for (const std::vector<std::string>& engine :
-         {std::vector<std::string>{}, std::vector<std::string>{"--exact"}}) {
+         {std::vector<std::string>{"--legacy"}, std::vector<std::string>{"--exact"}}) {
         std::vector<std::string> args = engine;
         args.insert(args.end(), {"-p", "17", "--angles", "any"});
         const CliRun run = RunCli(args, Line(row, row.text, true) + "\n");
@@ -103,7 +103,7 @@ TEST_P(AngleFormTest, PlainLineInBothEngines) {
 TEST_P(AngleFormTest, CsvRow) {
     const AngleFormCase& row = GetParam();
     const std::string file = CsvFile(row, row.text);
-    const CliRun run = RunCli({"--csv", "-p", "17", "--angles", "any"}, file);
+    const CliRun run = RunCli({"--csv", "--legacy", "-p", "17", "--angles", "any"}, file);
     if (!row.ok()) {
         EXPECT_THAT(run.out, HasSubstr(row.expect));
         EXPECT_THAT(AddedColumns(run.out, file), StartsWith(",,,,"));
@@ -111,7 +111,7 @@ TEST_P(AngleFormTest, CsvRow) {
         return;
     }
     const std::string plainFile = PlainCsvFile(row);
-    const CliRun plain = RunCli({"--csv", "-p", "17", "--angles", row.form}, plainFile);
+    const CliRun plain = RunCli({"--csv", "--legacy", "-p", "17", "--angles", row.form}, plainFile);
     ASSERT_EQ(plain.status, 0) << plain.out;
     EXPECT_EQ(AddedColumns(run.out, file), AddedColumns(plain.out, plainFile));
     EXPECT_EQ(run.status, 0) << run.out;
@@ -144,14 +144,14 @@ TEST(PairColumn, FoundByNameOrNamedAlone) {
         {"id,WKT", {}, point},  // a plain pair in a WKT column reads as a pair
     };
     for (const Row& row : rows) {
-        std::vector<std::string> args = {"--csv"};
+        std::vector<std::string> args = {"--csv", "--legacy"};
         args.insert(args.end(), row.args.begin(), row.args.end());
         const std::string file = std::string(row.header) + "\n1," + pair + "\n";
         const CliRun run = RunCli(args, file);
         EXPECT_EQ(AddedColumns(run.out, file), row.added) << row.header << "\n" << run.err;
     }
     const std::string wkt = "id,geometry\n1,POINT (-79.982 40.446)\n";
-    EXPECT_EQ(AddedColumns(RunCli({"--csv"}, wkt).out, wkt), point);
+    EXPECT_EQ(AddedColumns(RunCli({"--csv", "--legacy"}, wkt).out, wkt), point);
     // a latitude column takes precedence: then the longitude's is missing
     const CliRun both = RunCli({"--csv"}, "lat,coordinates\n40,\"40.446, -79.982\"\n");
     EXPECT_EQ(both.status, 2);
@@ -170,8 +170,8 @@ TEST(AngleOutput, EveryFormReadsBack) {
         const CliRun forward = RunCli({"--exact", "--angles", "any", "-p", "0"}, inverse.out);
         EXPECT_EQ(forward.out, "18T 584958 4477805\n56H 334369 6250948\n") << inverse.out;
     }
-    const CliRun written =
-        RunCli({"-i", "--angle-format", "dms-hemisphere", "-p", "1"}, "18T 584957.62 4477805.07\n");
+    const CliRun written = RunCli({"--legacy", "-i", "--angle-format", "dms-hemisphere", "-p", "1"},
+                                  "18T 584957.62 4477805.07\n");
     EXPECT_EQ(written.out, "40°26'47.6\"N 73°59'53.4\"W\n");
 }
 
@@ -179,9 +179,10 @@ TEST(AngleOutput, UnknownFormsAreUsageErrors) {
     EXPECT_EQ(RunCli({"--angles", "fancy"}, "").status, 2);
     EXPECT_EQ(RunCli({"--angle-format", "dmsh"}, "").status, 2);
     // -d keeps reading and writing deg,min,sec; --angle-format overrides the writing alone
-    EXPECT_EQ(RunCli({"-i", "-d", "-z", "18T"}, "584957.62 4477805.07\n").out,
+    EXPECT_EQ(RunCli({"--legacy", "-i", "-d", "-z", "18T"}, "584957.62 4477805.07\n").out,
               "40,26,47.6 -73,-59,-53.4\n");
-    EXPECT_EQ(RunCli({"-i", "--angle-format", "decimal-hemisphere", "-d", "-p", "2", "-z", "18T"},
+    EXPECT_EQ(RunCli({"--legacy", "-i", "--angle-format", "decimal-hemisphere", "-d", "-p", "2",
+                      "-z", "18T"},
                      "584957.62 4477805.07\n")
                   .out,
               "40.45°N 74.00°W\n");

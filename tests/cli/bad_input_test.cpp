@@ -27,7 +27,7 @@ using ::testing::StartsWith;
 // Points where the series has no finite answer are errors on their own lines, not "inf" or
 // "nan" written as a result with a success status.
 TEST(CliBadInput, NonFiniteResultsAreErrors) {
-    const CliRun forward = RunCli({"-e", "0", "-z", "18N"}, "0 15\n0 -165\n10 -75\n");
+    const CliRun forward = RunCli({"--legacy", "-e", "0", "-z", "18N"}, "0 15\n0 -165\n10 -75\n");
     EXPECT_EQ(
         Lines(forward.out),
         (std::vector<std::string>{"ERROR: no finite UTM X/Y for this point in the zone: \"15\"",
@@ -36,7 +36,8 @@ TEST(CliBadInput, NonFiniteResultsAreErrors) {
     EXPECT_EQ(forward.status, 1);
 
     // Grid values that large lie outside any zone, which is said before the series is run.
-    const CliRun inverse = RunCli({"-i", "-z", "18N"}, "1e300 1e300\n1e20 0\n500000 0\n");
+    const CliRun inverse =
+        RunCli({"--legacy", "-i", "-z", "18N"}, "1e300 1e300\n1e20 0\n500000 0\n");
     EXPECT_EQ(
         Lines(inverse.out),
         (std::vector<std::string>{
@@ -61,7 +62,7 @@ TEST(CliBadInput, BinaryInputKeepsLinesInStep) {
     }
     input += "\n34 -75\n";
     lines += 2;
-    const CliRun run = RunCli({"-z", "18S", "-p", "3"}, input);
+    const CliRun run = RunCli({"--legacy", "-z", "18S", "-p", "3"}, input);
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> out = Lines(run.out);
     ASSERT_EQ(out.size(), static_cast<std::size_t>(lines));
@@ -80,7 +81,7 @@ TEST(CliBadInput, BinaryInputKeepsLinesInStep) {
 TEST(CliBadInput, HundredMegabyteLine) {
     std::string input(100 * 1024 * 1024, '7');
     input += " -75\n34 -75\n";
-    const CliRun run = RunCli({"-z", "18S", "-p", "3"}, input);
+    const CliRun run = RunCli({"--legacy", "-z", "18S", "-p", "3"}, input);
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.out, StartsWith("ERROR: line longer than 1048576 characters: \"777"));
     EXPECT_THAT(run.out, EndsWith("...\"\n500000.000 3762156.103\n"));
@@ -97,7 +98,7 @@ TEST(CliBadInput, ClosedStandardOutputIsAFailure) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    std::vector<std::string> args = {PROJKIT_CLI_PATH, "-z", "18S", "34", "-75"};
+    std::vector<std::string> args = {PROJKIT_CLI_PATH, "--legacy", "-z", "18S", "34", "-75"};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of projkit-cli, as bash-completion loads it: the options come from the
-# program's --help, and the values of -e, -p, -j, --delimiter, --angles, --angle-format,
-# --hemisphere and --zone-letters from what they accept.
+# program's --help (--legacy among them), and the values of -e, -p, -j, --delimiter, --angles,
+# --angle-format, --hemisphere and --zone-letters from what they accept.
 # Usage: completion_test.sh <completion-file> <projkit-cli>
 set -u
 source /usr/share/bash-completion/bash_completion
@@ -34,4 +34,5 @@ expect "dms dms-hemisphere dm-hemisphere" projkit-cli --angle-format dm
 expect "--delimiter --decimal-comma" projkit-cli --csv --de
 expect "north south column" projkit-cli -i --hemisphere ""
 expect "hemisphere" projkit-cli -i --zone-letters h
+expect "--legacy" projkit-cli --le
 exit $((failures > 0))

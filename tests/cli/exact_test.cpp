@@ -17,6 +17,7 @@
 #include "cli_case.h"
 #include "point/rules.h"
 #include "projkit/exact.h"
+#include "run_cli.h"
 #include "tests/core/range_writer_check.h"
 
 namespace projkit::cli::testing {
@@ -191,10 +192,35 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ExactUsage, CliCaseTest,
     ::testing::Values(
-        CliCase{"StandardZonesNeedExact", {"--standard-zones", "40", "-74"}, "", "", kUsage},
-        CliCase{"MgrsOnClarke1866WithoutExact", {"--mgrs", "-e", "2", "40", "-74"}, "", "", kUsage},
-        CliCase{"ConvergenceNeedsExact", {"--convergence", "40", "-74"}, "", "", kUsage},
-        CliCase{"FindZoneWithExact", {"--exact", "--find-zone", "40", "-74"}, "", "", kUsage},
+        CliCase{"StandardZonesNeedTheExactEngine",
+                {"--legacy", "--standard-zones", "40", "-74"},
+                "",
+                "",
+                kUsage},
+        CliCase{"MgrsOnClarke1866InTheWindowsEngine",
+                {"--legacy", "--mgrs", "-e", "2", "40", "-74"},
+                "",
+                "",
+                kUsage},
+        CliCase{"ConvergenceNeedsTheExactEngine",
+                {"--legacy", "--convergence", "40", "-74"},
+                "",
+                "",
+                kUsage},
+        CliCase{"ExactAndLegacyContradict", {"--exact", "--legacy", "40", "-74"}, "", "", kUsage},
+        CliCase{"LegacyTakesNoValue", {"--legacy=yes", "40", "-74"}, "", "", kUsage},
+        // --find-zone writes a zone alone.
+        CliCase{"FindZoneTakesNoMgrs", {"--find-zone", "--mgrs", "40", "-74"}, "", "", kUsage},
+        CliCase{"FindZoneTakesNoStandardZones",
+                {"--find-zone", "--standard-zones", "40", "-74"},
+                "",
+                "",
+                kUsage},
+        CliCase{"FindZoneTakesNoConvergence",
+                {"--find-zone", "--convergence", "40", "-74"},
+                "",
+                "",
+                kUsage},
         CliCase{"StandardZonesWithZone",
                 {"--exact", "--standard-zones", "-z", "18T", "40", "-74"},
                 "",
@@ -223,8 +249,83 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 kUsage},
         CliCase{"ExactTakesNoValue", {"--exact=yes", "40", "-74"}, "", "", kUsage},
-        CliCase{"HelpNamesTheExactMode", {"--help"}, "", HasSubstr("--standard-zones"), kOk}),
+        CliCase{"HelpNamesTheExactMode", {"--help"}, "", HasSubstr("--standard-zones"), kOk},
+        CliCase{"HelpNamesTheWindowsEngine", {"--help"}, "", HasSubstr("--legacy"), kOk}),
     CaseName);
+
+// The exact engine is the default: the same lines as with --exact, and the options that once
+// needed --exact work without it. The window's numbers are one word away, --legacy.
+INSTANTIATE_TEST_SUITE_P(
+    ExactByDefault, CliCaseTest,
+    ::testing::Values(
+        CliCase{"ForwardIsExact", {"-z", "18S", "34", "-75"}, "", "500000 3762155.97759519\n", kOk},
+        CliCase{"LegacyGivesTheWindowsNumbers",
+                {"--legacy", "-z", "18S", "34", "-75"},
+                "",
+                "500000 3762156.10308719\n",
+                kOk},
+        CliCase{"InverseIsExact",
+                {"-i"},
+                "18T 585360.4 4428236.1\n",
+                "40.0000003248509 -74.0000007197375\n",
+                kOk},
+        CliCase{"ExactStaysAccepted",
+                {"--exact", "-z", "18S", "34", "-75"},
+                "",
+                "500000 3762155.97759519\n",
+                kOk},
+        CliCase{"StandardZonesWithoutExact",
+                {"--standard-zones", "-p", "1", "60", "5"},
+                "",
+                "32n 276979.9 6658157.2\n",
+                kOk},
+        CliCase{"ConvergenceWithoutExact",
+                {"--convergence", "-z", "18T", "-p", "3", "40", "-74"},
+                "",
+                "585360.462 4428236.065 0.64282637 0.9996896989\n",
+                kOk},
+        CliCase{"MgrsWithoutExactIsTheStandardZones",
+                {"--mgrs", "--", "-85", "10"},
+                "",
+                "BAT9645447018\n",
+                kOk},
+        // The window's engine has no polar references.
+        CliCase{"MgrsPolarNeedsTheExactEngine",
+                {"--legacy", "--mgrs", "--", "-85", "10"},
+                "",
+                StartsWith("ERROR: "),
+                kLineFailed},
+        // The zone's edges are compared with the angle as read: 17.9999999999 east is zone 33
+        // (the zone the forward line converts in), where its single-precision value, 18, is 34.
+        CliCase{
+            "FindZoneInDoublePrecision", {"--find-zone", "0", "17.9999999999"}, "", "33N\n", kOk},
+        CliCase{"FindZoneAsTheForwardLineFindsIt",
+                {"-p", "0", "0", "17.9999999999"},
+                "",
+                StartsWith("33N "),
+                kOk},
+        CliCase{"FindZoneOfTheWindowsEngine",
+                {"--legacy", "--find-zone", "0", "17.9999999999"},
+                "",
+                "34N\n",
+                kOk},
+        CliCase{"FindZoneWithExact", {"--exact", "--find-zone", "60", "5"}, "", "32V\n", kOk},
+        CliCase{"FindZoneRefusesWhatTheFinderCannotPlace",
+                {"--find-zone", "84.5", "0"},
+                "",
+                StartsWith("ERROR: latitude outside -80..84"),
+                kLineFailed}),
+    CaseName);
+
+// Why a combination with --legacy is refused, in the words of the usage error.
+TEST(LegacyUsage, SaysWhatTheWindowsEngineLacks) {
+    const CliRun convergence = RunCli({"--legacy", "--convergence", "40", "-74"});
+    EXPECT_EQ(convergence.status, kUsage);
+    EXPECT_THAT(convergence.err, HasSubstr("no convergence or scale"));
+    const CliRun both = RunCli({"--legacy", "--exact", "40", "-74"});
+    EXPECT_EQ(both.status, kUsage);
+    EXPECT_THAT(both.err, HasSubstr("--exact and --legacy"));
+}
 
 // Lines the exact mode refuses: the error is on the line's output line and the run goes on.
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,12 @@ class FileFormTest : public ::testing::TestWithParam<FileFormCase> {};
 TEST_P(FileFormTest, ConvertsOrSaysWhy) {
     const FileFormCase& row = GetParam();
     for (const char* jobs : {"1", "3"}) {
+        // The rows hold the window's numbers, as its Convert file writes them: the window's
+        // engine, unless a row asks for the exact one.
         std::vector<std::string> args = row.options;
+        if (std::find(args.begin(), args.end(), "--exact") == args.end()) {
+            args.push_back("--legacy");
+        }
         args.insert(args.end(), {"-j", jobs});
         const CliRun run = RunCli(args, row.input);
         switch (row.expect) {

@@ -78,12 +78,16 @@ TEST_P(JobsTest, SameOutputAsOneThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, JobsTest,
-    ::testing::Values(JobsCase{"ForwardOwnZone", {}, false, false},
-                      JobsCase{"ForwardFixedZoneP3", {"-z", "18S", "-p", "3"}, false, false},
-                      JobsCase{"FindZone", {"--find-zone"}, false, false},
-                      JobsCase{"InverseZoneOnLine", {"-i"}, false, true},
+    ::testing::Values(JobsCase{"ForwardOwnZone", {"--legacy"}, false, false},
+                      JobsCase{
+                          "ForwardFixedZoneP3", {"--legacy", "-z", "18S", "-p", "3"}, false, false},
+                      JobsCase{"FindZone", {"--legacy", "--find-zone"}, false, false},
+                      JobsCase{"InverseZoneOnLine", {"--legacy", "-i"}, false, true},
                       JobsCase{"ExactStandardZones", {"--exact", "--standard-zones"}, false, false},
-                      JobsCase{"CsvForward", {"--csv", "-p", "3"}, true, false}),
+                      JobsCase{"ExactByDefaultOwnZone", {}, false, false},
+                      JobsCase{"ExactByDefaultInverse", {"-i"}, false, true},
+                      JobsCase{"ExactByDefaultCsv", {"--csv", "-p", "3"}, true, false},
+                      JobsCase{"CsvForward", {"--csv", "--legacy", "-p", "3"}, true, false}),
     [](const ::testing::TestParamInfo<JobsCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -17,8 +17,9 @@ using ::projkit::testing::PointCase;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
+// The table holds the window's numbers: the window's engine, --legacy.
 std::vector<std::string> DirectionArgs(const PointCase& row) {
-    std::vector<std::string> args;
+    std::vector<std::string> args = {"--legacy"};
     if (row.direction == "inverse") {
         args.push_back("-i");
     } else if (row.direction == "find-zone") {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -24,9 +25,21 @@ inline std::vector<std::string> SplitTabs(const std::string& line) {
     }
 }
 
+// Where a table is read: its path in the checkout, or the file of the same name in
+// PROJKIT_TEST_DATA_DIR where tests/core/run_unprivileged has copied the tables for a user who
+// cannot enter the checkout.
+inline std::string TablePath(const std::string& path) {
+    const char* const staged = std::getenv("PROJKIT_TEST_DATA_DIR");
+    if (staged == nullptr || *staged == '\0') {
+        return path;
+    }
+    return std::string(staged) + "/" + path.substr(path.find_last_of('/') + 1);
+}
+
 // The rows of the table at path below its header, each of exactly `columns` fields.
-inline std::vector<std::vector<std::string>> ReadTable(const std::string& path,
+inline std::vector<std::vector<std::string>> ReadTable(const std::string& tablePath,
                                                        std::size_t columns) {
+    const std::string path = TablePath(tablePath);
     std::ifstream file(path);
     if (!file) {
         throw std::runtime_error("cannot read " + path);

@@ -116,11 +116,17 @@ filejob::FormChoices Opening(const QString& input, const std::string& zone = "")
     return opening;
 }
 
-// What projkit-cli --csv writes for input with the dialog's options.
+// What projkit-cli --csv writes for input with the dialog's options, with the window's engine
+// (--legacy) unless the arguments name one.
 QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choices) {
+    QStringList arguments = filejob::CommandLineArguments(choices);
+    if (!arguments.contains(QStringLiteral("--legacy")) &&
+        !arguments.contains(QStringLiteral("--exact"))) {
+        arguments << QStringLiteral("--legacy");
+    }
     QProcess cli;
     cli.setStandardInputFile(input);
-    cli.start(QStringLiteral(PROJKIT_CLI), filejob::CommandLineArguments(choices));
+    cli.start(QStringLiteral(PROJKIT_CLI), arguments);
     EXPECT_TRUE(cli.waitForFinished(30000));
     return cli.readAllStandardOutput();
 }

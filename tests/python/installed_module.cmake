@@ -18,7 +18,7 @@ if(status EQUAL 0)
 assert pathlib.Path(projkit.__file__).is_relative_to('${site}'); \
 assert (pathlib.Path(projkit.__file__).parent / '__init__.pyi').exists(); \
 assert projkit.__version__ == '${VERSION}', projkit.__version__; \
-print(projkit.to_utm(34.0, -75.0, zone='18S'))"
+print(projkit.to_utm(34.0, -75.0, zone='18S', exact=False))"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 endif()
 file(REMOVE_RECURSE ${root})

@@ -29,7 +29,7 @@ CHECK = """
 import importlib.metadata, pathlib, sys, projkit
 assert pathlib.Path(projkit.__file__).is_relative_to(sys.prefix), projkit.__file__
 assert projkit.__version__ == importlib.metadata.version("projkit") == sys.argv[1]
-assert projkit.to_utm(34.0, -75.0, zone="18S") == (500000.0, 3762156.103087191)
+assert projkit.to_utm(34.0, -75.0, zone="18S", exact=False) == (500000.0, 3762156.103087191)
 import projkit.pandas, projkit.dask
 print(projkit.__version__)
 """

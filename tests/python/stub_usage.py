@@ -24,11 +24,19 @@ assert_type(projkit.to_utm(lat, lon, zone=["18T", "34H"], spheroid=np.int64(6)),
 assert_type(projkit.to_utm(lat, lon, split_zone=True),
             tuple[npt.NDArray[np.int32], npt.NDArray[np.str_], npt.NDArray[np.float64],
                   npt.NDArray[np.float64]])
+assert_type(projkit.to_utm(40.0, -74.0, zone="18T", convergence=True),
+            tuple[float, float, float, float])
+assert_type(projkit.to_utm(40.0, -74.0, convergence=True), tuple[str, float, float, float, float])
+assert_type(projkit.to_utm(lat, lon, split_zone=True, convergence=True),
+            tuple[npt.NDArray[np.int32], npt.NDArray[np.str_], npt.NDArray[np.float64],
+                  npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.float64]])
+assert_type(projkit.to_utm(40.0, -74.0, zone="18T", exact=False), tuple[float, float])
 assert_type(projkit.to_latlon(585360.4, 4428236.1, "18T"), tuple[float, float])
 assert_type(projkit.to_latlon(lat, lon, ["18T", None], errors="nan"),
             tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]])
 assert_type(projkit.find_zone(40.0, -74.0), str)
 assert_type(projkit.find_zone(lat, lon), npt.NDArray[np.str_])
+assert_type(projkit.find_zone(40.0, -74.0, exact=False), str)
 assert_type(projkit.epsg("18T"), int)
 assert_type(projkit.epsg(["18T"]), npt.NDArray[np.int32])
 assert_type(projkit.split_zone("18T"), tuple[int, str, bool])

@@ -57,15 +57,15 @@ def test_points_in_one_zone_take_it_and_several_zones_are_grouped():
     lon = np.array([-74.0, -73.0, -68.0, -74.5, -67.0])
     lat = np.array([40.0, 41.0, 44.0, -40.0, 45.0])
     frame = points(lon, lat, index=list("abcde"))
-    one = projkit.geopandas.to_utm(frame.loc[["a", "b"]])
+    one = projkit.geopandas.to_utm(frame.loc[["a", "b"]], exact=False)
     assert one.crs.to_epsg() == 32618
-    x, y = projkit.to_utm(lat[:2], lon[:2], zone="18T")
+    x, y = projkit.to_utm(lat[:2], lon[:2], zone="18T", exact=False)
     assert one.geometry.x.tolist() == x.tolist() and one.geometry.y.tolist() == y.tolist()
     # bands S and T of zone 18: one zone, one CRS
-    assert projkit.geopandas.to_utm(points([-74.0, -74.0], [39.0, 41.0])).crs.to_epsg() == 32618
+    assert projkit.geopandas.to_utm(points([-74.0, -74.0], [39.0, 41.0]), exact=False).crs.to_epsg() == 32618
     with pytest.raises(ValueError, match=r"in 3 zones \(EPSG:32618, EPSG:32619, EPSG:32718\)"
                                          ".*to_utm_by_zone"):
-        projkit.geopandas.to_utm(frame)
+        projkit.geopandas.to_utm(frame, exact=False)
     groups = projkit.geopandas.to_utm_by_zone(frame, exact=True)
     assert list(groups) == [32618, 32619, 32718]
     assert groups[32619].index.tolist() == ["c", "e"] and groups[32718].index.tolist() == ["d"]
@@ -81,11 +81,11 @@ def test_bad_rows_are_named_or_left_empty():
     frame = points([-74.0, -74.0, -74.0], [40.0, 89.0, 41.0], index=["a", "b", "c"])
     frame.loc["c", "geometry"] = None
     with pytest.raises(ValueError, match="^row 'b': latitude outside -80..84"):
-        projkit.geopandas.to_utm(frame)
-    utm = projkit.geopandas.to_utm(frame, errors="nan")
+        projkit.geopandas.to_utm(frame, exact=False)
+    utm = projkit.geopandas.to_utm(frame, errors="nan", exact=False)
     assert utm.crs.to_epsg() == 32618 and not utm.geometry.iloc[0].is_empty
     assert utm.geometry.iloc[1:].isna().all()
-    groups = projkit.geopandas.to_utm_by_zone(frame, errors="nan")
+    groups = projkit.geopandas.to_utm_by_zone(frame, errors="nan", exact=False)
     assert list(groups) == [32618] and groups[32618].index.tolist() == ["a"]
 
 
@@ -96,4 +96,4 @@ def test_bad_rows_are_named_or_left_empty():
 ])
 def test_refused_frames(frame, message):
     with pytest.raises(ValueError, match=message):
-        projkit.geopandas.to_utm(frame)
+        projkit.geopandas.to_utm(frame, exact=False)

@@ -20,13 +20,13 @@ def frame():
 
 
 def test_add_utm_adds_columns_to_a_copy(frame):
-    out = projkit.pandas.add_utm(frame, errors="nan")
+    out = projkit.pandas.add_utm(frame, errors="nan", exact=False)
     assert out.columns.tolist() == ["name", "lat", "lon", "zone", "easting", "northing"]
     assert out.index.tolist() == [10, 20, 30]
     # beyond 84N there is no UTM zone: missing in the categorical column
     assert out["zone"].dtype == "category"
     assert out["zone"].tolist()[:2] == ["18T", "34H"] and pd.isna(out.loc[30, "zone"])
-    zone, easting, northing = projkit.to_utm(40.0, -74.0)
+    zone, easting, northing = projkit.to_utm(40.0, -74.0, exact=False)
     assert out.loc[10, "easting"] == easting and out.loc[10, "northing"] == northing
     assert np.isnan(out.loc[30, "easting"])
     assert "zone" not in frame.columns
@@ -41,23 +41,23 @@ def test_add_utm_in_a_fixed_zone_with_other_names(frame):
 
 
 def test_add_latlon_from_a_zone_column_and_from_one_zone(frame):
-    grid = projkit.pandas.add_utm(frame.iloc[:2])
-    back = projkit.pandas.add_latlon(grid.drop(columns=["lat", "lon"]))
+    grid = projkit.pandas.add_utm(frame.iloc[:2], exact=False)
+    back = projkit.pandas.add_latlon(grid.drop(columns=["lat", "lon"]), exact=False)
     np.testing.assert_allclose(back[["lat", "lon"]], frame.iloc[:2][["lat", "lon"]], atol=1e-5)
     one = projkit.pandas.add_latlon(grid.iloc[:1].drop(columns="zone"), zone="18T",
-                                    columns={"lat": "la", "lon": "lo"})
+                                    columns={"lat": "la", "lon": "lo"}, exact=False)
     assert one["la"].iloc[0] == 40.0 and one["lo"].iloc[0] == -74.0
 
 
 @pytest.mark.parametrize("call, message", [
-    pytest.param(lambda f: projkit.pandas.add_utm(f), "^row 30: latitude outside -80..84",
+    pytest.param(lambda f: projkit.pandas.add_utm(f, exact=False), "^row 30: latitude outside -80..84",
                  id="add_utm_own_zone"),
     pytest.param(lambda f: projkit.pandas.add_utm(
-        f.set_index("name").assign(lon=[-74.0, 181.0, 0.0]), zone="18T"),
+        f.set_index("name").assign(lon=[-74.0, 181.0, 0.0]), zone="18T", exact=False),
         "^row 'cape town': longitude outside -180..180", id="string_labels"),
     pytest.param(lambda f: projkit.pandas.add_latlon(
         pd.DataFrame({"easting": [5e5, np.inf], "northing": [0.0, 0.0]}, index=[7, 9]),
-        zone="31N"), "^row 9: UTM X is too large", id="add_latlon"),
+        zone="31N", exact=False), "^row 9: UTM X is too large", id="add_latlon"),
 ])
 def test_errors_name_the_index_label(frame, call, message):
     with pytest.raises(ValueError, match=message):
@@ -71,54 +71,75 @@ def test_missing_values_and_nullable_dtypes_are_bad_points():
                        "lon": pd.array([-74.0, -74.0, pd.NA], dtype="Float64")},
                       index=["a", "b", "c"])
     with pytest.raises(ValueError, match="^row 'b': latitude is NaN"):
-        projkit.pandas.add_utm(df)
-    grid = projkit.pandas.add_utm(df, errors="nan")
+        projkit.pandas.add_utm(df, exact=False)
+    grid = projkit.pandas.add_utm(df, errors="nan", exact=False)
     assert grid["zone"].isna().tolist() == [False, True, True]
     text = io.StringIO(grid.to_csv())
     read = pd.read_csv(text, index_col=0)
     assert read["zone"].isna().tolist() == [False, True, True]
     for frame in (read, grid, read.astype({"easting": "Float64", "northing": "Float64"})):
-        back = projkit.pandas.add_latlon(frame.drop(columns=["lat", "lon"]), errors="nan")
+        back = projkit.pandas.add_latlon(frame.drop(columns=["lat", "lon"]), errors="nan", exact=False)
         assert back.loc["a", "lat"] == 40.0 and back[["lat", "lon"]].iloc[1:].isna().all().all()
     with pytest.raises(ValueError, match="^row 'b': no zone"):
-        projkit.pandas.add_latlon(read.drop(columns=["lat", "lon"]))
+        projkit.pandas.add_latlon(read.drop(columns=["lat", "lon"]), exact=False)
     import dask.dataframe as dd
-    lazy = projkit.dask.add_latlon(dd.from_pandas(read, npartitions=2), errors="nan")
+    lazy = projkit.dask.add_latlon(dd.from_pandas(read, npartitions=2), errors="nan", exact=False)
     pd.testing.assert_frame_equal(lazy.compute(scheduler="synchronous"),
-                                  projkit.pandas.add_latlon(read, errors="nan"))
+                                  projkit.pandas.add_latlon(read, errors="nan", exact=False))
     with pytest.raises(ValueError, match="^row 'b': no zone"):
-        projkit.dask.add_latlon(dd.from_pandas(read, npartitions=2)).compute(
+        projkit.dask.add_latlon(dd.from_pandas(read, npartitions=2), exact=False).compute(
             scheduler="synchronous")
 
 
 def test_zone_numbers_epsg_and_split_columns(frame):
-    out = projkit.pandas.add_utm(frame, errors="nan", epsg=True, split_zone=True)
+    out = projkit.pandas.add_utm(frame, errors="nan", epsg=True, split_zone=True, exact=False)
     assert out["epsg"].tolist()[:2] == [32618, 32734] and out["epsg"].isna().tolist()[2]
     assert out["zone_number"].tolist()[:2] == [18, 34] and pd.isna(out["zone_number"].iloc[2])
     assert out["zone_letter"].tolist()[:2] == ["T", "H"]
-    fixed = projkit.pandas.add_utm(frame.iloc[:1], zone=18, south=False, epsg=True)
+    fixed = projkit.pandas.add_utm(frame.iloc[:1], zone=18, south=False, epsg=True, exact=False)
     assert fixed["epsg"].tolist() == [32618]
     assert fixed["easting"].iloc[0] == out["easting"].iloc[0]
     standard = projkit.pandas.add_utm(frame.iloc[:2], exact=True, standard_zones=True, epsg=True)
     assert standard["zone"].tolist() == ["18n", "34s"]
     assert standard["epsg"].tolist() == [32618, 32734]
     with pytest.raises(ValueError, match="WGS 84"):
-        projkit.pandas.add_utm(frame, spheroid="Clarke 1866", epsg=True)
-    texts = projkit.pandas.add_utm(frame.iloc[:2], categorical=False)
+        projkit.pandas.add_utm(frame, spheroid="Clarke 1866", epsg=True, exact=False)
+    texts = projkit.pandas.add_utm(frame.iloc[:2], categorical=False, exact=False)
     assert texts["zone"].dtype == object and texts["zone"].tolist() == ["18T", "34H"]
 
 
 def test_dask_meta_is_what_the_partitions_give(frame):
     import dask.dataframe as dd
     ddf = dd.from_pandas(frame.iloc[:2], npartitions=2)
-    lazy = projkit.dask.add_utm(ddf)
+    lazy = projkit.dask.add_utm(ddf, exact=False)
     computed = lazy.compute(scheduler="synchronous")
     assert lazy.columns.tolist() == computed.columns.tolist()
     # the same dtypes; the categories of the zone column are known once computed
     assert lazy.dtypes.astype(str).to_dict() == computed.dtypes.astype(str).to_dict()
-    back = projkit.dask.add_latlon(lazy.drop(columns=["lat", "lon"])).compute(
+    back = projkit.dask.add_latlon(lazy.drop(columns=["lat", "lon"]), exact=False).compute(
         scheduler="synchronous")
     np.testing.assert_allclose(back[["lat", "lon"]], frame.iloc[:2][["lat", "lon"]], atol=1e-5)
+
+
+def test_convergence_columns_by_default_in_pandas_and_dask(frame):
+    """The exact engine is the default of both; convergence=True adds its two columns."""
+    import dask.dataframe as dd
+    two = frame.iloc[:2]
+    out = projkit.pandas.add_utm(two, convergence=True)
+    assert out.columns.tolist()[-2:] == ["convergence", "scale"]
+    zone, easting, northing, gamma, scale = projkit.to_utm(two["lat"], two["lon"],
+                                                           convergence=True)
+    np.testing.assert_array_equal(out["easting"], easting)
+    np.testing.assert_array_equal(out["convergence"], gamma)
+    np.testing.assert_array_equal(out["scale"], scale)
+    lazy = projkit.dask.add_utm(dd.from_pandas(two, npartitions=2), convergence=True)
+    pd.testing.assert_frame_equal(lazy.compute(scheduler="synchronous"), out,
+                                  check_categorical=False)
+    renamed = projkit.pandas.add_utm(two.iloc[:1], zone="18T", convergence=True,
+                                     columns={"convergence": "gamma", "scale": "k"})
+    assert renamed.columns.tolist()[-2:] == ["gamma", "k"]
+    with pytest.raises(ValueError, match="convergence needs exact=True"):
+        projkit.pandas.add_utm(two, exact=False, convergence=True)
 
 
 # Debian's tornado warns about its own event loop set-up inside distributed.
@@ -135,7 +156,7 @@ def test_a_million_points_on_a_local_cluster_equal_projkit_cli(cli, tmp_path):
     points.to_csv(path, index=False, float_format="%.9g")
 
     text = path.read_text()
-    out = cli(["-p", "17"], text=text[text.index("\n") + 1:])
+    out = cli(["--legacy", "-p", "17"], text=text[text.index("\n") + 1:])
     expected = pd.read_csv(io.StringIO(out), sep=" ", header=None,
                            names=["zone", "easting", "northing"], float_precision="round_trip")
 
@@ -143,7 +164,7 @@ def test_a_million_points_on_a_local_cluster_equal_projkit_cli(cli, tmp_path):
                       dashboard_address=":0") as cluster, Client(cluster):
         ddf = dd.read_csv(path, blocksize=4_000_000, float_precision="round_trip")
         assert ddf.npartitions >= 4
-        result = projkit.dask.add_utm(ddf).compute()
+        result = projkit.dask.add_utm(ddf, exact=False).compute()
 
     assert len(result) == count
     assert result["zone"].tolist() == expected["zone"].tolist()

@@ -28,12 +28,12 @@ def _convert(row, errors="raise"):
     dms = row["form"] == "dms"
     zone = None if row["zone"] == "-" else row["zone"]
     if row["direction"] == "inverse":
-        return projkit.to_latlon(float(row["a"]), float(row["b"]), zone, errors=errors)
+        return projkit.to_latlon(float(row["a"]), float(row["b"]), zone, errors=errors, exact=False)
     lat = projkit.parse_angle(row["a"], dms=dms)
     lon = projkit.parse_angle(row["b"], dms=dms)
     if row["direction"] == "find-zone":
-        return (projkit.find_zone(lat, lon, errors=errors),)
-    return projkit.to_utm(lat, lon, zone, errors=errors)
+        return (projkit.find_zone(lat, lon, errors=errors, exact=False),)
+    return projkit.to_utm(lat, lon, zone, errors=errors, exact=False)
 
 
 @pytest.mark.parametrize("row", ROWS, ids=[row["name"] for row in ROWS])

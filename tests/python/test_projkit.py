@@ -21,7 +21,7 @@ MILLIMETRE = 0.0005
                  id="single_precision_angles"),
 ])
 def test_forward_examples(zone, spheroid, lat, lon, easting, northing):
-    e, n = projkit.to_utm(lat, lon, zone=zone, spheroid=spheroid)
+    e, n = projkit.to_utm(lat, lon, zone=zone, spheroid=spheroid, exact=False)
     assert e == pytest.approx(easting, abs=MILLIMETRE)
     assert n == pytest.approx(northing, abs=MILLIMETRE)
 
@@ -32,7 +32,7 @@ def test_forward_examples(zone, spheroid, lat, lon, easting, northing):
     pytest.param("1N", 6, 100000, 0, 0.0, -180.592331, id="longitude_not_wrapped"),
 ])
 def test_inverse_examples(zone, spheroid, easting, northing, lat, lon):
-    la, lo = projkit.to_latlon(easting, northing, zone, spheroid=spheroid)
+    la, lo = projkit.to_latlon(easting, northing, zone, spheroid=spheroid, exact=False)
     assert np.float32(la) == pytest.approx(lat, rel=1e-7, abs=1e-6)
     assert np.float32(lo) == pytest.approx(lon, rel=1e-7)
     # single-precision angles, as the engine gives them
@@ -46,7 +46,7 @@ def test_inverse_examples(zone, spheroid, easting, northing, lat, lon):
     (60.0, 2.9, "31V"), (64.0, 4.0, "31W"), (55.9, 4.0, "31U"),
 ])
 def test_find_zone_examples(lat, lon, zone):
-    assert projkit.find_zone(lat, lon) == zone
+    assert projkit.find_zone(lat, lon, exact=False) == zone
 
 
 @pytest.mark.parametrize("angle, dms_text, decimal_text", [
@@ -136,8 +136,8 @@ def texts(values):
 
 def test_forward_own_zone_bits_equal_projkit_cli(cli, points):
     lat, lon = points
-    out = cli(["-p", "17"], lines_of(texts(lat), texts(lon)))
-    zone, easting, northing = projkit.to_utm(lat, lon)
+    out = cli(["--legacy", "-p", "17"], lines_of(texts(lat), texts(lon)))
+    zone, easting, northing = projkit.to_utm(lat, lon, exact=False)
     assert [line.split()[0] for line in out] == list(zone)
     np.testing.assert_array_equal(easting, [float(line.split()[1]) for line in out])
     np.testing.assert_array_equal(northing, [float(line.split()[2]) for line in out])
@@ -149,10 +149,12 @@ def test_forward_fixed_zone_bits_equal_projkit_cli(cli, points, spheroid):
     # south of the equator, and around zone 18's central meridian: what zone 18G holds
     lat = -np.abs(lat) * 80 / 84
     lon = -75 + (lon / 180) * 3.5
-    out = cli(["-e", str(spheroid), "-z", "18G", "-p", "17"], lines_of(texts(lat), texts(lon)))
+    out = cli(["--legacy", "-e", str(spheroid), "-z", "18G", "-p", "17"],
+              lines_of(texts(lat), texts(lon)))
     # Both refuse the same points where the legacy engine is more than 1 m off (Airy 1830 and
     # Clarke 1880 nearly everywhere but the equator).
-    easting, northing = projkit.to_utm(lat, lon, zone="18G", spheroid=spheroid, errors="nan")
+    easting, northing = projkit.to_utm(lat, lon, zone="18G", spheroid=spheroid, exact=False,
+                                       errors="nan")
     refused = [line.startswith("ERROR") for line in out]
     assert list(np.isnan(easting)) == refused
     taken = [line for line in out if not line.startswith("ERROR")]
@@ -168,9 +170,9 @@ def test_forward_from_deg_min_sec_texts_equal_projkit_cli(cli, points):
     # The window's texts do not carry 60 seconds ("34,11,60.0"), which both refuse to read.
     keep = [",60." not in a + b and ",-60." not in a + b for a, b in zip(lat_texts, lon_texts)]
     lat_texts, lon_texts = lat_texts[keep], lon_texts[keep]
-    out = cli(["-d", "-p", "17"], lines_of(lat_texts, lon_texts))
+    out = cli(["--legacy", "-d", "-p", "17"], lines_of(lat_texts, lon_texts))
     zone, easting, northing = projkit.to_utm(projkit.parse_angle(lat_texts, dms=True),
-                                             projkit.parse_angle(lon_texts, dms=True))
+                                             projkit.parse_angle(lon_texts, dms=True), exact=False)
     assert [line.split()[0] for line in out] == list(zone)
     np.testing.assert_array_equal(easting, [float(line.split()[1]) for line in out])
 
@@ -190,8 +192,8 @@ def test_inverse_bits_and_both_angle_texts_equal_projkit_cli(cli, grid_points):
     lines = lines_of(zones, texts(easting), texts(northing))
     # Far from the meridian near the poles the legacy engine is more than 1 m off: both refuse
     # those points, and give the same bits for the rest.
-    lat, lon = projkit.to_latlon(easting, northing, zones, errors="nan")
-    fixed = cli(["-i", "-p", "17"], lines)
+    lat, lon = projkit.to_latlon(easting, northing, zones, exact=False, errors="nan")
+    fixed = cli(["--legacy", "-i", "-p", "17"], lines)
     assert list(np.isnan(lat)) == [line.startswith("ERROR") for line in fixed]
     keep = ~np.isnan(lat)
     lat, lon = lat[keep], lon[keep]
@@ -199,15 +201,15 @@ def test_inverse_bits_and_both_angle_texts_equal_projkit_cli(cli, grid_points):
     fixed = [line for line in fixed if not line.startswith("ERROR")]
     np.testing.assert_array_equal(lat, [np.float32(line.split()[0]) for line in fixed])
     np.testing.assert_array_equal(lon, [np.float32(line.split()[1]) for line in fixed])
-    assert cli(["-i"], lines) == lines_of(projkit.format_angle(lat), projkit.format_angle(lon))
-    assert cli(["-i", "-d"], lines) == lines_of(projkit.format_angle(lat, dms=True),
+    assert cli(["--legacy", "-i"], lines) == lines_of(projkit.format_angle(lat), projkit.format_angle(lon))
+    assert cli(["--legacy", "-i", "-d"], lines) == lines_of(projkit.format_angle(lat, dms=True),
                                                 projkit.format_angle(lon, dms=True))
 
 
 def test_find_zone_equals_projkit_cli(cli, points):
     lat, lon = points
-    out = cli(["--find-zone"], lines_of(texts(lat), texts(lon)))
-    assert list(projkit.find_zone(lat, lon)) == out
+    out = cli(["--legacy", "--find-zone"], lines_of(texts(lat), texts(lon)))
+    assert list(projkit.find_zone(lat, lon, exact=False)) == out
 
 
 # The exact mode: GeographicLib's values as projkit-cli's tests have them
@@ -301,74 +303,74 @@ def test_exact_inverse_bits_equal_projkit_cli(cli, grid_points):
 # Shapes, dtypes and scalars.
 
 def test_scalars_give_python_scalars():
-    zone, easting, northing = projkit.to_utm(40, -74)
+    zone, easting, northing = projkit.to_utm(40, -74, exact=False)
     assert type(zone) is str and type(easting) is float and type(northing) is float
-    assert type(projkit.to_latlon(585360.4, 4428236.1, "18T")[0]) is float
-    assert type(projkit.find_zone(40, -74)) is str
+    assert type(projkit.to_latlon(585360.4, 4428236.1, "18T", exact=False)[0]) is float
+    assert type(projkit.find_zone(40, -74, exact=False)) is str
     assert type(projkit.format_angle(40)) is str
 
 
 @pytest.mark.parametrize("dtype", [np.float64, np.float32, np.int32, np.int64, np.uint8])
 def test_any_real_dtype_gives_the_float64_results(dtype):
     lat = np.array([[40, 34], [10, 0]], dtype=dtype)
-    easting, northing = projkit.to_utm(lat, np.array(5, dtype=dtype), zone="31N")
+    easting, northing = projkit.to_utm(lat, np.array(5, dtype=dtype), zone="31N", exact=False)
     assert easting.shape == (2, 2) and easting.dtype == np.float64
-    expected = projkit.to_utm(lat.astype(np.float64), 5.0, zone="31N")
+    expected = projkit.to_utm(lat.astype(np.float64), 5.0, zone="31N", exact=False)
     np.testing.assert_array_equal(easting, expected[0])
     np.testing.assert_array_equal(northing, expected[1])
 
 
 def test_arrays_broadcast_and_keep_their_shape():
     lat = np.linspace(-10, 10, 12).reshape(3, 4)
-    zone, easting, northing = projkit.to_utm(lat, [[-74.0], [-73.0], [-72.0]])
+    zone, easting, northing = projkit.to_utm(lat, [[-74.0], [-73.0], [-72.0]], exact=False)
     assert zone.shape == easting.shape == northing.shape == (3, 4)
     assert zone.dtype.kind == "U"
-    la, lo = projkit.to_latlon(easting, northing, zone)
+    la, lo = projkit.to_latlon(easting, northing, zone, exact=False)
     assert la.shape == (3, 4)
     np.testing.assert_allclose(la, lat, atol=1e-4)
 
 
 def test_empty_arrays():
-    zone, easting, northing = projkit.to_utm(np.empty(0), np.empty(0))
+    zone, easting, northing = projkit.to_utm(np.empty(0), np.empty(0), exact=False)
     assert zone.shape == easting.shape == (0,)
-    assert projkit.to_latlon([], [], "18T")[0].shape == (0,)
+    assert projkit.to_latlon([], [], "18T", exact=False)[0].shape == (0,)
 
 
 def test_non_contiguous_input():
     lat = np.arange(40.0, 50.0)[::3]
-    easting, _ = projkit.to_utm(lat, -74.0, zone="18T")
-    np.testing.assert_array_equal(easting, projkit.to_utm(lat.copy(), -74.0, zone="18T")[0])
+    easting, _ = projkit.to_utm(lat, -74.0, zone="18T", exact=False)
+    np.testing.assert_array_equal(easting, projkit.to_utm(lat.copy(), -74.0, zone="18T", exact=False)[0])
 
 
 # Bad points: ValueError naming the first, or NaN with errors="nan".
 
 @pytest.mark.parametrize("call, message", [
-    pytest.param(lambda e: projkit.to_utm([1, 2, 95], 5, zone="31N", errors=e),
+    pytest.param(lambda e: projkit.to_utm([1, 2, 95], 5, zone="31N", errors=e, exact=False),
                  "point 2: latitude outside -90..90", id="latitude"),
-    pytest.param(lambda e: projkit.to_utm([1, 2], [5, 181], zone="31N", errors=e),
+    pytest.param(lambda e: projkit.to_utm([1, 2], [5, 181], zone="31N", errors=e, exact=False),
                  "point 1: longitude outside -180..180", id="longitude"),
-    pytest.param(lambda e: projkit.to_utm([1, 85], 5, errors=e),
+    pytest.param(lambda e: projkit.to_utm([1, 85], 5, errors=e, exact=False),
                  "point 1: latitude outside -80..84", id="own_zone_latitude"),
-    pytest.param(lambda e: projkit.to_utm([1, np.nan], 5, errors=e),
+    pytest.param(lambda e: projkit.to_utm([1, np.nan], 5, errors=e, exact=False),
                  "point 1: latitude is NaN", id="nan_latitude"),
-    pytest.param(lambda e: projkit.to_utm(0, [5, 93], zone="31N", spheroid=0, errors=e),
+    pytest.param(lambda e: projkit.to_utm(0, [5, 93], zone="31N", spheroid=0, errors=e, exact=False),
                  "point 1: no finite UTM X/Y", id="sphere_ninety_degrees"),
     pytest.param(lambda e: projkit.to_utm(0, [5, 40], zone="31N", exact=True, errors=e),
                  "point 1: point too far from zone 31N's central meridian 3°E",
                  id="exact_beyond_the_zone"),
-    pytest.param(lambda e: projkit.to_utm([1, -34], -74, zone="18S", errors=e),
+    pytest.param(lambda e: projkit.to_utm([1, -34], -74, zone="18S", errors=e, exact=False),
                  "point 1: latitude south of the equator in zone 18S", id="band_not_sign"),
-    pytest.param(lambda e: projkit.to_utm([1, -34], -74, zone="18S", spheroid=0, errors=e),
+    pytest.param(lambda e: projkit.to_utm([1, -34], -74, zone="18S", spheroid=0, errors=e, exact=False),
                  "point 1: latitude south of the equator", id="band_not_sign_on_the_sphere"),
     pytest.param(lambda e: projkit.to_utm([1, -1], 3, zone="31N", exact=True, errors=e),
                  "point 1: latitude south of the equator", id="exact_south_in_northern_zone"),
-    pytest.param(lambda e: projkit.to_latlon(6e5, [0, 10500000], "1N", spheroid=0, errors=e),
+    pytest.param(lambda e: projkit.to_latlon(6e5, [0, 10500000], "1N", spheroid=0, errors=e, exact=False),
                  "point 1: UTM Y outside -9100000..9600000 m", id="sphere_beyond_the_pole"),
-    pytest.param(lambda e: projkit.to_latlon([5e5, np.inf], 0, "31N", errors=e),
+    pytest.param(lambda e: projkit.to_latlon([5e5, np.inf], 0, "31N", errors=e, exact=False),
                  "point 1: UTM X is too large", id="infinite_easting"),
-    pytest.param(lambda e: projkit.to_latlon(5e5, [0, np.nan], "31N", errors=e),
+    pytest.param(lambda e: projkit.to_latlon(5e5, [0, np.nan], "31N", errors=e, exact=False),
                  "point 1: UTM Y is NaN", id="nan_northing"),
-    pytest.param(lambda e: projkit.to_latlon([5e5, 1e300], 0, "31N", errors=e),
+    pytest.param(lambda e: projkit.to_latlon([5e5, 1e300], 0, "31N", errors=e, exact=False),
                  "point 1: UTM X outside 0..1000000 m", id="easting_beyond_any_zone"),
     pytest.param(lambda e: projkit.to_latlon([5e5, 5e9], 0, "31n", exact=True,
                                              standard_zones=True, errors=e),
@@ -379,7 +381,7 @@ def test_non_contiguous_input():
                  "point 1: ", id="mgrs_malformed"),
     pytest.param(lambda e: projkit.to_mgrs([40, 91], -74, errors=e),
                  "point 1: latitude outside -90..90", id="mgrs_latitude"),
-    pytest.param(lambda e: projkit.find_zone([40, -81], -74, errors=e),
+    pytest.param(lambda e: projkit.find_zone([40, -81], -74, errors=e, exact=False),
                  "point 1: latitude outside -80..84", id="find_zone_latitude"),
 ])
 def test_bad_points(call, message):
@@ -400,41 +402,41 @@ def test_first_bad_point_is_named_whatever_the_threads():
     lat[[123_456, 300_000]] = 95.0
     for threads in (1, 2, 5):
         with pytest.raises(ValueError, match="^point 123456: latitude outside"):
-            projkit.to_utm(lat, -74.0, zone="18T", threads=threads)
+            projkit.to_utm(lat, -74.0, zone="18T", threads=threads, exact=False)
 
 
 def test_zones_as_files_hold_them():
     # A blank between number and band, or a leading zero, is the same zone, in a fixed zone and
     # in a zone column alike.
-    want = projkit.to_utm(40.0, -74.0, zone="18T")
+    want = projkit.to_utm(40.0, -74.0, zone="18T", exact=False)
     for text in ("18 T", "018T", " 18t "):
-        assert projkit.to_utm(40.0, -74.0, zone=text) == want
-    lat, lon = projkit.to_latlon([585360.4, 585360.4], [4428236.1, 4428236.1], ["18T", "18 T"])
+        assert projkit.to_utm(40.0, -74.0, zone=text, exact=False) == want
+    lat, lon = projkit.to_latlon([585360.4, 585360.4], [4428236.1, 4428236.1], ["18T", "18 T"], exact=False)
     assert lat[0] == lat[1] and lon[0] == lon[1]
 
 
 @pytest.mark.parametrize("call, message", [
-    pytest.param(lambda: projkit.to_utm(40, -74, zone="18 I", errors="nan"), "not a zone",
+    pytest.param(lambda: projkit.to_utm(40, -74, zone="18 I", errors="nan", exact=False), "not a zone",
                  id="zone_text_even_with_nan"),
-    pytest.param(lambda: projkit.to_latlon([1, 2], [3, 4], ["18T", "T"], errors="nan"),
+    pytest.param(lambda: projkit.to_latlon([1, 2], [3, 4], ["18T", "T"], errors="nan", exact=False),
                  "point 1: not a zone", id="zone_array"),
     pytest.param(lambda: projkit.to_latlon(1, 2, "18N", exact=True, standard_zones=True),
                  "not a zone and hemisphere", id="upper_case_hemisphere"),
-    pytest.param(lambda: projkit.to_utm(40, -74, spheroid="GRS 80"), "unknown spheroid",
+    pytest.param(lambda: projkit.to_utm(40, -74, spheroid="GRS 80", exact=False), "unknown spheroid",
                  id="spheroid_name"),
-    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=8), "unknown spheroid",
+    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=8, exact=False), "unknown spheroid",
                  id="spheroid_index"),
-    pytest.param(lambda: projkit.to_utm(40, -74, standard_zones=True), "needs exact",
+    pytest.param(lambda: projkit.to_utm(40, -74, standard_zones=True, exact=False), "needs exact",
                  id="standard_zones_without_exact"),
     pytest.param(lambda: projkit.to_utm(40, -74, exact=True, standard_zones=True, spheroid=2),
                  "WGS 84 only", id="standard_zones_on_clarke"),
     pytest.param(lambda: projkit.to_utm(40, -74, zone="18T", exact=True, standard_zones=True),
                  "give no zone", id="standard_zones_with_zone"),
-    pytest.param(lambda: projkit.to_utm(40, -74, errors="ignore"), "errors must be",
+    pytest.param(lambda: projkit.to_utm(40, -74, errors="ignore", exact=False), "errors must be",
                  id="errors_value"),
-    pytest.param(lambda: projkit.to_utm(40, -74, threads=0), "threads", id="threads_value"),
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=0, exact=False), "threads", id="threads_value"),
     pytest.param(lambda: projkit.to_mgrs(40, -74, precision=12), "precision", id="mgrs_digits"),
-    pytest.param(lambda: projkit.to_utm([40, 41], [1, 2, 3]), "broadcast", id="shapes"),
+    pytest.param(lambda: projkit.to_utm([40, 41], [1, 2, 3], exact=False), "broadcast", id="shapes"),
 ])
 def test_bad_arguments(call, message):
     with pytest.raises(ValueError, match=message):
@@ -443,15 +445,15 @@ def test_bad_arguments(call, message):
 
 def test_text_for_numbers_is_a_type_error():
     with pytest.raises(TypeError, match="lat must be real numbers"):
-        projkit.to_utm(["40"], [-74])
+        projkit.to_utm(["40"], [-74], exact=False)
 
 
 def test_bad_points_of_to_utm_go_back_as_bad_points():
-    zone, easting, northing = projkit.to_utm([40.0, 95.0], -74.0, errors="nan")
-    lat, lon = projkit.to_latlon(easting, northing, zone, errors="nan")
+    zone, easting, northing = projkit.to_utm([40.0, 95.0], -74.0, errors="nan", exact=False)
+    lat, lon = projkit.to_latlon(easting, northing, zone, errors="nan", exact=False)
     assert lat[0] == 40.0 and np.isnan(lat[1]) and np.isnan(lon[1])
     with pytest.raises(ValueError, match="point 1: not a zone"):
-        projkit.to_latlon(easting, northing, zone)
+        projkit.to_latlon(easting, northing, zone, exact=False)
 
 
 # Threads: the same bits as one thread.
@@ -491,26 +493,26 @@ def test_docstrings_explain_the_functions():
 
 @pytest.mark.parametrize("missing", [np.nan, None, pd.NA], ids=["nan", "none", "pd_na"])
 @pytest.mark.parametrize("call, message", [
-    pytest.param(lambda m, e: projkit.to_latlon([5e5, 5e5], [4e6, 4e6], ["18T", m], errors=e),
+    pytest.param(lambda m, e: projkit.to_latlon([5e5, 5e5], [4e6, 4e6], ["18T", m], errors=e, exact=False),
                  "point 1: no zone", id="zone_list"),
     pytest.param(lambda m, e: projkit.to_latlon([5e5, 5e5], [4e6, 4e6],
-                                                pd.Series(["18T", m], dtype=object), errors=e),
+                                                pd.Series(["18T", m], dtype=object), errors=e, exact=False),
                  "point 1: no zone", id="zone_series"),
     pytest.param(lambda m, e: projkit.to_latlon(
-        [5e5, 5e5], [4e6, 4e6], pd.Series(["18T", m], dtype="category"), errors=e),
+        [5e5, 5e5], [4e6, 4e6], pd.Series(["18T", m], dtype="category"), errors=e, exact=False),
                  "point 1: no zone", id="zone_categorical"),
-    pytest.param(lambda m, e: projkit.to_utm([34.0, 34.0], -75.0, zone=["18S", m], errors=e),
+    pytest.param(lambda m, e: projkit.to_utm([34.0, 34.0], -75.0, zone=["18S", m], errors=e, exact=False),
                  "point 1: no zone", id="forward_zone_list"),
-    pytest.param(lambda m, e: projkit.to_utm([34.0, m], [-75.0, -75.0], errors=e),
+    pytest.param(lambda m, e: projkit.to_utm([34.0, m], [-75.0, -75.0], errors=e, exact=False),
                  "point 1: latitude is NaN", id="latitude_list"),
     pytest.param(lambda m, e: projkit.to_utm(pd.array([34.0, m], dtype="Float64"), -75.0,
-                                             zone="18S", errors=e),
+                                             zone="18S", errors=e, exact=False),
                  "point 1: latitude is NaN", id="latitude_float64"),
     pytest.param(lambda m, e: projkit.to_latlon(5e5, pd.array([4e6, m], dtype="Float64"),
-                                                "18T", errors=e),
+                                                "18T", errors=e, exact=False),
                  "point 1: UTM Y is NaN", id="northing_float64"),
     pytest.param(lambda m, e: projkit.find_zone(pd.Series([34.0, m], dtype="Float64"), -75.0,
-                                                errors=e),
+                                                errors=e, exact=False),
                  "point 1: latitude is NaN", id="find_zone_series"),
 ])
 def test_missing_values_are_bad_points(call, message, missing):
@@ -526,49 +528,49 @@ def test_missing_values_are_bad_points(call, message, missing):
 
 def test_nullable_integer_and_all_missing_columns():
     easting, _ = projkit.to_utm(pd.array([34, None], dtype="Int64"), -75, zone="18S",
-                                errors="nan")
+                                errors="nan", exact=False)
     assert easting[0] == 500000.0 and np.isnan(easting[1])
-    lat, _ = projkit.to_latlon([5e5], [4e6], np.array([np.nan]), errors="nan")
+    lat, _ = projkit.to_latlon([5e5], [4e6], np.array([np.nan]), errors="nan", exact=False)
     assert np.isnan(lat[0])
 
 
 # Integer arguments: numpy's integers too, and a clear message out of range.
 
 def test_numpy_integers_wherever_an_integer_is_taken():
-    expected = projkit.to_utm(34.0, -74.0, zone="18S", spheroid=2)
+    expected = projkit.to_utm(34.0, -74.0, zone="18S", spheroid=2, exact=False)
     assert projkit.to_utm(34.0, -74.0, zone="18S", spheroid=np.int64(2),
-                          threads=np.int64(2)) == expected
+                          threads=np.int64(2), exact=False) == expected
     assert projkit.to_utm(34.0, -74.0, zone=np.int32(18), south=np.bool_(False),
-                          spheroid=np.uint8(2)) == projkit.to_utm(34.0, -74.0, zone="18N",
-                                                                  spheroid=2)
+                          spheroid=np.uint8(2), exact=False) == projkit.to_utm(34.0, -74.0, zone="18N",
+                                                                  spheroid=2, exact=False)
     assert projkit.to_mgrs(40, -74, precision=np.int16(5)) == "18TWK8536028236"
 
 
 @pytest.mark.parametrize("call, message", [
-    pytest.param(lambda: projkit.to_utm(40, -74, threads=2**40),
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=2**40, exact=False),
                  r"^threads must be a whole number from 1 to 2147483647, not 1099511627776$",
                  id="threads_too_many"),
-    pytest.param(lambda: projkit.to_utm(40, -74, threads=np.int64(-1)), "threads must be",
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=np.int64(-1), exact=False), "threads must be",
                  id="threads_negative"),
-    pytest.param(lambda: projkit.to_utm(40, -74, threads=2.0), "threads must be",
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=2.0, exact=False), "threads must be",
                  id="threads_float"),
-    pytest.param(lambda: projkit.to_utm(40, -74, threads=True), "threads must be",
+    pytest.param(lambda: projkit.to_utm(40, -74, threads=True, exact=False), "threads must be",
                  id="threads_bool"),
-    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=2**70), "unknown spheroid",
+    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=2**70, exact=False), "unknown spheroid",
                  id="spheroid_huge"),
-    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=np.int64(8)), "unknown spheroid",
+    pytest.param(lambda: projkit.to_utm(40, -74, spheroid=np.int64(8), exact=False), "unknown spheroid",
                  id="spheroid_numpy"),
     pytest.param(lambda: projkit.to_mgrs(40, -74, precision=np.int64(12)), "precision",
                  id="precision_numpy"),
-    pytest.param(lambda: projkit.to_utm(40, -74, zone=61, south=False), "no UTM zone 61",
+    pytest.param(lambda: projkit.to_utm(40, -74, zone=61, south=False, exact=False), "no UTM zone 61",
                  id="zone_number"),
-    pytest.param(lambda: projkit.to_utm(40, -74, zone=2**80, south=False), "no UTM zone",
+    pytest.param(lambda: projkit.to_utm(40, -74, zone=2**80, south=False, exact=False), "no UTM zone",
                  id="zone_number_huge"),
-    pytest.param(lambda: projkit.to_utm(40, -74, zone=18), "south=True or south=False",
+    pytest.param(lambda: projkit.to_utm(40, -74, zone=18, exact=False), "south=True or south=False",
                  id="zone_number_without_hemisphere"),
-    pytest.param(lambda: projkit.to_utm(40, -74, zone="18T", south=True), "south goes with",
+    pytest.param(lambda: projkit.to_utm(40, -74, zone="18T", south=True, exact=False), "south goes with",
                  id="south_with_zone_text"),
-    pytest.param(lambda: projkit.to_utm(40, -74, zone="18T", split_zone=True), "split_zone",
+    pytest.param(lambda: projkit.to_utm(40, -74, zone="18T", split_zone=True, exact=False), "split_zone",
                  id="split_zone_with_zone"),
     pytest.param(lambda: projkit.split_zone("18 T"), "not a zone such as 18S", id="split_zone_text"),
     pytest.param(lambda: projkit.epsg(["18T", "0.5N"]), "point 1: not a zone such as 18S",
@@ -589,8 +591,8 @@ def test_spheroid_names_in_their_usual_spellings(name, index):
     assert projkit.spheroid_index(name) == index
     # Near the equator, where the legacy engine takes a point on every spheroid (Airy 1830 is
     # more than 1 m off beyond 0.68 degrees of latitude, docs/legacy-engine.md).
-    assert projkit.to_utm(0.5, -74.0, zone="18N", spheroid=name) == \
-        projkit.to_utm(0.5, -74.0, zone="18N", spheroid=index)
+    assert projkit.to_utm(0.5, -74.0, zone="18N", spheroid=name, exact=False) == \
+        projkit.to_utm(0.5, -74.0, zone="18N", spheroid=index, exact=False)
 
 
 @pytest.mark.parametrize("name", ["GRS 80", "WGS 8", "84", "Airy 183", "", "8", "W G S 8 4 x"])
@@ -625,12 +627,12 @@ def test_a_zone_a_point_equals_each_point_in_its_zone(exact):
 
 def test_zone_numbers_with_a_hemisphere():
     assert projkit.zone_text(18, south=False) == "18N" and projkit.zone_text(5, True) == "5M"
-    assert projkit.to_utm(-34.0, -74.0, zone=18, south=True) == \
-        projkit.to_utm(-34.0, -74.0, zone="18H")
-    easting, northing = projkit.to_utm([34.0, -34.0], -74.0, zone=[18, 18], south=[False, True])
-    assert (easting[1], northing[1]) == projkit.to_utm(-34.0, -74.0, zone="18G")
+    assert projkit.to_utm(-34.0, -74.0, zone=18, south=True, exact=False) == \
+        projkit.to_utm(-34.0, -74.0, zone="18H", exact=False)
+    easting, northing = projkit.to_utm([34.0, -34.0], -74.0, zone=[18, 18], south=[False, True], exact=False)
+    assert (easting[1], northing[1]) == projkit.to_utm(-34.0, -74.0, zone="18G", exact=False)
     lat, _ = projkit.to_latlon(easting, northing, zone=np.array([18, 18]),
-                               south=np.array([False, True]))
+                               south=np.array([False, True]), exact=False)
     np.testing.assert_allclose(lat, [34.0, -34.0], atol=1e-5)
     # the standard zones' texts, and UPS as zone 0
     assert projkit.zone_text(18, True, standard_zones=True) == "18s"
@@ -643,7 +645,7 @@ def test_zone_numbers_with_a_hemisphere():
 
 
 def test_epsg_and_split_zone():
-    zone, easting, _ = projkit.to_utm([40.0, -33.9, 95.0], [-74.0, 18.4, 0.0], errors="nan")
+    zone, easting, _ = projkit.to_utm([40.0, -33.9, 95.0], [-74.0, 18.4, 0.0], errors="nan", exact=False)
     assert projkit.epsg(zone).tolist() == [32618, 32734, 0]
     assert projkit.epsg("18T") == 32618 and projkit.epsg("1c") == 32701
     number, letter, south = projkit.split_zone(zone)
@@ -651,14 +653,14 @@ def test_epsg_and_split_zone():
     assert south.tolist() == [False, True, False]
     assert projkit.split_zone("18T") == (18, "T", False)
     split = projkit.to_utm([40.0, -33.9, 95.0], [-74.0, 18.4, 0.0], errors="nan",
-                           split_zone=True)
+                           split_zone=True, exact=False)
     assert split[0].tolist() == number.tolist() and split[1].tolist() == letter.tolist()
     assert split[2].tobytes() == easting.tobytes()
     standard = projkit.to_utm([40.0, -33.9, 89.0, -85.0], [-74.0, 18.4, 0.0, 0.0], exact=True,
                               standard_zones=True)[0]
     assert projkit.epsg(standard, standard_zones=True).tolist() == [32618, 32734, 32661, 32761]
     assert projkit.split_zone(standard, standard_zones=True)[1].tolist() == ["n", "s", "n", "s"]
-    assert projkit.to_utm(40.0, -74.0, split_zone=True)[:2] == (18, "T")
+    assert projkit.to_utm(40.0, -74.0, split_zone=True, exact=False)[:2] == (18, "T")
 
 
 # Ctrl-C: the kernels look for signals between blocks of points, so a long call stops soon

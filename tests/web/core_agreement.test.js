@@ -79,10 +79,11 @@ function angleText(random, angleFormat, angle) {
   return `${sign}${d},${sign}${m},${sign}${s.toFixed(decimals)}`;
 }
 
+// The module converts with the window's engine, as projkit-cli --legacy does.
 function runCli(args, lines) {
   let out;
   try {
-    out = execFileSync(cli, args, { input: lines.join("\n") + "\n", maxBuffer: 64 << 20 });
+    out = execFileSync(cli, ["--legacy", ...args], { input: lines.join("\n") + "\n", maxBuffer: 64 << 20 });
   } catch (error) {
     // Status 1: some lines were refused, and say so on their own lines.
     if (error.status !== 1) throw error;
@@ -203,7 +204,7 @@ function convertInModule(bytes, options, piece = 4093) {
 
 function cliCsv(args, bytes) {
   const { spawnSync } = require("child_process");
-  const run = spawnSync(cli, ["--csv", ...args], { input: bytes, maxBuffer: 1 << 28 });
+  const run = spawnSync(cli, ["--csv", "--legacy", ...args], { input: bytes, maxBuffer: 1 << 28 });
   assert.ok(run.status === 0 || run.status === 1, run.stderr.toString());
   return run.stdout;
 }

@@ -58,8 +58,9 @@ async function refusedFieldIs(page, name) {
   );
 }
 
+// The page converts with the window's engine, as projkit-cli --legacy does.
 function cliLine(args) {
-  return execFileSync(cli, args).toString("utf8").trim();
+  return execFileSync(cli, ["--legacy", ...args]).toString("utf8").trim();
 }
 
 test("first start shows the window's defaults, and every control is named by its label", async () => {
@@ -418,7 +419,7 @@ function tempFile(name, text) {
 
 // projkit-cli --csv's output; exit status 1 only says that some row failed.
 function cliCsv(args, file) {
-  const run = spawnSync(cli, ["--csv", ...args], { input: fs.readFileSync(file), maxBuffer: 1 << 28 });
+  const run = spawnSync(cli, ["--csv", "--legacy", ...args], { input: fs.readFileSync(file), maxBuffer: 1 << 28 });
   assert.ok(run.status === 0 || run.status === 1, run.stderr.toString());
   return run.stdout;
 }

@@ -1,13 +1,13 @@
-// projkit's exact mode for other programs: UTM with GeographicLib's transverse Mercator, as
-// `projkit-cli --exact` computes it, to the last bit.
+// projkit's exact mode for other programs: UTM with the exact engine's transverse Mercator
+// (engine/exact_tm.h), as `projkit-cli --exact` computes it, to the last bit.
 //
 //     #include <projkit/exact.h>
 //     const projkit::exact::UtmProjection utm(projkit::kWgs84, "18T");
 //     projkit::exact::GridPoint grid{};
 //     if (utm.Forward(40.0, -74.0, grid) == projkit::exact::Outcome::kOk) { ... }
 //
-// Method: the Krüger series to sixth order in the third flattening (GeographicLib's
-// TransverseMercator), scale 0.9996, false easting 500000 m, on each spheroid's defining values
+// Method: the Krüger series to sixth order in the third flattening (ExactTransverseMercator, in
+// the core), scale 0.9996, false easting 500000 m, on each spheroid's defining values
 // (kEllipsoidDefinitions) rather than the rounded constants of the default mode. Angles are
 // double precision. About 5 nm within 35 degrees of the central meridian; further out there is
 // no result (kMaxDegreesFromCentralMeridian), since the series degrades and then diverges.
@@ -95,7 +95,7 @@ class UtmProjection {
   private:
     void UseZone(std::string_view zone);
 
-    struct Series;  // GeographicLib's TransverseMercator
+    struct Series;  // the exact engine's transverse Mercator on this spheroid
     std::shared_ptr<const Series> series_;
     SpheroidIndex spheroid_;
     double centralMeridianDegrees_;
