@@ -71,8 +71,8 @@ void EllipsoidInverse(const ProjectionParams& p, double x, double y, double& phi
 
 }  // namespace
 
-void UtmToLatLong(const ProjectionParams& record, double easting, double northing, float& latitude,
-                  float& longitude) {
+void UtmToLatLongDegrees(const ProjectionParams& record, double easting, double northing,
+                         double& latitude, double& longitude) {
     const double x = easting - record.falseEasting;
     const double y = northing - record.falseNorthing;
     double phi = 0.0;
@@ -82,8 +82,17 @@ void UtmToLatLong(const ProjectionParams& record, double easting, double northin
     } else {
         EllipsoidInverse(record, x, y, phi, lambda);
     }
-    latitude = static_cast<float>(RadToDeg(phi));
-    longitude = static_cast<float>(RadToDeg(lambda));
+    latitude = RadToDeg(phi);
+    longitude = RadToDeg(lambda);
+}
+
+void UtmToLatLong(const ProjectionParams& record, double easting, double northing, float& latitude,
+                  float& longitude) {
+    double latitudeDegrees = 0.0;
+    double longitudeDegrees = 0.0;
+    UtmToLatLongDegrees(record, easting, northing, latitudeDegrees, longitudeDegrees);
+    latitude = static_cast<float>(latitudeDegrees);
+    longitude = static_cast<float>(longitudeDegrees);
 }
 
 }  // namespace projkit

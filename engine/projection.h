@@ -111,4 +111,9 @@ void LatLongToUtm(const ProjectionParams& record, float latitude, float longitud
 void UtmToLatLong(const ProjectionParams& record, double easting, double northing, float& latitude,
                   float& longitude);
 
+// The same before the rounding to single precision: UtmToLatLong gives exactly these values
+// rounded to float. For measuring the series itself, apart from the precision of its results.
+void UtmToLatLongDegrees(const ProjectionParams& record, double easting, double northing,
+                         double& latitude, double& longitude);
+
 }  // namespace projkit

@@ -1,9 +1,12 @@
-// The default engine's conversion of one point with every rule of point/rules.h around it: what
-// projkit-cli, files, the window, the page and the Python module run for each point. Defined
-// here, where the compiler sees them: they run for every point.
+// The default engine's conversion of one point with every rule of point/rules.h around it, and
+// last the legacy engine's own limit (point/legacy_fence.h: refused where it is more than 1 m
+// from the exact projection): what projkit-cli, files, the window, the page and the Python
+// module run for each point. Defined here, where the compiler sees them: they run for every
+// point.
 #pragma once
 
 #include "engine/projection.h"
+#include "point/legacy_fence.h"
 #include "point/refusal.h"
 #include "point/rules.h"
 #include "point/zone.h"
@@ -22,6 +25,12 @@ inline Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float la
     if (!detail::GridOk(easting, northing, zone.southern())) {
         return CheckForwardGrid(easting, northing, zone);
     }
+    // NaN (no exact result) is refused too.
+    if (!LegacyForwardNear(record.spheroid, zone, longitude) &&
+        !(LegacyGridDistance(record.spheroid, zone, latitude, longitude, easting, northing) <=
+          kLegacyFenceMetres)) {
+        return Outcome{Refusal::kLegacyGridOff, zone, {}};
+    }
     return Outcome{Refusal::kNone, zone, {}};
 }
 
@@ -34,8 +43,12 @@ inline Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, doubl
     if (!detail::GridOk(easting, northing, zone.southern())) {
         return CheckInverseGrid(easting, northing, zone);
     }
-    UtmToLatLong(record, easting, northing, latitude, longitude);
-    return CheckInversePoint(latitude, longitude, zone, [&](const Zone& southern) {
+    double unroundedLatitude = 0.0;
+    double unroundedLongitude = 0.0;
+    UtmToLatLongDegrees(record, easting, northing, unroundedLatitude, unroundedLongitude);
+    latitude = static_cast<float>(unroundedLatitude);
+    longitude = static_cast<float>(unroundedLongitude);
+    const Outcome outcome = CheckInversePoint(latitude, longitude, zone, [&](const Zone& southern) {
         // The series' coefficients depend on the spheroid alone: only the zone's meridian and
         // false northing change.
         ProjectionParams southernRecord = record;
@@ -46,6 +59,12 @@ inline Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, doubl
         UtmToLatLong(southernRecord, easting, northing, southernLatitude, southernLongitude);
         return static_cast<double>(southernLatitude);
     });
+    if (outcome.ok() && !LegacyInverseNear(record.spheroid, zone, easting, northing) &&
+        !(LegacyLatLongDistance(record.spheroid, zone, easting, northing, unroundedLatitude,
+                                unroundedLongitude) <= kLegacyFenceMetres)) {
+        return Outcome{Refusal::kLegacyLatLongOff, zone, {}};
+    }
+    return outcome;
 }
 
 }  // namespace projkit::point

@@ -110,6 +110,13 @@ constexpr std::array kRows = {
         "latitude and longitude could be split in more than one place: put a comma between "
         "them"},
     Row{Refusal::kNotAWktPoint, Field::kNone, "not a WKT point such as POINT (-79.982 40.446)"},
+    // At most 120 characters, the most of a reason projkit-cli writes on a line.
+    Row{Refusal::kLegacyGridOff, Field::kLongitude,
+        "legacy engine over 1 m off for this point in zone %Z; exact engine: projkit-cli without "
+        "--legacy, Python exact=True"},
+    Row{Refusal::kLegacyLatLongOff, Field::kUtmX,
+        "legacy engine over 1 m off for this UTM X/Y in zone %Z; exact engine: projkit-cli "
+        "without --legacy, Python exact=True"},
 };
 
 constexpr bool InOrder() {

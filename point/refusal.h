@@ -75,6 +75,9 @@ enum class Refusal : std::uint8_t {
     kNotAPair,       // no place to split it into two angles
     kPairAmbiguous,  // more than one place
     kNotAWktPoint,   // "POINT" not followed by "(x y)"
+    // The legacy engine more than 1 m from the exact projection (point/legacy_fence.h):
+    kLegacyGridOff,     // forward: its grid point
+    kLegacyLatLongOff,  // inverse: its latitude and longitude
 };
 
 // The field a refusal is about: where the window and the page put the focus.

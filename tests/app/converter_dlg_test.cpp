@@ -425,6 +425,61 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral("34"), QStringLiteral("west"), kNumberPrompt, IDC_LONG}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the legacy series is more than 1 m off, the window says so in its message box and
+// selects the field that puts the point too far out; no result changes.
+struct LegacyFenceCase {
+    const char* name;
+    bool toGrid;
+    QString a, b;  // Lat and Long, or UTM X and UTM Y
+    QString prompt;
+    int focused;
+};
+
+void PrintTo(const LegacyFenceCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LegacyFence : public ConverterTest, public ::testing::WithParamInterface<LegacyFenceCase> {};
+
+TEST_P(LegacyFence, SelectsTheFieldThatPutsThePointTooFarOut) {
+    const LegacyFenceCase& c = GetParam();
+    CConverterDlg dialog;
+    Open(dialog);
+    ChooseSpheroid(dialog, 6);
+    Type(dialog, IDC_ZONE, QStringLiteral("18N"));
+    Click(Radio(dialog, c.toGrid ? IDC_LL_TO_UTM : IDC_UTM_TO_LL));
+    Click(Radio(dialog, IDC_DECIMAL));
+    Type(dialog, c.toGrid ? IDC_LAT : IDC_GRID_X, c.a);
+    Type(dialog, c.toGrid ? IDC_LONG : IDC_GRID_Y, c.b);
+    const int results[2] = {c.toGrid ? IDC_GRID_X : IDC_LAT, c.toGrid ? IDC_GRID_Y : IDC_LONG};
+    const QString before[2] = {Text(dialog, results[0]), Text(dialog, results[1])};
+    Click(Button(dialog, IDC_CONVERT));
+
+    EXPECT_EQ(prompter.texts, QStringList{c.prompt});
+    QLineEdit* field = Edit(dialog, c.focused);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), field->text());
+    EXPECT_EQ(Text(dialog, results[0]), before[0]);
+    EXPECT_EQ(Text(dialog, results[1]), before[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, LegacyFence,
+    ::testing::Values(
+        LegacyFenceCase{"forward_756_m_off_selects_long", true, QStringLiteral("83"),
+                        QStringLiteral("-114.75"),
+                        QStringLiteral("Legacy engine over 1 m off for this point in zone 18N; "
+                                       "exact engine: projkit-cli without --legacy, Python "
+                                       "exact=True."),
+                        IDC_LONG},
+        LegacyFenceCase{"inverse_51_km_off_selects_utm_x", false, QStringLiteral("28409.805"),
+                        QStringLiteral("9521369.49"),
+                        QStringLiteral("Legacy engine over 1 m off for this UTM X/Y in zone "
+                                       "18N; exact engine: projkit-cli without --legacy, Python "
+                                       "exact=True."),
+                        IDC_GRID_X}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct StaleMemberCase {
     const char* name;
     Command command;

@@ -1,6 +1,7 @@
 // The command line and the core library give identical texts: a few thousand generated points
 // per mode, converted by projkit-cli in one run and, point by point, by the engine with the
-// window's own formatting ("%.*g" 15 for metres, the coordinate text for angles).
+// window's own formatting ("%.*g" 15 for metres, the coordinate text for angles). Where the
+// point service refuses a point (the legacy engine more than 1 m off), the line is its error.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include "engine/projection.h"
 #include "engine/zone_finder.h"
 #include "generated_points.h"
+#include "point/default_engine.h"
+#include "point/refusal.h"
+#include "point/zone.h"
 #include "run_cli.h"
 #include "text/coordinate_text.h"
 #include "text/number_scan.h"
@@ -23,11 +27,17 @@ constexpr int kPoints = 3000;
 struct Batch {
     std::string input;
     std::vector<std::string> expected;
+    bool refused = false;  // a line is an error, so the run ends with status 1
 };
+
+// projkit-cli's line for a refused point: the words and the text of the field they name.
+std::string ErrorLine(const point::Outcome& outcome, const std::string& fieldText) {
+    return "ERROR: " + point::Describe(outcome) + ": \"" + fieldText + "\"";
+}
 
 void ExpectSameLines(const std::vector<std::string>& args, const Batch& batch) {
     const CliRun run = RunCli(args, batch.input);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, batch.refused ? 1 : 0) << run.err;
     const std::vector<std::string> got = Lines(run.out);
     ASSERT_EQ(got.size(), batch.expected.size());
     int differences = 0;
@@ -67,7 +77,15 @@ TEST_P(Agreement, ForwardOwnZone) {
         SetUpRecord(record, spheroid, zone);
         double easting = 0.0;
         double northing = 0.0;
-        LatLongToUtm(record, latitude, longitude, easting, northing);
+        const point::Outcome outcome =
+            point::ToGrid(record, *point::ReadZone(zone), latitude, longitude, easting, northing);
+        if (!outcome.ok()) {
+            ASSERT_EQ(point::FieldOf(outcome.refusal), point::Field::kLongitude);
+            window.expected.push_back(ErrorLine(outcome, lon));
+            millimetres.expected.push_back(window.expected.back());
+            window.refused = millimetres.refused = true;
+            continue;
+        }
         window.expected.push_back(Printf("%s %.*g %.*g", zone, 15, easting, 15, northing));
         millimetres.expected.push_back(Printf("%s %.3f %.3f", zone, easting, northing));
     }
@@ -109,7 +127,16 @@ TEST_P(Agreement, InverseZoneFirst) {
         SetUpRecord(record, spheroid, zone);
         float latitude = 0.0f;
         float longitude = 0.0f;
-        UtmToLatLong(record, easting, northing, latitude, longitude);
+        const point::Outcome outcome = point::ToLatLong(record, *point::ReadZone(zone), easting,
+                                                        northing, latitude, longitude);
+        if (!outcome.ok()) {
+            ASSERT_EQ(point::FieldOf(outcome.refusal), point::Field::kUtmX);
+            decimal.expected.push_back(ErrorLine(outcome, x));
+            dms.expected.push_back(decimal.expected.back());
+            sixDecimals.expected.push_back(decimal.expected.back());
+            decimal.refused = dms.refused = sixDecimals.refused = true;
+            continue;
+        }
         decimal.expected.push_back(FormatCoordinate(kAngleDecimal, latitude) + " " +
                                    FormatCoordinate(kAngleDecimal, longitude));
         dms.expected.push_back(FormatCoordinate(kAngleDms, latitude) + " " +

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "point/default_engine.h"
+#include "point/legacy_fence.h"
 #include "point/refusal.h"
 #include "point/rules.h"
 #include "point/zone.h"
@@ -212,6 +213,280 @@ TEST(CheckRanges, BandSFarFromBandSIsRefusedWithItsSouthernBand) {
         ToLatLong(record, Zone{56, 'N'}, 334369.080, 6250948.105, latitude, longitude).ok());
 }
 
+// The legacy engine's 1 m limit from both sides. Each pair is the last angle (or easting) a
+// step of 0.0001 degrees (0.1 m) still converts and the first it refuses; what is taken keeps
+// today's numbers to the last bit.
+ProjectionParams Record(const Zone& zone, SpheroidIndex spheroid) {
+    ProjectionParams record{};
+    SetZoneText(record, zone.text().view());
+    SetupProjection(record, spheroid, kProjectionUtm);
+    return record;
+}
+
+TEST(LegacyFence, ForwardRefusesWhereTheGridPointIsMoreThanOneMetreOff) {
+    struct Row {
+        const char* name;
+        SpheroidIndex spheroid;
+        Zone zone;
+        float latitude;
+        float longitude;
+        Refusal refusal;
+    };
+    const Row rows[] = {
+        {"WGS 84 at 50N, 5.594 degrees east: inside",
+         6,
+         {31, 'U'},
+         50.0f,
+         8.5942993f,
+         Refusal::kNone},
+        {"WGS 84 at 50N, a step further: outside",
+         6,
+         {31, 'U'},
+         50.0f,
+         8.5944004f,
+         Refusal::kLegacyGridOff},
+        {"WGS 84 at 50N, the same distance west: outside",
+         6,
+         {31, 'U'},
+         50.0f,
+         -2.5944004f,
+         Refusal::kLegacyGridOff},
+        {"WGS 84 at 70N: inside", 6, {31, 'W'}, 70.0f, 10.9115f, Refusal::kNone},
+        {"WGS 84 at 70N: outside", 6, {31, 'W'}, 70.0f, 10.9116001f, Refusal::kLegacyGridOff},
+        // The band gives the hemisphere, on both sides of the comparison.
+        {"WGS 84 at 80S in a southern band: inside",
+         6,
+         {31, 'C'},
+         -80.0f,
+         13.8632994f,
+         Refusal::kNone},
+        {"WGS 84 at 80S in a southern band: outside",
+         6,
+         {31, 'C'},
+         -80.0f,
+         13.8633995f,
+         Refusal::kLegacyGridOff},
+        // Index 7 runs the ellipsoid series with e = 0: measured against the same sphere.
+        {"index 7's series on the sphere: inside", 7, {31, 'U'}, 50.0f, 8.6408997f, Refusal::kNone},
+        {"index 7's series on the sphere: outside",
+         7,
+         {31, 'U'},
+         50.0f,
+         8.6409998f,
+         Refusal::kLegacyGridOff},
+        // The sphere's closed formulas are exact but for the engine's pi (millimetres).
+        {"the sphere's closed formulas near the zone's edge",
+         0,
+         {31, 'U'},
+         50.0f,
+         9.9f,
+         Refusal::kNone},
+        {"Clarke 1880 at 10N: inside", 3, {31, 'P'}, 10.0f, 6.8945999f, Refusal::kNone},
+        {"Clarke 1880 at 10N: outside", 3, {31, 'P'}, 10.0f, 6.8947001f, Refusal::kLegacyGridOff},
+        // The engine's eccentricity of Airy 1830 (0.081591, the defining value is 0.0816733)
+        // moves every northing away from the equator: 50 m at 50N on the central meridian.
+        {"Airy 1830 half a degree north of the equator: inside",
+         1,
+         {31, 'N'},
+         0.5f,
+         7.2823f,
+         Refusal::kNone},
+        {"Airy 1830 half a degree north of the equator: outside",
+         1,
+         {31, 'N'},
+         0.5f,
+         7.2823997f,
+         Refusal::kLegacyGridOff},
+        {"Airy 1830 on the central meridian at 50N",
+         1,
+         {31, 'U'},
+         50.0f,
+         3.0f,
+         Refusal::kLegacyGridOff},
+        // 1260.2 m where the exact easting is 504.1 m: 756 m off.
+        {"83N, 39.75 degrees west of zone 18's meridian",
+         6,
+         {18, 'N'},
+         83.0f,
+         -114.75f,
+         Refusal::kLegacyGridOff},
+        // The earlier rules keep their refusals.
+        {"beyond the zone's eastings", 6, {31, 'U'}, 50.0f, 12.0f, Refusal::kTooFarFromMeridian},
+        {"south of the equator in a northern band",
+         6,
+         {31, 'U'},
+         -50.0f,
+         8.6f,
+         Refusal::kSouthInNorthernBand},
+    };
+    for (const Row& row : rows) {
+        const ProjectionParams record = Record(row.zone, row.spheroid);
+        double easting = 0.0;
+        double northing = 0.0;
+        const Outcome outcome =
+            ToGrid(record, row.zone, row.latitude, row.longitude, easting, northing);
+        EXPECT_EQ(outcome.refusal, row.refusal) << row.name;
+        if (outcome.ok()) {
+            double todayEasting = 0.0;
+            double todayNorthing = 0.0;
+            LatLongToUtm(record, row.latitude, row.longitude, todayEasting, todayNorthing);
+            EXPECT_EQ(easting, todayEasting) << row.name;
+            EXPECT_EQ(northing, todayNorthing) << row.name;
+        }
+    }
+}
+
+TEST(LegacyFence, InverseRefusesWhereTheLatLongIsMoreThanOneMetreOff) {
+    struct Row {
+        const char* name;
+        SpheroidIndex spheroid;
+        Zone zone;
+        double easting;
+        double northing;
+        Refusal refusal;
+    };
+    const Row rows[] = {
+        {"WGS 84 near 70N: inside", 6, {31, 'W'}, 866659.4, 7765873.437, Refusal::kNone},
+        {"WGS 84 near 70N: outside",
+         6,
+         {31, 'W'},
+         866659.5,
+         7765873.437,
+         Refusal::kLegacyLatLongOff},
+        {"WGS 84 near 70N, as far west: outside",
+         6,
+         {31, 'W'},
+         133340.5,
+         7765873.437,
+         Refusal::kLegacyLatLongOff},
+        {"WGS 84 near 80S in a southern band: inside",
+         6,
+         {31, 'C'},
+         702167.4,
+         1118413.945,
+         Refusal::kNone},
+        {"WGS 84 near 80S in a southern band: outside",
+         6,
+         {31, 'C'},
+         702167.5,
+         1118413.945,
+         Refusal::kLegacyLatLongOff},
+        // Up to 500 km from the meridian at 50N the inverse series stays within 1 m.
+        {"WGS 84 at 50N, the zone's last easting",
+         6,
+         {31, 'U'},
+         1000000.0,
+         5538000.0,
+         Refusal::kNone},
+        {"Airy 1830 on the central meridian at 50N",
+         1,
+         {31, 'U'},
+         500000.0,
+         5538272.508,
+         Refusal::kLegacyLatLongOff},
+        // 51.7 km from the exact point.
+        {"zone 18N, 471.6 km west of the meridian near 85N",
+         6,
+         {18, 'N'},
+         28409.805,
+         9521369.49,
+         Refusal::kLegacyLatLongOff},
+        // The engine's longitude is not brought into -180..180: it is the same meridian.
+        {"zone 1N, west of 180 degrees", 6, {1, 'N'}, 100000.0, 5000000.0, Refusal::kNone},
+        {"beyond the zone's eastings", 6, {31, 'U'}, 1000000.5, 5538000.0, Refusal::kUtmXRange},
+    };
+    for (const Row& row : rows) {
+        const ProjectionParams record = Record(row.zone, row.spheroid);
+        float latitude = 0.0f;
+        float longitude = 0.0f;
+        const Outcome outcome =
+            ToLatLong(record, row.zone, row.easting, row.northing, latitude, longitude);
+        EXPECT_EQ(outcome.refusal, row.refusal) << row.name;
+        if (outcome.ok()) {
+            float todayLatitude = 0.0f;
+            float todayLongitude = 0.0f;
+            UtmToLatLong(record, row.easting, row.northing, todayLatitude, todayLongitude);
+            EXPECT_EQ(latitude, todayLatitude) << row.name;
+            EXPECT_EQ(longitude, todayLongitude) << row.name;
+        }
+    }
+}
+
+// Near the central meridian ToGrid and ToLatLong take the legacy result without the exact one:
+// on every spheroid they do so for, it stays within half the limit there.
+TEST(LegacyFence, NearTheMeridianTheSeriesHoldsWithinHalfTheLimit) {
+    const Zone zone{31, 'N'};
+    const Zone southern{31, 'M'};
+    for (SpheroidIndex spheroid = -1; spheroid <= kSpheroidCount; ++spheroid) {
+        if (!LegacyConstantsHold(spheroid)) {
+            continue;
+        }
+        const ProjectionParams record = Record(zone, spheroid);
+        const ProjectionParams southernRecord = Record(southern, spheroid);
+        double worstForward = 0.0;
+        for (double latitude = -90.0; latitude <= 90.0; latitude += 1.0) {
+            // The band on the point's side of the equator, as the rules before see to.
+            const Zone& pointZone = latitude < 0.0 ? southern : zone;
+            for (double d = -kLegacyNearDegrees; d <= kLegacyNearDegrees; d += 0.25) {
+                const auto lat = static_cast<float>(latitude);
+                const auto lon = static_cast<float>(3.0 + d);
+                ASSERT_TRUE(LegacyForwardNear(spheroid, pointZone, lon));
+                double easting = 0.0;
+                double northing = 0.0;
+                LatLongToUtm(latitude < 0.0 ? southernRecord : record, lat, lon, easting, northing);
+                worstForward = std::fmax(worstForward, LegacyGridDistance(spheroid, pointZone, lat,
+                                                                          lon, easting, northing));
+            }
+        }
+        EXPECT_LE(worstForward, 0.5 * kLegacyFenceMetres) << "spheroid " << spheroid;
+        double worstInverse = 0.0;
+        for (double northing = -kLegacyNearNorthingMetres; northing <= kLegacyNearNorthingMetres;
+             northing += 50000.0) {
+            for (double x = -kLegacyNearMetres; x <= kLegacyNearMetres; x += 10000.0) {
+                const double easting = 500000.0 + x;
+                ASSERT_TRUE(LegacyInverseNear(spheroid, zone, easting, northing));
+                double latitude = 0.0;
+                double longitude = 0.0;
+                UtmToLatLongDegrees(record, easting, northing, latitude, longitude);
+                worstInverse = std::fmax(
+                    worstInverse,
+                    LegacyLatLongDistance(spheroid, zone, easting, northing, latitude, longitude));
+            }
+        }
+        EXPECT_LE(worstInverse, 0.5 * kLegacyFenceMetres) << "spheroid " << spheroid;
+        double worstLow = 0.0;
+        for (double northing = -kLegacyLowNorthingMetres; northing <= kLegacyLowNorthingMetres;
+             northing += 50000.0) {
+            for (double easting = 0.0; easting <= 1000000.0; easting += 25000.0) {
+                ASSERT_TRUE(LegacyInverseNear(spheroid, zone, easting, northing));
+                double latitude = 0.0;
+                double longitude = 0.0;
+                UtmToLatLongDegrees(record, easting, northing, latitude, longitude);
+                worstLow = std::fmax(
+                    worstLow,
+                    LegacyLatLongDistance(spheroid, zone, easting, northing, latitude, longitude));
+            }
+        }
+        EXPECT_LE(worstLow, 0.5 * kLegacyFenceMetres) << "spheroid " << spheroid;
+    }
+}
+
+// The field each side names (where the window and the page put the focus), and words that name
+// the zone and the way on, short enough for projkit-cli's line (kShownReasonMax, 120).
+TEST(LegacyFence, RefusalsNameTheirFieldAndTheExactEngine) {
+    EXPECT_EQ(FieldOf(Refusal::kLegacyGridOff), Field::kLongitude);
+    EXPECT_EQ(FieldOf(Refusal::kLegacyLatLongOff), Field::kUtmX);
+    for (const Refusal refusal : {Refusal::kLegacyGridOff, Refusal::kLegacyLatLongOff}) {
+        const std::string words = Describe(Outcome{refusal, Zone{18, 'N'}, {}});
+        EXPECT_NE(words.find("over 1 m off"), std::string::npos) << words;
+        EXPECT_NE(words.find("zone 18N"), std::string::npos) << words;
+        EXPECT_NE(words.find("exact engine"), std::string::npos) << words;
+        EXPECT_NE(words.find("without --legacy"), std::string::npos) << words;
+        EXPECT_NE(words.find("exact=True"), std::string::npos) << words;
+        EXPECT_LE(words.size(), 120u) << words;
+    }
+}
+
 TEST(ReadAngleStrict, FormsAndRefusals) {
     struct Row {
         const char* text;
@@ -269,7 +544,7 @@ TEST(ReadAngleStrict, SinglePrecisionIsTheEnginesReading) {
 }
 
 TEST(Wording, EveryRefusalHasWordsAndNamesItsZone) {
-    for (int i = 1; i <= static_cast<int>(Refusal::kNotAWktPoint); ++i) {
+    for (int i = 1; i <= static_cast<int>(Refusal::kLegacyLatLongOff); ++i) {
         EXPECT_FALSE(Words(static_cast<Refusal>(i)).empty()) << i;
     }
     EXPECT_EQ(Describe(Outcome{Refusal::kTooFarFromMeridian, Zone{31, 'U'}, {}}),

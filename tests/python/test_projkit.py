@@ -149,10 +149,18 @@ def test_forward_fixed_zone_bits_equal_projkit_cli(cli, points, spheroid):
     # south of the equator, and around zone 18's central meridian: what zone 18G holds
     lat = -np.abs(lat) * 80 / 84
     lon = -75 + (lon / 180) * 3.5
-    out = cli(["--legacy", "-e", str(spheroid), "-z", "18G", "-p", "17"], lines_of(texts(lat), texts(lon)))
-    easting, northing = projkit.to_utm(lat, lon, zone="18G", spheroid=spheroid, exact=False)
-    np.testing.assert_array_equal(easting, [float(line.split()[0]) for line in out])
-    np.testing.assert_array_equal(northing, [float(line.split()[1]) for line in out])
+    out = cli(["--legacy", "-e", str(spheroid), "-z", "18G", "-p", "17"],
+              lines_of(texts(lat), texts(lon)))
+    # Both refuse the same points where the legacy engine is more than 1 m off (Airy 1830 and
+    # Clarke 1880 nearly everywhere but the equator).
+    easting, northing = projkit.to_utm(lat, lon, zone="18G", spheroid=spheroid, exact=False,
+                                       errors="nan")
+    refused = [line.startswith("ERROR") for line in out]
+    assert list(np.isnan(easting)) == refused
+    taken = [line for line in out if not line.startswith("ERROR")]
+    keep = ~np.isnan(easting)
+    np.testing.assert_array_equal(easting[keep], [float(line.split()[0]) for line in taken])
+    np.testing.assert_array_equal(northing[keep], [float(line.split()[1]) for line in taken])
 
 
 def test_forward_from_deg_min_sec_texts_equal_projkit_cli(cli, points):
@@ -182,8 +190,15 @@ def grid_points():
 def test_inverse_bits_and_both_angle_texts_equal_projkit_cli(cli, grid_points):
     easting, northing, zones = grid_points
     lines = lines_of(zones, texts(easting), texts(northing))
-    lat, lon = projkit.to_latlon(easting, northing, zones, exact=False)
+    # Far from the meridian near the poles the legacy engine is more than 1 m off: both refuse
+    # those points, and give the same bits for the rest.
+    lat, lon = projkit.to_latlon(easting, northing, zones, exact=False, errors="nan")
     fixed = cli(["--legacy", "-i", "-p", "17"], lines)
+    assert list(np.isnan(lat)) == [line.startswith("ERROR") for line in fixed]
+    keep = ~np.isnan(lat)
+    lat, lon = lat[keep], lon[keep]
+    lines = [line for line, kept in zip(lines, keep) if kept]
+    fixed = [line for line in fixed if not line.startswith("ERROR")]
     np.testing.assert_array_equal(lat, [np.float32(line.split()[0]) for line in fixed])
     np.testing.assert_array_equal(lon, [np.float32(line.split()[1]) for line in fixed])
     assert cli(["--legacy", "-i"], lines) == lines_of(projkit.format_angle(lat), projkit.format_angle(lon))
@@ -522,12 +537,12 @@ def test_nullable_integer_and_all_missing_columns():
 # Integer arguments: numpy's integers too, and a clear message out of range.
 
 def test_numpy_integers_wherever_an_integer_is_taken():
-    expected = projkit.to_utm(34.0, -74.0, zone="18S", spheroid=1, exact=False)
-    assert projkit.to_utm(34.0, -74.0, zone="18S", spheroid=np.int64(1),
+    expected = projkit.to_utm(34.0, -74.0, zone="18S", spheroid=2, exact=False)
+    assert projkit.to_utm(34.0, -74.0, zone="18S", spheroid=np.int64(2),
                           threads=np.int64(2), exact=False) == expected
     assert projkit.to_utm(34.0, -74.0, zone=np.int32(18), south=np.bool_(False),
-                          spheroid=np.uint8(1), exact=False) == projkit.to_utm(34.0, -74.0, zone="18N",
-                                                                  spheroid=1, exact=False)
+                          spheroid=np.uint8(2), exact=False) == projkit.to_utm(34.0, -74.0, zone="18N",
+                                                                  spheroid=2, exact=False)
     assert projkit.to_mgrs(40, -74, precision=np.int16(5)) == "18TWK8536028236"
 
 
@@ -574,8 +589,10 @@ def test_bad_integer_and_zone_arguments(call, message):
 ])
 def test_spheroid_names_in_their_usual_spellings(name, index):
     assert projkit.spheroid_index(name) == index
-    assert projkit.to_utm(34.0, -74.0, zone="18S", spheroid=name, exact=False) == \
-        projkit.to_utm(34.0, -74.0, zone="18S", spheroid=index, exact=False)
+    # Near the equator, where the legacy engine takes a point on every spheroid (Airy 1830 is
+    # more than 1 m off beyond 0.68 degrees of latitude, docs/legacy-engine.md).
+    assert projkit.to_utm(0.5, -74.0, zone="18N", spheroid=name, exact=False) == \
+        projkit.to_utm(0.5, -74.0, zone="18N", spheroid=index, exact=False)
 
 
 @pytest.mark.parametrize("name", ["GRS 80", "WGS 8", "84", "Airy 183", "", "8", "W G S 8 4 x"])

@@ -81,7 +81,14 @@ function angleText(random, angleFormat, angle) {
 
 // The module converts with the window's engine, as projkit-cli --legacy does.
 function runCli(args, lines) {
-  const out = execFileSync(cli, ["--legacy", ...args], { input: lines.join("\n") + "\n", maxBuffer: 64 << 20 });
+  let out;
+  try {
+    out = execFileSync(cli, ["--legacy", ...args], { input: lines.join("\n") + "\n", maxBuffer: 64 << 20 });
+  } catch (error) {
+    // Status 1: some lines were refused, and say so on their own lines.
+    if (error.status !== 1) throw error;
+    out = error.stdout;
+  }
   return out.toString("utf8").split("\n").slice(0, lines.length);
 }
 
@@ -107,13 +114,24 @@ for (const [name, angleFormat] of [
         const longitude = core.readAngle(angleFormat, longText);
         const zone = core.findZone(latitude, longitude);
         core.setup(spheroid, zone);
-        const [x, y] = core.toGrid(latitude, longitude);
+        const grid = core.toGrid(latitude, longitude);
+        if (grid.refusal) {
+          // The legacy engine more than 1 m off (Airy 1830 and Clarke 1880 away from the equator):
+          // projkit-cli writes the same words on the line.
+          expected.push(`ERROR: ${grid.refusal.words}: `);
+          continue;
+        }
+        const [x, y] = grid;
         expected.push(`${zone} ${core.formatNumber(x, 15)} ${core.formatNumber(y, 15)}`);
       }
       const args = ["-e", String(spheroid), ...(angleFormat === DMS ? ["-d"] : [])];
       const got = runCli(args, lines);
       for (let i = 0; i < POINTS; ++i) {
         const where = `spheroid ${spheroid}, input "${lines[i]}": page "${expected[i]}", projkit-cli "${got[i]}"`;
+        if (expected[i].startsWith("ERROR: ")) {
+          assert.ok(got[i].startsWith(expected[i]), where);
+          continue;
+        }
         const [zone, x, y] = expected[i].split(" ");
         const [toolZone, toolX, toolY] = got[i].split(" ");
         assert.strictEqual(zone, toolZone, where);
@@ -138,12 +156,22 @@ for (const [name, angleFormat] of [
         const yText = between(random, low, high).toFixed(Math.floor(random() * 4));
         lines.push(`${zone} ${xText} ${yText}`);
         core.setup(spheroid, zone);
-        const [latitude, longitude] = core.toAngles(core.fieldNumber(xText), core.fieldNumber(yText));
+        const angles = core.toAngles(core.fieldNumber(xText), core.fieldNumber(yText));
+        if (angles.refusal) {
+          // The legacy engine more than 1 m off: projkit-cli writes the same words on the line.
+          expected.push(`ERROR: ${angles.refusal.words}: `);
+          continue;
+        }
+        const [latitude, longitude] = angles;
         expected.push(`${core.formatAngle(angleFormat, latitude)} ${core.formatAngle(angleFormat, longitude)}`);
       }
       const args = ["-e", String(spheroid), "-i", ...(angleFormat === DMS ? ["-d"] : [])];
       const got = runCli(args, lines);
       for (let i = 0; i < POINTS; ++i) {
+        if (expected[i].startsWith("ERROR: ")) {
+          assert.ok(got[i].startsWith(expected[i]), `spheroid ${spheroid}, input "${lines[i]}"`);
+          continue;
+        }
         assert.strictEqual(expected[i], got[i], `spheroid ${spheroid}, input "${lines[i]}"`);
       }
     }

@@ -29,24 +29,15 @@
 #include <string_view>
 
 #include "engine/projection.h"
+#include "engine/spheroid_definitions.h"
 
 namespace projkit::exact {
 
-// How a spheroid is defined: its semi-major axis and either its inverse flattening or its
-// semi-minor axis, exactly as the defining body states them.
-struct EllipsoidDefinition {
-    const char* name;          // the spheroid list's text
-    double semiMajorMetres;    // a; the radius for the sphere rows
-    double inverseFlattening;  // 1/f where that is the defining value, else 0
-    double semiMinorMetres;    // b where that is the defining value, else 0
-    const char* source;        // where the values are defined
-};
-
-// The eight spheroids of the list, in index order.
-extern const EllipsoidDefinition kEllipsoidDefinitions[kSpheroidCount];
-
-// The flattening f of a definition: 1 / (1/f), (a - b) / a, or 0 for a sphere.
-double Flattening(const EllipsoidDefinition& definition) noexcept;
+// The spheroids' defining values live in the core (engine/spheroid_definitions.h), where the
+// legacy engine's 1 m check reads them too; named here as this library has always named them.
+using projkit::EllipsoidDefinition;
+using projkit::Flattening;
+using projkit::kEllipsoidDefinitions;
 
 inline constexpr double kUtmScale = 0.9996;
 inline constexpr double kUtmFalseEastingMetres = 500000.0;
