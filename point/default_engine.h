@@ -26,7 +26,7 @@ inline Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float la
         return CheckForwardGrid(easting, northing, zone);
     }
     // NaN (no exact result) is refused too.
-    if (!LegacyForwardNear(record.spheroid, zone, longitude) &&
+    if (!LegacyForwardNear(zone, longitude) &&
         !(LegacyGridDistance(record.spheroid, zone, latitude, longitude, easting, northing) <=
           kLegacyFenceMetres)) {
         return Outcome{Refusal::kLegacyGridOff, zone, {}};
@@ -59,7 +59,7 @@ inline Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, doubl
         UtmToLatLong(southernRecord, easting, northing, southernLatitude, southernLongitude);
         return static_cast<double>(southernLatitude);
     });
-    if (outcome.ok() && !LegacyInverseNear(record.spheroid, zone, easting, northing) &&
+    if (outcome.ok() && !LegacyInverseNear(zone, easting, northing) &&
         !(LegacyLatLongDistance(record.spheroid, zone, easting, northing, unroundedLatitude,
                                 unroundedLongitude) <= kLegacyFenceMetres)) {
         return Outcome{Refusal::kLegacyLatLongOff, zone, {}};

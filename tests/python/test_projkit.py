@@ -151,8 +151,7 @@ def test_forward_fixed_zone_bits_equal_projkit_cli(cli, points, spheroid):
     lon = -75 + (lon / 180) * 3.5
     out = cli(["--legacy", "-e", str(spheroid), "-z", "18G", "-p", "17"],
               lines_of(texts(lat), texts(lon)))
-    # Both refuse the same points where the legacy engine is more than 1 m off (Airy 1830 and
-    # Clarke 1880 nearly everywhere but the equator).
+    # Both refuse the same points where the legacy engine's series is more than 1 m off.
     easting, northing = projkit.to_utm(lat, lon, zone="18G", spheroid=spheroid, exact=False,
                                        errors="nan")
     refused = [line.startswith("ERROR") for line in out]
@@ -589,8 +588,7 @@ def test_bad_integer_and_zone_arguments(call, message):
 ])
 def test_spheroid_names_in_their_usual_spellings(name, index):
     assert projkit.spheroid_index(name) == index
-    # Near the equator, where the legacy engine takes a point on every spheroid (Airy 1830 is
-    # more than 1 m off beyond 0.68 degrees of latitude, docs/legacy-engine.md).
+    # Near the central meridian, where the legacy engine takes a point on every spheroid.
     assert projkit.to_utm(0.5, -74.0, zone="18N", spheroid=name, exact=False) == \
         projkit.to_utm(0.5, -74.0, zone="18N", spheroid=index, exact=False)
 
