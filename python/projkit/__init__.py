@@ -31,7 +31,8 @@ Two engines:
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
 answers in the same shape; scalars in, Python scalars out. A point that cannot be converted
 raises ValueError naming its index in the flattened input and why, or with errors="nan" gives
-NaN (and the zone "") for that point: NaN or missing, a latitude outside -90..90 or a longitude
+NaN (and the zone "") for that point: NaN or missing (None, pandas' NA, a masked array's masked
+entry), a latitude outside -90..90 or a longitude
 outside -180..180, a latitude on the other side of the equator from the zone's band (bands C..M
 lie south of it, N..X north), a point whose UTM X would lie outside 0..1,000,000 m or UTM Y
 outside the zone's northings (-9,100,000..9,600,000 m north, 900,000..19,600,000 m south), such
@@ -47,6 +48,7 @@ with a look for Ctrl-C between them, and for arrays over 100,000 points on all c
 
 from __future__ import annotations
 
+import numbers as _numbers_module
 import operator as _operator
 
 import numpy as _np
@@ -111,6 +113,12 @@ def _threads(threads, count):
     return _whole("threads", threads, 1, _INT_MAX)
 
 
+def _is_dataarray(value):
+    """Whether value is an xarray DataArray (without importing xarray)."""
+    return type(value).__name__ == "DataArray" and hasattr(value, "dims") and \
+        hasattr(value, "coords")
+
+
 def _missing(value):
     """Whether an element of an object array is a missing value: None, NaN, pandas' NA/NaT."""
     if value is None:
@@ -120,28 +128,52 @@ def _missing(value):
     return type(value).__name__ in ("NAType", "NaTType")
 
 
+def _refuse_text(name, index, value):
+    """A value that is no number where numbers belong: a fault of the data's type, not a bad
+    point, so always an error; it names the point (the pandas helpers name the row)."""
+    raise TypeError(f"point {index}: {name} must be real numbers, not {value!r}")
+
+
+def _object_numbers(name, flat):
+    """The numbers of a flat object array: missing values (None, NaN, pandas' NA) become NaN;
+    anything else that is no real number (a text, a bool) is refused, naming its point."""
+    try:  # the usual case, numbers only: no Python loop
+        array = _np.asarray(flat.tolist())
+        if array.dtype.kind in "fiu" and array.shape == flat.shape:
+            return array
+    except (TypeError, ValueError):
+        pass
+    numbers = _np.empty(len(flat), dtype=_np.float64)
+    for index, v in enumerate(flat):
+        if _missing(v):
+            numbers[index] = _np.nan
+        elif isinstance(v, _numbers_module.Real) and not isinstance(v, (bool, _np.bool_)):
+            numbers[index] = float(v)
+        else:
+            _refuse_text(name, index, v)
+    return numbers
+
+
 def _numbers(name, value):
     """Real numbers as a numpy array; missing values (None, pandas' NA, a nullable dtype's
-    gaps) become NaN, a bad point."""
+    gaps, a masked array's masked entries) become NaN, a bad point."""
+    if isinstance(value, _np.ma.MaskedArray):
+        mask = _np.ma.getmaskarray(value)
+        array = _numbers(name, value.data)
+        if mask.any():
+            array = _np.where(mask, _np.nan, array.astype(_np.float64, copy=False))
+        return array
+    if _is_dataarray(value):
+        value = value.data
     if hasattr(value, "to_numpy") and not isinstance(value, _np.ndarray):
-        try:  # pandas: Series, Index and extension arrays such as Float64, Int64
+        # pandas: Series, Index and extension arrays such as Float64, Int64
+        if getattr(getattr(value, "dtype", None), "kind", "O") in "fiu":
             value = value.to_numpy(dtype=_np.float64, na_value=_np.nan)
-        except (TypeError, ValueError) as error:
-            raise TypeError(f"{name} must be real numbers") from error
+        else:  # objects, texts, categories: each value looked at, texts refused
+            value = value.to_numpy(dtype=object)
     array = _np.asarray(value)
     if array.dtype.kind == "O":
-        flat = array.reshape(-1)
-        if any(_missing(v) for v in flat):
-            try:
-                array = _np.array([_np.nan if _missing(v) else v for v in flat],
-                                  dtype=_np.float64).reshape(array.shape)
-            except (TypeError, ValueError) as error:
-                raise TypeError(f"{name} must be real numbers") from error
-        else:
-            try:
-                array = _np.asarray(array.tolist())
-            except (TypeError, ValueError) as error:
-                raise TypeError(f"{name} must be real numbers") from error
+        array = _object_numbers(name, array.reshape(-1)).reshape(array.shape)
     if array.dtype.kind not in "fiu":
         raise TypeError(f"{name} must be real numbers, not {array.dtype}")
     return array
@@ -150,6 +182,13 @@ def _numbers(name, value):
 def _texts(name, value):
     """Texts as a numpy 'U' array; missing values (None, NaN, pandas' NA) become "", the text
     of a bad point. Returns the array and the flat index of the first missing value or None."""
+    if isinstance(value, _np.ma.MaskedArray):  # masked entries are missing
+        mask = _np.ma.getmaskarray(value).reshape(-1)
+        data = _np.asarray(value.data, dtype=object).copy()
+        data.reshape(-1)[mask] = None
+        return _texts(name, data)
+    if _is_dataarray(value):
+        value = value.data
     categorical = getattr(value, "cat", None) if hasattr(value, "to_numpy") else None
     if categorical is not None or (hasattr(value, "codes") and hasattr(value, "categories")):
         # pandas' categorical zones: each category's text once, then the codes (-1 missing)

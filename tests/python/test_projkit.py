@@ -526,6 +526,36 @@ def test_missing_values_are_bad_points(call, message, missing):
             assert np.isfinite(value[0]) and np.isnan(value[1])
 
 
+# A masked entry is missing whatever lies beneath it (here a good value).
+@pytest.mark.parametrize("call, message", [
+    pytest.param(lambda e: projkit.to_utm(np.ma.array([40.0, 41.0], mask=[0, 1]), -74.0,
+                                          zone="18T", errors=e),
+                 "point 1: latitude is NaN or missing", id="latitude"),
+    pytest.param(lambda e: projkit.to_utm(40.0, np.ma.array([[-74.0, -74.0]], mask=[[0, 1]]),
+                                          errors=e),
+                 "point 1: longitude is NaN or missing", id="longitude_2d_own_zone"),
+    pytest.param(lambda e: projkit.to_latlon(np.ma.array([5e5, 5e5], mask=[0, 1]), 4e6, "18T",
+                                             errors=e),
+                 "point 1: UTM X is NaN or missing", id="easting"),
+    pytest.param(lambda e: projkit.to_latlon(5e5, 4e6, np.ma.array(["18T", "18T"], mask=[0, 1]),
+                                             errors=e),
+                 "point 1: no zone", id="zone_texts"),
+    pytest.param(lambda e: projkit.find_zone(np.ma.array([40.0, 41.0], mask=[0, 1]), -74.0,
+                                             errors=e),
+                 "point 1: latitude is NaN or missing", id="find_zone"),
+])
+def test_masked_entries_are_bad_points(call, message):
+    with pytest.raises(ValueError, match=message):
+        call("raise")
+    result = call("nan")
+    for value in result if isinstance(result, tuple) else (result,):
+        value = value.reshape(-1)
+        if value.dtype.kind == "U":
+            assert value[0] != "" and value[1] == ""
+        else:
+            assert np.isfinite(value[0]) and np.isnan(value[1])
+
+
 def test_nullable_integer_and_all_missing_columns():
     easting, _ = projkit.to_utm(pd.array([34, None], dtype="Int64"), -75, zone="18S",
                                 errors="nan", exact=False)
