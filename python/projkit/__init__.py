@@ -29,7 +29,9 @@ Two engines:
   degrees from it. It was the default before 1.1 (docs/CHANGELOG.md says how to keep it).
 
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
-answers in the same shape; scalars in, Python scalars out. A point that cannot be converted
+answers in the same shape; scalars in, Python scalars out. Arrays that each hold their values along
+one axis but would broadcast into a grid of every point with every other ((N, 1) with (N,), a
+frame's column taken as a matrix) are a ValueError: np.meshgrid makes a grid on purpose. A point that cannot be converted
 raises ValueError naming its index in the flattened input and why, or with errors="nan" gives
 NaN (and the zone "") for that point: NaN or missing (None, pandas' NA, a masked array's masked
 entry), a latitude outside -90..90 or a longitude
@@ -273,12 +275,35 @@ def _raise_missing(first_missing, nan):
                          "makes it a bad point")
 
 
-def _flat(arrays, kinds):
+def _lined(shape):
+    """Whether a shape holds its values along one axis at most: (N,), (N, 1), (1, N)."""
+    return sum(1 for n in shape if n > 1) <= 1
+
+
+def _refuse_grid(arrays, names, shape):
+    """Two columns of points given as (N, 1) and (N,) would broadcast into an N x N grid of
+    every one with every other: almost always a column taken out of a frame as a matrix, so it
+    is refused; a grid is asked for with np.meshgrid."""
+    if _lined(shape):
+        return
+    lined = [(name, a.shape) for a, name in zip(arrays, names) if a.size > 1]
+    if len(lined) >= 2 and all(_lined(s) for _, s in lined):
+        (first, first_shape), (second, second_shape) = next(
+            (a, b) for k, a in enumerate(lined) for b in lined[k + 1:]
+            if not _lined(_np.broadcast_shapes(a[1], b[1])))
+        raise ValueError(
+            f"{first} of shape {first_shape} and {second} of shape {second_shape} would "
+            f"broadcast into a {' x '.join(map(str, shape))} grid of every point with every "
+            "other: give them one shape (.reshape(-1) each), or np.meshgrid them for a grid")
+
+
+def _flat(arrays, kinds, names):
     """Broadcasts the arrays; returns the flat contiguous arrays, the shape and whether all were
     scalars."""
     scalar = all(a.ndim == 0 for a in arrays)
     broadcast = _np.broadcast_arrays(*arrays)
     shape = broadcast[0].shape
+    _refuse_grid(arrays, names, shape)
     flat = []
     for array, kind in zip(broadcast, kinds):
         if kind == "f":
@@ -358,10 +383,10 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=Fa
                          "no convergence or scale")
     arrays = [_numbers("lat", lat), _numbers("lon", lon)]
     if zone is None or isinstance(zone, str):
-        (la, lo), shape, scalar = _flat(arrays, "ff")
+        (la, lo), shape, scalar = _flat(arrays, "ff", ("lat", "lon"))
         zones = zone
     else:
-        (la, lo, zones), shape, scalar = _flat(arrays + [zone], "ffU")
+        (la, lo, zones), shape, scalar = _flat(arrays + [zone], "ffU", ("lat", "lon", "zone"))
     easting, northing, found, gamma, scale = _projkit.forward(
         la, lo, zones, sph, bool(exact), bool(standard_zones), nan, _threads(threads, la.size),
         bool(convergence))
@@ -411,10 +436,11 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_z
             raise ValueError("standard_zones works on WGS 84 only")
     arrays = [_numbers("easting", easting), _numbers("northing", northing)]
     if isinstance(zone, str):
-        (e, n), shape, scalar = _flat(arrays, "ff")
+        (e, n), shape, scalar = _flat(arrays, "ff", ("easting", "northing"))
         zones = zone
     else:
-        (e, n, zones), shape, scalar = _flat(arrays + [zone], "ffU")
+        (e, n, zones), shape, scalar = _flat(arrays + [zone], "ffU",
+                                              ("easting", "northing", "zone"))
     lat, lon = _projkit.inverse(e, n, zones, sph, bool(exact), bool(standard_zones), nan,
                                 _threads(threads, e.size))
     return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
@@ -475,7 +501,8 @@ def find_zone(lat, lon, errors="raise", threads=None, exact=True):
     precision, as the window's Find UTM Zone and projkit-cli --legacy --find-zone find it (34).
     A str for scalars, else a numpy array of str."""
     nan = _errors_to_nan(errors)
-    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff")
+    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff",
+                                    ("lat", "lon"))
     zones = _projkit.find_zone(la, lo, nan, _threads(threads, la.size), bool(exact))
     return _shaped(zones, shape, scalar)
 
@@ -487,7 +514,8 @@ def to_mgrs(lat, lon, precision=5, errors="raise", threads=None):
     """
     nan = _errors_to_nan(errors)
     precision = _whole("precision", precision, 0, 11)
-    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff")
+    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff",
+                                    ("lat", "lon"))
     references = _projkit.to_mgrs(la, lo, precision, nan, _threads(threads, la.size))
     return _shaped(references, shape, scalar)
 
@@ -496,7 +524,7 @@ def from_mgrs(reference, errors="raise", threads=None):
     """MGRS references to (lat, lon) of the centre of each square (exact mode, WGS 84). A grid
     zone alone ("18T") names no point and is a bad point."""
     nan = _errors_to_nan(errors)
-    (texts,), shape, scalar = _flat([_texts("reference", reference)[0]], "U")
+    (texts,), shape, scalar = _flat([_texts("reference", reference)[0]], "U", ("reference",))
     lat, lon = _projkit.from_mgrs(texts, nan, _threads(threads, texts.size))
     return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
 

@@ -437,6 +437,14 @@ def test_zones_as_files_hold_them():
     pytest.param(lambda: projkit.to_utm(40, -74, threads=0, exact=False), "threads", id="threads_value"),
     pytest.param(lambda: projkit.to_mgrs(40, -74, precision=12), "precision", id="mgrs_digits"),
     pytest.param(lambda: projkit.to_utm([40, 41], [1, 2, 3], exact=False), "broadcast", id="shapes"),
+    # one column as a matrix against another as a vector: refused, not an N x N grid
+    pytest.param(lambda: projkit.to_utm([[40], [41], [42]], [1, 2, 3], zone="31N"),
+                 r"lat of shape \(3, 1\) and lon of shape \(3,\) would broadcast into a 3 x 3 grid",
+                 id="column_against_vector"),
+    pytest.param(lambda: projkit.to_latlon([5e5, 6e5], [[4e6, 4e6]], [["18T"], ["18T"]]),
+                 r"easting of shape \(2,\) and zone of shape \(2, 1\)", id="zone_column"),
+    pytest.param(lambda: projkit.find_zone(np.zeros((2, 1, 1)), np.zeros(2)), "grid",
+                 id="three_axes"),
 ])
 def test_bad_arguments(call, message):
     with pytest.raises(ValueError, match=message):
