@@ -31,7 +31,10 @@ Two engines:
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
 answers in the same shape; scalars in, Python scalars out. Arrays that each hold their values along
 one axis but would broadcast into a grid of every point with every other ((N, 1) with (N,), a
-frame's column taken as a matrix) are a ValueError: np.meshgrid makes a grid on purpose. A point that cannot be converted
+frame's column taken as a matrix) are a ValueError: np.meshgrid makes a grid on purpose.
+to_utm, to_latlon, find_zone, to_mgrs and from_mgrs take xarray DataArrays too and give
+DataArrays back with the inputs' dimensions and coordinates (aligned and broadcast as xarray
+does it: coordinates that disagree are a ValueError, dimensions of different names a grid). A point that cannot be converted
 raises ValueError naming its index in the flattened input and why, or with errors="nan" gives
 NaN (and the zone "") for that point: NaN or missing (None, pandas' NA, a masked array's masked
 entry), a latitude outside -90..90 or a longitude
@@ -50,6 +53,8 @@ with a look for Ctrl-C between them, and for arrays over 100,000 points on all c
 
 from __future__ import annotations
 
+import functools as _functools
+import inspect as _inspect
 import numbers as _numbers_module
 import operator as _operator
 
@@ -330,6 +335,59 @@ def _spheroid(spheroid):
     return _projkit.spheroid_index(spheroid)
 
 
+def _over_dataarrays(arrays, outputs):
+    """Lets a function take xarray DataArrays among its array arguments `arrays` and give
+    DataArrays back, with the dimensions and coordinates of the inputs: the DataArrays are
+    aligned by their coordinates (which must agree, join="exact") and broadcast by their
+    dimensions' names, lat along "y" and lon along "x" making a grid, as xarray always does.
+    outputs(arguments) counts the function's results for the arguments given."""
+    def wrap(function):
+        signature = _inspect.signature(function)
+
+        @_functools.wraps(function)
+        def call(*args, **kwargs):
+            bound = signature.bind(*args, **kwargs)
+            if not any(_is_dataarray(bound.arguments.get(name)) for name in arrays):
+                return function(*args, **kwargs)
+            import xarray  # only where a DataArray is given: xarray is no dependency
+
+            bound.apply_defaults()
+            given = [name for name in arrays if _is_dataarray(bound.arguments[name]) or (
+                not isinstance(bound.arguments[name], str) and bound.arguments[name] is not None
+                and _np.ndim(bound.arguments[name]) > 0)]
+            count = outputs(bound.arguments)
+
+            def core(*values):
+                # xarray hands the values over with their axes lined up but not broadcast: the
+                # broadcast is made here, so that a grid by named dimensions is no stray one
+                values = _np.broadcast_arrays(*[_np.asarray(v) for v in values])
+                arguments = dict(bound.arguments)
+                arguments.update(zip(given, values))
+                result = function(**arguments)
+                if count == 1:
+                    return _np.asarray(result)
+                return tuple(_np.asarray(r) for r in result)
+
+            return xarray.apply_ufunc(core, *[bound.arguments[name] for name in given],
+                                      output_core_dims=[()] * count, join="exact")
+        return call
+    return wrap
+
+
+def _to_utm_outputs(arguments):
+    return ((2 if arguments["zone"] is not None else 4 if arguments["split_zone"] else 3)
+            + (2 if arguments["convergence"] else 0))
+
+
+def _one_output(arguments):
+    return 1
+
+
+def _two_outputs(arguments):
+    return 2
+
+
+@_over_dataarrays(("lat", "lon", "zone", "south"), _to_utm_outputs)
 def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=False,
            errors="raise", threads=None, *, south=None, split_zone=False, convergence=False):
     """Latitude and longitude (degrees, north and east positive) to UTM (metres).
@@ -403,6 +461,7 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=Fa
     return (_shaped(found, shape, scalar), easting, northing) + extra
 
 
+@_over_dataarrays(("easting", "northing", "zone", "south"), _two_outputs)
 def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_zones=False,
               errors="raise", threads=None, *, south=None):
     """UTM (metres, false easting and northing included) to latitude and longitude (degrees).
@@ -493,6 +552,7 @@ def epsg(zone, standard_zones=False):
     return int(codes[0]) if texts.ndim == 0 else codes.reshape(texts.shape)
 
 
+@_over_dataarrays(("lat", "lon"), _one_output)
 def find_zone(lat, lon, errors="raise", threads=None, exact=True):
     """The UTM zone text ("18T") of each point, as projkit-cli --find-zone gives it, and the zone
     to_utm converts a point in when given no zone: latitudes -80..84, longitudes -180..180,
@@ -507,6 +567,7 @@ def find_zone(lat, lon, errors="raise", threads=None, exact=True):
     return _shaped(zones, shape, scalar)
 
 
+@_over_dataarrays(("lat", "lon"), _one_output)
 def to_mgrs(lat, lon, precision=5, errors="raise", threads=None):
     """WGS 84 latitude and longitude to MGRS references in the standard zones (exact mode,
     GeographicLib's MGRS), truncated as MGRS references are to `precision` digits of each
@@ -520,6 +581,7 @@ def to_mgrs(lat, lon, precision=5, errors="raise", threads=None):
     return _shaped(references, shape, scalar)
 
 
+@_over_dataarrays(("reference",), _two_outputs)
 def from_mgrs(reference, errors="raise", threads=None):
     """MGRS references to (lat, lon) of the centre of each square (exact mode, WGS 84). A grid
     zone alone ("18T") names no point and is a bad point."""
