@@ -29,26 +29,29 @@ Two engines:
   degrees from it. It was the default before 1.1 (docs/CHANGELOG.md says how to keep it).
 
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
-answers in the same shape; scalars in, Python scalars out. Arrays that each hold their values along
-one axis but would broadcast into a grid of every point with every other ((N, 1) with (N,), a
-frame's column taken as a matrix) are a ValueError: np.meshgrid makes a grid on purpose.
+answers in the same shape; scalars in, Python scalars out. Arrays that each hold their values
+along one axis but would broadcast into a grid of every point with every other ((N, 1) with
+(N,), a frame's column taken as a matrix) are a ValueError: np.meshgrid makes a grid on purpose.
 to_utm, to_latlon, find_zone, to_mgrs and from_mgrs take xarray DataArrays too and give
 DataArrays back with the inputs' dimensions and coordinates (aligned and broadcast as xarray
-does it: coordinates that disagree are a ValueError, dimensions of different names a grid). A point that cannot be converted
-raises ValueError naming its index in the flattened input and why, or with errors="nan" gives
-NaN (and the zone "") for that point: NaN or missing (None, pandas' NA, a masked array's masked
-entry), a latitude outside -90..90 or a longitude
-outside -180..180, a latitude on the other side of the equator from the zone's band (bands C..M
-lie south of it, N..X north), a point whose UTM X would lie outside 0..1,000,000 m or UTM Y
-outside the zone's northings (-9,100,000..9,600,000 m north, 900,000..19,600,000 m south), such
-grid values given to to_latlon, and in band S a point outside 24..48 degrees north (a southern
-zone takes a band C..M; the message names it). These are the refusals of projkit-cli and the
-window, worded alike. A bad spheroid or a zone text that is not a zone number 1..60 and a band
-letter C..X without I and O ("18", "61T", "18I") is always a ValueError (but a missing or empty
-zone in an array is a bad point with errors="nan", so that to_utm's bad points go back as bad
-points). Integer arguments take numpy's integers too. The work runs without the GIL, in blocks
-with a look for Ctrl-C between them, and for arrays over 100,000 points on all cores
-(threads=N to choose); the split changes no bit of the results.
+does it: coordinates that disagree are a ValueError, dimensions of different names a grid).
+
+A point that cannot be converted raises ValueError naming its index in the flattened input and
+why, or with errors="nan" gives NaN (and the zone "") for that point: NaN or missing (None,
+pandas' NA, a masked array's masked entry), a latitude outside -90..90 or a longitude outside
+-180..180, a latitude on the other side of the equator from the zone's band (bands C..M lie
+south of it, N..X north), a point whose UTM X would lie outside 0..1,000,000 m or UTM Y outside
+the zone's northings (-9,100,000..9,600,000 m north, 900,000..19,600,000 m south), such grid
+values given to to_latlon, and in band S a point outside 24..48 degrees north (a southern zone
+takes a band C..M; the message names it). These are the refusals of projkit-cli and the window,
+worded alike. A bad spheroid or a zone text that is not a zone number 1..60 and a band letter
+C..X without I and O ("18", "61T", "18I") is always a ValueError (but a missing or empty zone in
+an array is a bad point with errors="nan", so that to_utm's bad points go back as bad points; a
+column of zone numbers may be of any dtype, nullable Int64 or float64 with gaps too). A value
+among numbers that is no number (a text such as "40°26'N" in a column read as texts) is always a
+TypeError naming its point. Integer arguments take numpy's integers too. The work runs without
+the GIL, in blocks with a look for Ctrl-C between them, and for arrays over 100,000 points on all
+cores (threads=N to choose); the split changes no bit of the results.
 """
 
 from __future__ import annotations
@@ -241,6 +244,68 @@ def _texts(name, value):
     return array, first_missing
 
 
+def _zone_numbers(zone):
+    """The zone numbers of an array of them as floats, NaN where one is missing (None, NaN,
+    pandas' NA, a masked entry); None for an array of texts (or of missing values only)."""
+    if isinstance(zone, _np.ma.MaskedArray):
+        numbers = _zone_numbers(zone.data)
+        if numbers is None:
+            return None
+        return _np.where(_np.ma.getmaskarray(zone), _np.nan, numbers.astype(_np.float64))
+    if _is_dataarray(zone):
+        zone = zone.data
+    if hasattr(zone, "to_numpy") and not isinstance(zone, _np.ndarray):
+        if hasattr(zone, "cat") or hasattr(zone, "categories"):
+            return None  # pandas' categorical zones: texts
+        if getattr(getattr(zone, "dtype", None), "kind", "O") in "iuf":
+            return zone.to_numpy(dtype=_np.float64, na_value=_np.nan)  # Int64 with NA too
+        zone = zone.to_numpy(dtype=object)
+    array = _np.asarray(zone, dtype=object if isinstance(zone, (list, tuple)) else None)
+    if array.dtype.kind in "iu":
+        return array
+    if array.dtype.kind == "f":
+        return array.astype(_np.float64, copy=False)
+    if array.dtype.kind != "O":
+        return None
+    flat = array.reshape(-1)
+    numbers = [isinstance(v, _numbers_module.Real) and not isinstance(v, (bool, _np.bool_))
+               and not _missing(v) for v in flat]
+    if not any(numbers):
+        return None
+    if not all(n or _missing(v) for n, v in zip(numbers, flat)):
+        index = next(k for k, (n, v) in enumerate(zip(numbers, flat)) if not n and not _missing(v))
+        raise ValueError(f"point {index}: zone {flat[index]!r} among zone numbers: give zone "
+                         "texts or zone numbers, not both")
+    return _np.array([_np.nan if _missing(v) else float(v) for v in flat],
+                     dtype=_np.float64).reshape(array.shape)
+
+
+def _zone_number_texts(numbers, south, standard):
+    """The zone texts of zone numbers (NaN missing) with south= broadcast against them, and
+    the flat index of the first missing one or None. Numbers only missing need no south=."""
+    missing = _np.isnan(numbers) if numbers.dtype.kind == "f" else _np.zeros(numbers.shape, bool)
+    if south is None:
+        if numbers.size and missing.all():  # a column of missing zones only
+            return _np.full(numbers.shape, "", dtype="U1"), 0
+        raise ValueError("zone numbers need south=True or south=False")
+    numbers, southern, missing = _np.broadcast_arrays(numbers, _np.asarray(south, dtype=bool),
+                                                      missing)
+    filled = _np.where(missing, 1, numbers).reshape(-1)
+    whole = filled.astype(_np.int64) if filled.dtype.kind == "f" else filled
+    inexact = _np.flatnonzero(whole != filled)
+    if len(inexact):  # 18.5, inf: zone_text gives the refusal
+        zone_text(float(filled[inexact[0]]), False, standard)
+    pairs = _np.stack([whole.astype(_np.int64), southern.reshape(-1).astype(_np.int64)], axis=1)
+    unique, inverse = _np.unique(pairs, axis=0, return_inverse=True)
+    made = _np.array([_projkit.zone_text(int(n), bool(h), standard) for n, h in unique],
+                     dtype="U3")
+    texts = _np.empty(numbers.shape, dtype="U3")
+    texts.reshape(-1)[:] = made[inverse.reshape(-1)] if len(made) else made
+    gaps = _np.flatnonzero(missing.reshape(-1))
+    texts.reshape(-1)[gaps] = ""
+    return texts, (int(gaps[0]) if len(gaps) else None)
+
+
 def _zone_texts(zone, south, standard=False):
     """to_utm's and to_latlon's zone: None, a text, a zone number with south=, or an array of
     texts or of numbers (with south= broadcast against them). Returns None, a str or an array
@@ -256,19 +321,9 @@ def _zone_texts(zone, south, standard=False):
             numbers = _np.broadcast_to(_np.asarray(zone), _np.shape(south))
             return _zone_texts(numbers, south, standard)
         return zone_text(zone, south, standard), None
-    array = _np.asarray(zone) if not hasattr(zone, "to_numpy") else zone
-    if getattr(array, "dtype", None) is not None and array.dtype.kind in "iu":
-        if south is None:
-            raise ValueError("zone numbers need south=True or south=False")
-        numbers, southern = _np.broadcast_arrays(array, _np.asarray(south, dtype=bool))
-        texts = _np.empty(numbers.shape, dtype="U3")
-        pairs = _np.stack([numbers.reshape(-1).astype(_np.int64),
-                           southern.reshape(-1).astype(_np.int64)], axis=1)
-        unique, inverse = _np.unique(pairs, axis=0, return_inverse=True)
-        made = _np.array([_projkit.zone_text(int(n), bool(h), standard) for n, h in unique],
-                         dtype="U3")
-        texts.reshape(-1)[:] = made[inverse.reshape(-1)] if len(made) else made
-        return texts, None
+    numbers = _zone_numbers(zone)
+    if numbers is not None:
+        return _zone_number_texts(numbers, south, standard)
     if south is not None:
         raise ValueError("south goes with zone numbers, not with zone texts")
     return _texts("zone", zone)
@@ -276,8 +331,8 @@ def _zone_texts(zone, south, standard=False):
 
 def _raise_missing(first_missing, nan):
     if first_missing is not None and not nan:
-        raise ValueError(f"point {first_missing}: no zone (NaN, None or NA); errors='nan' "
-                         "makes it a bad point")
+        raise ValueError(f"point {first_missing}: no zone (NaN, None, NA or masked); "
+                         "errors='nan' makes it a bad point")
 
 
 def _lined(shape):

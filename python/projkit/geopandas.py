@@ -88,7 +88,7 @@ def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None
             easting, northing = _projkit.to_utm(lat, lon, zone=text, exact=exact,
                                                 errors=errors, threads=threads)
             code = _projkit.epsg(text)
-    except ValueError as error:
+    except (TypeError, ValueError) as error:
         raise _pandas._named_rows(gdf, error) from None
     return _frame(gdf, easting, northing, code)
 
@@ -102,7 +102,7 @@ def to_utm_by_zone(gdf: Any, *, exact: bool = True, errors: Errors = "raise",
     try:
         zones, easting, northing = _projkit.to_utm(lat, lon, exact=exact, errors=errors,
                                                    threads=threads)
-    except ValueError as error:
+    except (TypeError, ValueError) as error:
         raise _pandas._named_rows(gdf, error) from None
     codes = _projkit.epsg(zones)
     groups: dict[int, Any] = {}

@@ -91,6 +91,61 @@ def test_missing_values_and_nullable_dtypes_are_bad_points():
             scheduler="synchronous")
 
 
+MISSING = [np.nan, None, pd.NA]
+
+
+@pytest.mark.parametrize("lat", [
+    pytest.param(pd.Series([40.0, np.nan], dtype="float64"), id="float64"),
+    *[pytest.param(pd.Series([40.0, m], dtype=object), id=f"object_{name}")
+      for name, m in zip(("nan", "none", "na"), MISSING)],
+    pytest.param(pd.array([40.0, pd.NA], dtype="Float64"), id="Float64"),
+    pytest.param(pd.array([40, pd.NA], dtype="Int64"), id="Int64"),
+])
+def test_missing_latitudes_of_any_dtype_are_bad_rows(lat):
+    df = pd.DataFrame({"lat": lat, "lon": [-74.0, -74.0]}).set_axis(["a", "b"])
+    with pytest.raises(ValueError, match="^row 'b': latitude is NaN or missing"):
+        projkit.pandas.add_utm(df, zone="18T")
+    out = projkit.pandas.add_utm(df, zone="18T", errors="nan")
+    assert out.loc["a", "easting"] == projkit.to_utm(40.0, -74.0, zone="18T")[0]
+    assert np.isnan(out.loc["b", "easting"])
+
+
+@pytest.mark.parametrize("zone, south", [
+    *[pytest.param(pd.Series(["18T", m], dtype=object), None, id=f"texts_{name}")
+      for name, m in zip(("nan", "none", "na"), MISSING)],
+    pytest.param(pd.array(["18T", pd.NA], dtype="string"), None, id="string"),
+    pytest.param(pd.Categorical(["18T", None]), None, id="categorical"),
+    pytest.param(pd.array([18, pd.NA], dtype="Int64"), False, id="Int64_numbers"),
+    pytest.param(pd.Series([18.0, np.nan]), False, id="float64_numbers"),
+    *[pytest.param(pd.Series([18, m], dtype=object), False, id=f"object_numbers_{name}")
+      for name, m in zip(("nan", "none", "na"), MISSING)],
+])
+def test_missing_zones_of_any_dtype_are_bad_rows(zone, south):
+    df = pd.DataFrame({"easting": [5e5, 5e5], "northing": [4e6, 4e6], "z": zone}).set_axis(
+        ["a", "b"])
+    with pytest.raises(ValueError, match="^row 'b': no zone"):
+        projkit.pandas.add_latlon(df, zone="z", south=south)
+    out = projkit.pandas.add_latlon(df, zone="z", south=south, errors="nan")
+    assert out.loc["a", "lat"] == projkit.to_latlon(5e5, 4e6, "18T")[0]
+    assert np.isnan(out.loc["b", "lat"]) and np.isnan(out.loc["b", "lon"])
+    points = pd.DataFrame({"lat": [40.0, 40.0], "lon": [-74.0, -74.0], "z": zone})
+    forward = projkit.pandas.add_utm(points, zone="z", south=south, errors="nan", epsg=True)
+    assert forward["epsg"].tolist()[0] == 32618 and pd.isna(forward["epsg"].iloc[1])
+
+
+@pytest.mark.parametrize("errors", ["raise", "nan"])
+def test_a_text_among_numbers_names_its_row_and_column(errors):
+    # a column read as texts because one cell holds an angle text: never a silent bad row
+    df = pd.DataFrame({"lat": [40.0, "40 26 46N"], "lon": [-74.0, -74.0]}, index=["a", "b"])
+    with pytest.raises(TypeError, match="^row 'b': column 'lat' must be real numbers, not "
+                                        "'40 26 46N'"):
+        projkit.pandas.add_utm(df, errors=errors)
+    with pytest.raises(TypeError, match="^point 1: lat must be real numbers, not '40'"):
+        projkit.to_utm(np.array([40.0, "40"], dtype=object), -74.0, errors=errors)
+    with pytest.raises(ValueError, match="^point 1: zone '18T' among zone numbers"):
+        projkit.to_latlon(5e5, 4e6, [18, "18T"], south=False)
+
+
 def test_zone_numbers_epsg_and_split_columns(frame):
     out = projkit.pandas.add_utm(frame, errors="nan", epsg=True, split_zone=True, exact=False)
     assert out["epsg"].tolist()[:2] == [32618, 32734] and out["epsg"].isna().tolist()[2]
