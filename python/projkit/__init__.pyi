@@ -208,3 +208,8 @@ def zone_text(number: ZoneNumber, south: bool, standard_zones: bool = ...) -> st
 
 def spheroid_index(spheroid: Spheroid) -> int:
     """The index 0..7 in SPHEROIDS of a spheroid name or index."""
+
+# The package's own helpers that projkit.pandas reads columns with (not for users).
+def _numbers(name: str, value: Any) -> npt.NDArray[Any]: ...
+def _zone_texts(zone: Any, south: Any,
+                standard: bool = ...) -> tuple[str | TextArray | None, int | None]: ...
