@@ -56,6 +56,7 @@ cores (threads=N to choose); the split changes no bit of the results.
 
 from __future__ import annotations
 
+import decimal as _decimal
 import functools as _functools
 import inspect as _inspect
 import numbers as _numbers_module
@@ -157,8 +158,9 @@ def _object_numbers(name, flat):
     for index, v in enumerate(flat):
         if _missing(v):
             numbers[index] = _np.nan
-        elif isinstance(v, _numbers_module.Real) and not isinstance(v, (bool, _np.bool_)):
-            numbers[index] = float(v)
+        elif isinstance(v, (_numbers_module.Real, _decimal.Decimal)) and \
+                not isinstance(v, (bool, _np.bool_)):
+            numbers[index] = float(v)  # Decimal: what databases hand numeric columns over as
         else:
             _refuse_text(name, index, v)
     return numbers

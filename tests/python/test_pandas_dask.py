@@ -133,6 +133,14 @@ def test_missing_zones_of_any_dtype_are_bad_rows(zone, south):
     assert forward["epsg"].tolist()[0] == 32618 and pd.isna(forward["epsg"].iloc[1])
 
 
+def test_numbers_in_an_object_column_convert():
+    from decimal import Decimal
+    df = pd.DataFrame({"lat": pd.Series([Decimal("40.5"), np.float32(40.5), 40.5, None],
+                                        dtype=object), "lon": -74.0})
+    out = projkit.pandas.add_utm(df, zone="18T", errors="nan")
+    assert out["easting"].iloc[:3].nunique() == 1 and np.isnan(out["easting"].iloc[3])
+
+
 @pytest.mark.parametrize("errors", ["raise", "nan"])
 def test_a_text_among_numbers_names_its_row_and_column(errors):
     # a column read as texts because one cell holds an angle text: never a silent bad row
