@@ -403,6 +403,8 @@ def _over_dataarrays(arrays, outputs):
 
         @_functools.wraps(function)
         def call(*args, **kwargs):
+            if not any(map(_is_dataarray, args)) and not any(map(_is_dataarray, kwargs.values())):
+                return function(*args, **kwargs)  # the usual call, without binding arguments
             bound = signature.bind(*args, **kwargs)
             if not any(_is_dataarray(bound.arguments.get(name)) for name in arrays):
                 return function(*args, **kwargs)
