@@ -270,12 +270,16 @@ def _zone_numbers(zone):
     if array.dtype.kind != "O":
         return None
     flat = array.reshape(-1)
-    numbers = [isinstance(v, _numbers_module.Real) and not isinstance(v, (bool, _np.bool_))
-               and not _missing(v) for v in flat]
-    if not any(numbers):
-        return None
-    if not all(n or _missing(v) for n, v in zip(numbers, flat)):
-        index = next(k for k, (n, v) in enumerate(zip(numbers, flat)) if not n and not _missing(v))
+    # The types first (a pass in C): a column of zone texts, the usual one, is known at once.
+    kinds = set(map(type, flat))
+    numeric = tuple(t for t in kinds if issubclass(t, (_numbers_module.Real, _decimal.Decimal))
+                    and not issubclass(t, (bool, _np.bool_)))
+    if not numeric or all(v != v for v in flat if isinstance(v, numeric)):
+        return None  # texts, with NaN at most for missing ones
+    if any(not issubclass(t, numeric) and t.__name__ not in ("NoneType", "NAType", "NaTType")
+           for t in kinds):
+        index = next(k for k, v in enumerate(flat)
+                     if not isinstance(v, numeric) and not _missing(v))
         raise ValueError(f"point {index}: zone {flat[index]!r} among zone numbers: give zone "
                          "texts or zone numbers, not both")
     return _np.array([_np.nan if _missing(v) else float(v) for v in flat],
