@@ -220,16 +220,21 @@ def test_a_million_points_on_a_local_cluster_equal_projkit_cli(cli, tmp_path):
 
     text = path.read_text()
     out = cli(["--legacy", "-p", "17"], text=text[text.index("\n") + 1:])
-    expected = pd.read_csv(io.StringIO(out), sep=" ", header=None,
-                           names=["zone", "easting", "northing"], float_precision="round_trip")
+    # the few points where the window's engine is over 1 m off are refused, a bad row each
+    lines = ["- nan nan" if line.startswith("ERROR") else line for line in out.splitlines()]
+    expected = pd.read_csv(io.StringIO("\n".join(lines)), sep=" ", header=None,
+                           names=["zone", "easting", "northing"], na_values={"zone": ["-"]},
+                           float_precision="round_trip")
+    assert 0 < expected["zone"].isna().sum() < 100
 
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                       dashboard_address=":0") as cluster, Client(cluster):
         ddf = dd.read_csv(path, blocksize=4_000_000, float_precision="round_trip")
         assert ddf.npartitions >= 4
-        result = projkit.dask.add_utm(ddf, exact=False).compute()
+        result = projkit.dask.add_utm(ddf, exact=False, errors="nan").compute()
 
     assert len(result) == count
-    assert result["zone"].tolist() == expected["zone"].tolist()
+    assert result["zone"].astype(object).fillna("-").tolist() == \
+        expected["zone"].fillna("-").tolist()
     np.testing.assert_array_equal(result["easting"].to_numpy(), expected["easting"].to_numpy())
     np.testing.assert_array_equal(result["northing"].to_numpy(), expected["northing"].to_numpy())
