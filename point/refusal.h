@@ -36,7 +36,7 @@ enum class Refusal : std::uint8_t {
     kAngleNotDms,
     kAngleDmsSigns,
     kAngleDmsSixty,
-    kLatitudeNaN,  // a missing value (Python's NaN)
+    kLatitudeNaN,  // a missing value (Python's NaN, None, NA or a masked entry)
     kLongitudeNaN,
     kLatitudeRange,        // outside -90..90
     kLongitudeRange,       // outside -180..180

@@ -436,6 +436,14 @@ def test_zones_as_files_hold_them():
     pytest.param(lambda: projkit.to_utm(40, -74, threads=0, exact=False), "threads", id="threads_value"),
     pytest.param(lambda: projkit.to_mgrs(40, -74, precision=12), "precision", id="mgrs_digits"),
     pytest.param(lambda: projkit.to_utm([40, 41], [1, 2, 3], exact=False), "broadcast", id="shapes"),
+    # one column as a matrix against another as a vector: refused, not an N x N grid
+    pytest.param(lambda: projkit.to_utm([[40], [41], [42]], [1, 2, 3], zone="31N"),
+                 r"lat of shape \(3, 1\) and lon of shape \(3,\) would broadcast into a 3 x 3 grid",
+                 id="column_against_vector"),
+    pytest.param(lambda: projkit.to_latlon([5e5, 6e5], [[4e6, 4e6]], [["18T"], ["18T"]]),
+                 r"easting of shape \(2,\) and zone of shape \(2, 1\)", id="zone_column"),
+    pytest.param(lambda: projkit.find_zone(np.zeros((2, 1, 1)), np.zeros(2)), "grid",
+                 id="three_axes"),
 ])
 def test_bad_arguments(call, message):
     with pytest.raises(ValueError, match=message):
@@ -519,6 +527,36 @@ def test_missing_values_are_bad_points(call, message, missing):
         call(missing, "raise")
     result = call(missing, "nan")
     for value in result if isinstance(result, tuple) else (result,):
+        if value.dtype.kind == "U":
+            assert value[0] != "" and value[1] == ""
+        else:
+            assert np.isfinite(value[0]) and np.isnan(value[1])
+
+
+# A masked entry is missing whatever lies beneath it (here a good value).
+@pytest.mark.parametrize("call, message", [
+    pytest.param(lambda e: projkit.to_utm(np.ma.array([40.0, 41.0], mask=[0, 1]), -74.0,
+                                          zone="18T", errors=e),
+                 "point 1: latitude is NaN or missing", id="latitude"),
+    pytest.param(lambda e: projkit.to_utm(40.0, np.ma.array([[-74.0, -74.0]], mask=[[0, 1]]),
+                                          errors=e),
+                 "point 1: longitude is NaN or missing", id="longitude_2d_own_zone"),
+    pytest.param(lambda e: projkit.to_latlon(np.ma.array([5e5, 5e5], mask=[0, 1]), 4e6, "18T",
+                                             errors=e),
+                 "point 1: UTM X is NaN or missing", id="easting"),
+    pytest.param(lambda e: projkit.to_latlon(5e5, 4e6, np.ma.array(["18T", "18T"], mask=[0, 1]),
+                                             errors=e),
+                 "point 1: no zone", id="zone_texts"),
+    pytest.param(lambda e: projkit.find_zone(np.ma.array([40.0, 41.0], mask=[0, 1]), -74.0,
+                                             errors=e),
+                 "point 1: latitude is NaN or missing", id="find_zone"),
+])
+def test_masked_entries_are_bad_points(call, message):
+    with pytest.raises(ValueError, match=message):
+        call("raise")
+    result = call("nan")
+    for value in result if isinstance(result, tuple) else (result,):
+        value = value.reshape(-1)
         if value.dtype.kind == "U":
             assert value[0] != "" and value[1] == ""
         else:
