@@ -97,8 +97,8 @@ bench: deps web
 python: configure
 	@cmake --build $(BUILD_DIR) --target projkit_python -j $(JOBS)
 
-# projkit-cli's default mode against its exact mode, and the exact mode against GeographicLib's
-# GeoConvert and TransverseMercatorProj: a markdown table of the differences.
+# projkit-cli's legacy engine against its exact engine (the default), and the exact engine against
+# GeographicLib's GeoConvert and TransverseMercatorProj: a markdown table of the differences.
 accuracy: configure
 	@scripts/accuracy $(BUILD_DIR)
 

@@ -28,7 +28,7 @@ inline constexpr const char* kBuildTreeMarkerName = "projkit-build-tree.txt";
 // The directory of the running program, without a trailing '/' ("" for a program in "/").
 std::string GetModuleDir();
 
-// Where the settings file lives (the README's Settings section says it for users):
+// Where the settings file lives (docs/window.md's Settings section says it for users):
 // - "projkit.ini" beside the program when the program runs from its build tree (the marker
 //   kBuildTreeMarkerName stands beside it) or when a projkit.ini already stands beside it (a
 //   portable copy), so that a build or a copy keeps its own settings;

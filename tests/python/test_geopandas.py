@@ -11,7 +11,7 @@ import projkit
 import projkit.geopandas
 
 # The default mode against an exact transverse Mercator within 4 degrees of the central meridian
-# (README, Accuracy: up to 0.326 m); the exact mode agrees with PROJ to a few nanometres.
+# (docs/accuracy.md: up to 0.326 m); the exact mode agrees with PROJ to a few nanometres.
 DEFAULT_METRES = 0.35
 EXACT_METRES = 1e-8
 
