@@ -36,7 +36,7 @@ point::Zone FixedZone(const Options& options) {
 
 }  // namespace
 
-ExactConverter::ExactConverter(const Options& options)
+ExactConverter::ExactConverter(const Options& options, const StandardGrids* standard)
     : direction_(options.direction),
       angleInput_(options.angleInput),
       angleOutput_(options.angleOutput),
@@ -45,11 +45,16 @@ ExactConverter::ExactConverter(const Options& options)
       standardZones_(options.standardZones),
       mgrs_(options.mgrs),
       convergence_(options.convergence),
+      standard_(standard),
       zone_(FixedZone(options)),
       zones_(options),
       utm_(options.spheroid, zone_.text().view()),
       lineUtm_(utm_),
-      lineZone_(zone_) {}
+      lineZone_(zone_) {
+    if (NeedsStandardGrids(options) && standard_ == nullptr) {
+        throw std::invalid_argument("the standard zones and MGRS are not built into this program");
+    }
+}
 
 const exact::UtmProjection& ExactConverter::InZone(const point::Zone& zone) {
     if (zone.number != lineZone_.number || zone.band != lineZone_.band) {
@@ -166,15 +171,15 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
     exact::GridPoint grid{};
     if (mgrs_) {
         exact::StandardGridPoint point{};
-        if (!exact::MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_, point,
-                                &exactError_)) {
+        if (!standard_->MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_,
+                                    point, exactError_)) {
             return error.Set(exactError_, line);
         }
         grid = point.grid;
         p = PutText(p, last, mgrsText_);
     } else if (standardZones_) {
         exact::StandardGridPoint point{};
-        if (!exact::StandardForward(latitude, longitude, point, &exactError_)) {
+        if (!standard_->Forward(latitude, longitude, point, exactError_)) {
             return error.Set(exactError_, line);
         }
         grid = point.grid;
@@ -230,7 +235,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
                              std::string_view line) {
     exact::LatLongDegrees point{};
     if (mgrs_) {
-        if (!exact::MgrsInverse(fields[0], point, &exactError_)) {
+        if (!standard_->MgrsInverse(fields[0], point, exactError_)) {
             return error.Set(exactError_, fields[0]);
         }
     } else if (standardZones_) {
@@ -248,7 +253,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
         if (refusal != point::Refusal::kNone) {
             return Refuse(refusal, fields, 1, error);
         }
-        if (!exact::StandardInverse(zone, north, easting, northing, point, &exactError_)) {
+        if (!standard_->Inverse(zone, north, easting, northing, point, exactError_)) {
             return error.Set(exactError_, line);
         }
     } else {
