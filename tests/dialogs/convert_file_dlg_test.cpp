@@ -384,6 +384,8 @@ TEST_F(ConvertFileTest, EngineChoicesConvertAsTheCommandLineDoes) {
     EXPECT_TRUE(dialog.CurrentChoices().exact);
     EXPECT_TRUE(ui.convergence->isEnabled());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.convergence);
+    Press(Qt::Key_Space);
     EXPECT_TRUE(ui.convergence->isChecked());
 
     const auto convert = [&](const char* added) {
