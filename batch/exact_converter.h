@@ -18,6 +18,7 @@
 #include "batch/output.h"
 #include "point/zone.h"
 #include "projkit/exact.h"
+#include "projkit/projection.h"
 
 namespace projkit::batch {
 
@@ -67,8 +68,11 @@ class ExactConverter {
     char* WriteMetres(char* p, char* last, double metres) const;
     char* WriteAngle(char* p, char* last, double angle, point::Axis axis) const;
     char* WriteGrid(char* p, char* last, const exact::GridPoint& grid) const;
-    // The projection in a line's own zone, made again only when the zone changes.
-    const exact::UtmProjection& InZone(const point::Zone& zone);
+    // The projection in the zone a forward line falls in (no zone given), made again only when
+    // the zone changes.
+    const exact::UtmProjection& InOwnZone(const point::Zone& zone);
+    // The projection in the zone an inverse line carries, the same way.
+    const Projection& InLineZone(const point::Zone& zone);
 
     Direction direction_;
     point::AngleForm angleInput_;
@@ -82,10 +86,12 @@ class ExactConverter {
     const StandardGrids* standard_;  // null unless the standard zones or MGRS are asked for
     point::Zone zone_;               // the zone of -z, or any zone when the lines carry theirs
     ZoneFields zones_;
-    exact::UtmProjection utm_;      // in zone_
-    exact::UtmProjection lineUtm_;  // in lineZone_
-    point::Zone lineZone_;          // the latest line's zone
-    std::string mgrsText_;          // kept between points, so that its room is reused
+    Projection projection_;        // in zone_: every rule of a point in a given zone
+    Projection lineProjection_;    // in lineZone_
+    exact::UtmProjection ownUtm_;  // in ownZone_
+    point::Zone lineZone_;         // the latest inverse line's zone
+    point::Zone ownZone_;          // the latest forward line's own zone
+    std::string mgrsText_;         // kept between points, so that its room is reused
     std::string exactError_;
 };
 

@@ -11,7 +11,6 @@
 
 #include "point/default_engine.h"
 #include "point/rules.h"
-#include "projkit/exact.h"
 
 namespace projkit {
 
@@ -40,10 +39,6 @@ point::Zone CheckedZone(int zone, Hemisphere hemisphere) {
 
 }  // namespace
 
-struct Projection::Exact {
-    exact::UtmProjection utm;
-};
-
 Projection::Projection(Engine engine, SpheroidIndex spheroid, int zone, Hemisphere hemisphere)
     : Projection(engine, spheroid, CheckedZone(zone, hemisphere)) {}
 
@@ -53,17 +48,34 @@ Projection::Projection(Engine engine, SpheroidIndex spheroid, const point::Zone&
         throw std::invalid_argument("no spheroid " + std::to_string(spheroid) +
                                     " (the spheroids are 0..7)");
     }
-    // A zone made by hand rather than read: its text must read back as itself.
+    CheckZone(zone);
+    SetZoneText(record_, zone.text().view());
+    SetupProjection(record_, spheroid, kProjectionUtm);
+    if (engine == Engine::kExact) {
+        exact_.emplace(spheroid, zone.text().view());
+    }
+}
+
+// A zone made by hand rather than read: its text must read back as itself.
+void Projection::CheckZone(const point::Zone& zone) {
     const std::optional<point::Zone> read = point::ReadZone(zone.text().view());
     if (!read || read->number != zone.number || read->band != zone.band) {
         throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
     }
-    SetZoneText(record_, zone.text().view());
-    SetupProjection(record_, spheroid, kProjectionUtm);
-    if (engine == Engine::kExact) {
-        exact_ = std::make_shared<const Exact>(
-            Exact{exact::UtmProjection(spheroid, zone.text().view())});
+}
+
+Projection Projection::InZone(const point::Zone& zone) const {
+    CheckZone(zone);
+    Projection other = *this;
+    other.zone_ = zone;
+    // The legacy series' coefficients depend on the spheroid alone: only the zone's meridian and
+    // false northing change.
+    SetZoneText(other.record_, zone.text().view());
+    ParseUtmZone(other.record_);
+    if (exact_) {
+        other.exact_ = exact_->InZone(zone.text().view());
     }
+    return other;
 }
 
 double Projection::centralMeridianDegrees() const noexcept {
@@ -85,8 +97,7 @@ Projection::GridAnswer Projection::Forward(double latitudeDegrees,
         return checked;
     }
     exact::GridPoint grid{};
-    if (exact_->utm.Forward(latitudeDegrees, longitudeDegrees, grid) ==
-        exact::Outcome::kBeyondRange) {
+    if (exact_->Forward(latitudeDegrees, longitudeDegrees, grid) == exact::Outcome::kBeyondRange) {
         return point::Outcome{point::Refusal::kTooFarFromMeridian, zone_, {}};
     }
     const point::Outcome range =
@@ -114,18 +125,17 @@ Projection::GeographicAnswer Projection::Inverse(double eastingMetres,
         return range;
     }
     exact::LatLongDegrees point{};
-    const exact::Outcome outcome = exact_->utm.Inverse(eastingMetres, northingMetres, point);
+    const exact::Outcome outcome = exact_->Inverse(eastingMetres, northingMetres, point);
     if (outcome == exact::Outcome::kBeyondRange) {
         return point::Outcome{point::Refusal::kUtmXRange, zone_, {}};
     }
-    const point::Outcome checked =
-        point::CheckInversePoint(outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN,
-                                 point.longitudeDegrees, zone_, [&](const point::Zone& southern) {
-                                     exact::LatLongDegrees south{};
-                                     exact_->utm.InZone(southern.text().view())
-                                         .Inverse(eastingMetres, northingMetres, south);
-                                     return south.latitudeDegrees;
-                                 });
+    const point::Outcome checked = point::CheckInversePoint(
+        outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
+        zone_, [&](const point::Zone& southern) {
+            exact::LatLongDegrees south{};
+            exact_->InZone(southern.text().view()).Inverse(eastingMetres, northingMetres, south);
+            return south.latitudeDegrees;
+        });
     if (!checked.ok()) {
         return checked;
     }

@@ -162,6 +162,37 @@ TEST(ProjectionRefusals, NameTheRuleThePointBreaks) {
     EXPECT_EQ(south.Forward(33.0, 153.0).Words(), "");
 }
 
+// Another zone of a projection (which shares its series) answers as one set up in that zone.
+TEST(ProjectionInZone, AnswersAsAProjectionSetUpThere) {
+    for (const Engine engine : {Engine::kExact, Engine::kLegacy}) {
+        const Projection first(engine, projkit::kClarke1866, ZoneOf("18T"));
+        const Projection moved = first.InZone(ZoneOf("56H"));
+        const Projection fresh(engine, projkit::kClarke1866, ZoneOf("56H"));
+        EXPECT_EQ(moved.zone(), 56);
+        EXPECT_EQ(moved.hemisphere(), Hemisphere::kSouth);
+        const Projection::GridAnswer a = moved.Forward(-33.9, 151.2);
+        const Projection::GridAnswer b = fresh.Forward(-33.9, 151.2);
+        ASSERT_TRUE(a.ok() && b.ok()) << a.Words() << b.Words();
+        EXPECT_EQ(a.value().eastingMetres, b.value().eastingMetres);
+        EXPECT_EQ(a.value().northingMetres, b.value().northingMetres);
+        const Projection::GeographicAnswer c = moved.Inverse(334000.0, 6250000.0);
+        const Projection::GeographicAnswer d = fresh.Inverse(334000.0, 6250000.0);
+        ASSERT_TRUE(c.ok() && d.ok()) << c.Words() << d.Words();
+        EXPECT_EQ(c.value().latitudeDegrees, d.value().latitudeDegrees);
+        EXPECT_EQ(c.value().longitudeDegrees, d.value().longitudeDegrees);
+        // The first one is left as it was.
+        EXPECT_EQ(first.zone(), 18);
+        EXPECT_EQ(first.Forward(40.0, -74.0).value().eastingMetres,
+                  Projection(engine, projkit::kClarke1866, ZoneOf("18T"))
+                      .Forward(40.0, -74.0)
+                      .value()
+                      .eastingMetres);
+    }
+    EXPECT_THROW(Projection(Engine::kExact, projkit::kWgs84, 18, Hemisphere::kNorth)
+                     .InZone(projkit::point::Zone{61, 'T'}),
+                 std::invalid_argument);
+}
+
 TEST(ProjectionSetUp, RefusesZonesAndSpheroidsOutOfRange) {
     EXPECT_THROW(Projection(Engine::kExact, projkit::kWgs84, 0, Hemisphere::kNorth),
                  std::invalid_argument);

@@ -25,13 +25,13 @@
 // needs GeographicLib: it is all in projkit::core (`pkg-config projkit`).
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/projection.h"
 #include "point/refusal.h"
 #include "point/zone.h"
+#include "projkit/exact.h"
 
 namespace projkit {
 
@@ -88,6 +88,11 @@ class Projection {
     // check: a point of band S far from 32..40 N is refused with the southern band to use.
     Projection(Engine engine, SpheroidIndex spheroid, const point::Zone& zone);
 
+    // The same engine and spheroid in another zone, sharing this one's series: a zone's worth of
+    // work (a conversion whose points each carry their zone uses it). Throws
+    // std::invalid_argument for a zone that is not one.
+    Projection InZone(const point::Zone& zone) const;
+
     Engine engine() const noexcept { return engine_; }
     SpheroidIndex spheroid() const noexcept { return record_.spheroid; }
     int zone() const noexcept { return zone_.number; }
@@ -103,11 +108,12 @@ class Projection {
     GeographicAnswer Inverse(double eastingMetres, double northingMetres) const noexcept;
 
   private:
-    struct Exact;  // the exact engine's series and zone
+    static void CheckZone(const point::Zone& zone);
+
     Engine engine_;
     point::Zone zone_;
-    ProjectionParams record_;             // the legacy engine's record
-    std::shared_ptr<const Exact> exact_;  // null with the legacy engine
+    ProjectionParams record_;                    // the legacy engine's record
+    std::optional<exact::UtmProjection> exact_;  // empty with the legacy engine
 };
 
 }  // namespace projkit
