@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -22,8 +21,6 @@ namespace {
 // The zone of the series when the lines carry their own zones; each line's zone replaces it.
 constexpr std::string_view kAnyZone = "31N";
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // The fixed zone of the options, or kAnyZone's.
 point::Zone FixedZone(const Options& options) {
     const std::optional<point::Zone> zone =
@@ -36,7 +33,7 @@ point::Zone FixedZone(const Options& options) {
 
 }  // namespace
 
-ExactConverter::ExactConverter(const Options& options)
+ExactConverter::ExactConverter(const Options& options, const StandardGrids* standard)
     : direction_(options.direction),
       angleInput_(options.angleInput),
       angleOutput_(options.angleOutput),
@@ -45,18 +42,33 @@ ExactConverter::ExactConverter(const Options& options)
       standardZones_(options.standardZones),
       mgrs_(options.mgrs),
       convergence_(options.convergence),
+      standard_(standard),
       zone_(FixedZone(options)),
       zones_(options),
-      utm_(options.spheroid, zone_.text().view()),
-      lineUtm_(utm_),
-      lineZone_(zone_) {}
+      projection_(Engine::kExact, options.spheroid, zone_),
+      lineProjection_(projection_),
+      ownUtm_(options.spheroid, zone_.text().view()),
+      lineZone_(zone_),
+      ownZone_(zone_) {
+    if (NeedsStandardGrids(options) && standard_ == nullptr) {
+        throw std::invalid_argument("the standard zones and MGRS are not built into this program");
+    }
+}
 
-const exact::UtmProjection& ExactConverter::InZone(const point::Zone& zone) {
+const exact::UtmProjection& ExactConverter::InOwnZone(const point::Zone& zone) {
+    if (zone.number != ownZone_.number || zone.band != ownZone_.band) {
+        ownUtm_ = ownUtm_.InZone(zone.text().view());
+        ownZone_ = zone;
+    }
+    return ownUtm_;
+}
+
+const Projection& ExactConverter::InLineZone(const point::Zone& zone) {
     if (zone.number != lineZone_.number || zone.band != lineZone_.band) {
-        lineUtm_ = utm_.InZone(zone.text().view());
+        lineProjection_ = projection_.InZone(zone);
         lineZone_ = zone;
     }
-    return lineUtm_;
+    return lineProjection_;
 }
 
 bool ExactConverter::Convert(const std::string_view* fields, Output& out, PointError& error,
@@ -152,13 +164,6 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
     if (range != point::Refusal::kNone) {
         return Refuse(range, fields, 0, error);
     }
-    if (fixedZone_) {
-        const point::Outcome outcome = point::CheckForwardPoint(latitude, longitude, zone_);
-        if (!outcome.ok()) {
-            return Refuse(outcome, fields, 0, error);
-        }
-    }
-
     // Nothing is committed until the point has converted.
     char* const first = out.Reserve(kMaxExactResultSize);
     char* p = first;
@@ -166,15 +171,15 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
     exact::GridPoint grid{};
     if (mgrs_) {
         exact::StandardGridPoint point{};
-        if (!exact::MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_, point,
-                                &exactError_)) {
+        if (!standard_->MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_,
+                                    point, exactError_)) {
             return error.Set(exactError_, line);
         }
         grid = point.grid;
         p = PutText(p, last, mgrsText_);
     } else if (standardZones_) {
         exact::StandardGridPoint point{};
-        if (!exact::StandardForward(latitude, longitude, point, &exactError_)) {
+        if (!standard_->Forward(latitude, longitude, point, exactError_)) {
             return error.Set(exactError_, line);
         }
         grid = point.grid;
@@ -191,17 +196,25 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
             char text[kZoneTextCapacity];
             FindUtmZone(text, latitude, longitude);
             zone = *point::ReadZone(text);
-        }
-        const exact::UtmProjection& utm = ownZone ? InZone(zone) : utm_;
-        const exact::Outcome outcome = utm.Forward(latitude, longitude, grid);
-        if (outcome == exact::Outcome::kBeyondRange) {
-            return Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}, fields, 0,
-                          error);
-        }
-        const point::Outcome checked =
-            point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone);
-        if (!checked.ok()) {
-            return Refuse(checked, fields, 0, error);
+            // The zone the point falls in: only its distance from the meridian and its grid
+            // values can be out.
+            const exact::Outcome outcome = InOwnZone(zone).Forward(latitude, longitude, grid);
+            if (outcome == exact::Outcome::kBeyondRange) {
+                return Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}, fields,
+                              0, error);
+            }
+            const point::Outcome checked =
+                point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone);
+            if (!checked.ok()) {
+                return Refuse(checked, fields, 0, error);
+            }
+        } else {
+            const Projection::GridAnswer answer = projection_.Forward(latitude, longitude);
+            if (!answer.ok()) {
+                return Refuse(answer.refusal(), fields, 0, error);
+            }
+            grid = exact::GridPoint{answer.value().eastingMetres, answer.value().northingMetres,
+                                    answer.value().convergenceDegrees, answer.value().scale};
         }
         if (ownZone) {
             p = PutText(p, last, zone.text().view());
@@ -230,7 +243,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
                              std::string_view line) {
     exact::LatLongDegrees point{};
     if (mgrs_) {
-        if (!exact::MgrsInverse(fields[0], point, &exactError_)) {
+        if (!standard_->MgrsInverse(fields[0], point, exactError_)) {
             return error.Set(exactError_, fields[0]);
         }
     } else if (standardZones_) {
@@ -248,7 +261,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
         if (refusal != point::Refusal::kNone) {
             return Refuse(refusal, fields, 1, error);
         }
-        if (!exact::StandardInverse(zone, north, easting, northing, point, &exactError_)) {
+        if (!standard_->Inverse(zone, north, easting, northing, point, exactError_)) {
             return error.Set(exactError_, line);
         }
     } else {
@@ -259,26 +272,13 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
         if (!ReadGridFields(fields, zones_, first, zone, easting, northing, error)) {
             return false;
         }
-        if (const point::Outcome range = point::CheckInverseGrid(easting, northing, zone);
-            !range.ok()) {
-            return Refuse(range, fields, first, error);
+        const Projection& projection = fixedZone_ ? projection_ : InLineZone(zone);
+        const Projection::GeographicAnswer answer = projection.Inverse(easting, northing);
+        if (!answer.ok()) {
+            return Refuse(answer.refusal(), fields, first, error);
         }
-        const exact::UtmProjection& utm = fixedZone_ ? utm_ : InZone(zone);
-        const exact::Outcome outcome = utm.Inverse(easting, northing, point);
-        if (outcome == exact::Outcome::kBeyondRange) {
-            return Refuse(point::Outcome{point::Refusal::kUtmXRange, zone, {}}, fields, first,
-                          error);
-        }
-        const point::Outcome checked = point::CheckInversePoint(
-            outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
-            zone, [&](const point::Zone& southern) {
-                exact::LatLongDegrees south{};
-                utm.InZone(southern.text().view()).Inverse(easting, northing, south);
-                return south.latitudeDegrees;
-            });
-        if (!checked.ok()) {
-            return Refuse(checked, fields, first, error);
-        }
+        point =
+            exact::LatLongDegrees{answer.value().latitudeDegrees, answer.value().longitudeDegrees};
     }
     char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;

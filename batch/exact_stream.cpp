@@ -33,10 +33,36 @@ class GeographicMgrs final : public MgrsGrid {
 
 const GeographicMgrs kGeographicMgrs;
 
+// GeographicLib's standard zones and MGRS for the exact converter.
+class GeographicGrids final : public StandardGrids {
+  public:
+    bool Forward(double latitude, double longitude, exact::StandardGridPoint& point,
+                 std::string& error) const override {
+        return exact::StandardForward(latitude, longitude, point, &error);
+    }
+    bool Inverse(int zone, bool north, double easting, double northing,
+                 exact::LatLongDegrees& point, std::string& error) const override {
+        return exact::StandardInverse(zone, north, easting, northing, point, &error);
+    }
+    bool MgrsForward(double latitude, double longitude, int digits, std::string& reference,
+                     exact::StandardGridPoint& point, std::string& error) const override {
+        return exact::MgrsForward(latitude, longitude, digits, reference, point, &error);
+    }
+    bool MgrsInverse(std::string_view reference, exact::LatLongDegrees& point,
+                     std::string& error) const override {
+        return exact::MgrsInverse(reference, point, &error);
+    }
+};
+
+const GeographicGrids kGeographicGrids;
+
 }  // namespace
 
 DefaultMgrsConverter::DefaultMgrsConverter(const Options& options)
     : DefaultConverter(options, &kGeographicMgrs) {}
+
+GeographicExactConverter::GeographicExactConverter(const Options& options)
+    : ExactConverter(options, NeedsStandardGrids(options) ? &kGeographicGrids : nullptr) {}
 
 Result ConvertAnyStream(const Options& options, ByteSource& source, ByteSink& sink,
                         const ProgressCallback& progress, const Limits& limits) {
@@ -48,7 +74,7 @@ Result ConvertAnyStream(const Options& options, ByteSource& source, ByteSink& si
     if (!options.exact) {
         return ConvertStream(options, source, sink, progress, limits);
     }
-    Runner<ExactConverter> runner(options, sink, progress, limits);
+    Runner<GeographicExactConverter> runner(options, sink, progress, limits);
     runner.Pull(source);
     return runner.Finish();
 }

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     }
     if (!options.positionals.empty()) {
         if (options.convert.exact) {
-            return ConvertValues<batch::ExactConverter>(options);
+            return ConvertValues<batch::GeographicExactConverter>(options);
         }
         return options.convert.mgrs ? ConvertValues<batch::DefaultMgrsConverter>(options)
                                     : ConvertValues<batch::DefaultConverter>(options);

@@ -378,8 +378,6 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     // Every core by default: the run starts its threads only for a long input, so a single
     // point or a short pipe stays on one.
     o.convert.jobs = 0;
-    // The exact engine unless --legacy asks for the window's.
-    o.convert.exact = true;
     const std::vector<OptionSpec>& table = OptionTable();
 
     // Applies an option; false (with the error set) when it refuses its value.

@@ -162,6 +162,9 @@ void CConvertFileDlg::Build() {
     ui.delimiter =
         List({QStringLiteral("comma (,)"), QStringLiteral("semicolon (;)"), QStringLiteral("tab")});
     ui.decimalComma = new QCheckBox(QStringLiteral("Decimal &comma (40,446)"));
+    ui.engine =
+        List({QStringLiteral("exact (nanometres)"), QStringLiteral("the window's numbers")});
+    ui.convergence = new QCheckBox(QStringLiteral("Convergence &and scale"));
 
     auto* directions = new QHBoxLayout;
     directions->addWidget(ui.llToUtm);
@@ -187,6 +190,9 @@ void CConvertFileDlg::Build() {
     conversion->addWidget(LabelFor(QStringLiteral("Field &separator:"), ui.delimiter), 4, 0);
     conversion->addWidget(ui.delimiter, 4, 1);
     conversion->addWidget(ui.decimalComma, 4, 2, 1, 2);
+    conversion->addWidget(LabelFor(QStringLiteral("Nu&mbers:"), ui.engine), 5, 0);
+    conversion->addWidget(ui.engine, 5, 1);
+    conversion->addWidget(ui.convergence, 5, 2, 1, 2);
     conversion->setColumnStretch(3, 1);
     auto* conversionBox = new QGroupBox(QStringLiteral("Conversion"));
     conversionBox->setLayout(conversion);
@@ -255,12 +261,12 @@ void CConvertFileDlg::Build() {
     layout->addLayout(buttons);
 
     // The tab order is the order the user reads them in, whatever the layouts' nesting.
-    const QList<QWidget*> order = {ui.input,      ui.browseInput,  ui.output,      ui.browseOutput,
-                                   ui.llToUtm,    ui.utmToLl,      ui.readAngles,  ui.writeAngles,
-                                   ui.spheroid,   ui.zone,         ui.hemisphere,  ui.zoneLetters,
-                                   ui.delimiter,  ui.decimalComma, ui.firstColumn, ui.secondColumn,
-                                   ui.zoneColumn, ui.preview,      ui.openFolder,  ui.convert,
-                                   ui.cancel};
+    const QList<QWidget*> order = {ui.input,       ui.browseInput,  ui.output,     ui.browseOutput,
+                                   ui.llToUtm,     ui.utmToLl,      ui.readAngles, ui.writeAngles,
+                                   ui.spheroid,    ui.zone,         ui.hemisphere, ui.zoneLetters,
+                                   ui.delimiter,   ui.decimalComma, ui.engine,     ui.convergence,
+                                   ui.firstColumn, ui.secondColumn, ui.zoneColumn, ui.preview,
+                                   ui.openFolder,  ui.convert,      ui.cancel};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -278,6 +284,8 @@ void CConvertFileDlg::Build() {
                      [this] { m_suggestedOutput.clear(); });
     QObject::connect(ui.zone, &QLineEdit::textChanged, this, [this] { UpdateForDirection(); });
     QObject::connect(ui.hemisphere, &QComboBox::currentIndexChanged, this,
+                     [this] { UpdateForDirection(); });
+    QObject::connect(ui.engine, &QComboBox::currentIndexChanged, this,
                      [this] { UpdateForDirection(); });
     // Angles in any form may come from one column holding the pair: the columns' word anew.
     QObject::connect(ui.readAngles, &QComboBox::currentIndexChanged, this, [this] {
@@ -313,6 +321,8 @@ void CConvertFileDlg::Show(const filejob::FormChoices& opening) {
     m_ui.zoneLetters->setChecked(conversion.zoneLetters == ZoneLetters::kHemisphere);
     m_ui.delimiter->setCurrentIndex(DelimiterIndex(conversion.delimiter));
     m_ui.decimalComma->setChecked(conversion.decimalComma);
+    m_ui.engine->setCurrentIndex(conversion.exact ? 0 : 1);
+    m_ui.convergence->setChecked(conversion.convergence);
     m_ui.openFolder->setEnabled(false);
     if (opening.output.isEmpty()) {
         SuggestOutput();
@@ -340,6 +350,10 @@ filejob::FormChoices CConvertFileDlg::Form() const {
         m_ui.zoneLetters->isChecked() ? ZoneLetters::kHemisphere : ZoneLetters::kBand;
     conversion.delimiter = kDelimiters[std::max(0, m_ui.delimiter->currentIndex())];
     conversion.decimalComma = m_ui.decimalComma->isChecked();
+    conversion.exact = m_ui.engine->currentIndex() == 0;
+    // The window's engine has no convergence or scale, and going back there is none to write.
+    conversion.convergence =
+        conversion.exact && !conversion.inverse && m_ui.convergence->isChecked();
     form.firstColumn = m_ui.firstColumn->currentIndex();
     form.secondColumn = m_ui.secondColumn->currentIndex();
     form.zoneColumn = m_ui.zoneColumn->currentIndex();
@@ -447,6 +461,7 @@ void CConvertFileDlg::UpdateForDirection() {
     m_ui.zoneLetters->setEnabled(idle && inverse &&
                                  form.conversion.hemisphere == Hemisphere::kFromZone);
     m_ui.zoneColumn->setEnabled(idle && filejob::ZoneColumnRead(form));
+    m_ui.convergence->setEnabled(idle && !inverse && form.conversion.exact);
 }
 
 QWidget* CConvertFileDlg::FieldWidget(filejob::Field field) const {
@@ -594,7 +609,7 @@ void CConvertFileDlg::SetRunning(bool running) {
     // While a job runs only Cancel (and the preview, to look at) answers.
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_ui.input, m_ui.browseInput, m_ui.output, m_ui.browseOutput, m_ui.llToUtm,
-             m_ui.utmToLl, m_ui.spheroid, m_ui.zone, m_ui.delimiter, m_ui.decimalComma,
+             m_ui.utmToLl, m_ui.spheroid, m_ui.zone, m_ui.delimiter, m_ui.decimalComma, m_ui.engine,
              m_ui.firstColumn, m_ui.secondColumn, m_ui.convert}) {
         control->setEnabled(!running);
     }

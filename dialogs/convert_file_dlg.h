@@ -71,6 +71,8 @@ class CConvertFileDlg : public QDialog {
         QCheckBox* zoneLetters = nullptr;
         QComboBox* delimiter = nullptr;
         QCheckBox* decimalComma = nullptr;
+        QComboBox* engine = nullptr;  // the exact engine, then the window's numbers
+        QCheckBox* convergence = nullptr;
         QLabel* firstColumnLabel = nullptr;
         QComboBox* firstColumn = nullptr;  // latitude, or UTM X
         QLabel* secondColumnLabel = nullptr;

@@ -89,6 +89,8 @@ projkit::batch::Options BatchOptions(const Choices& choices) {
     options.decimalComma = choices.decimalComma;
     options.columns = choices.columns;
     options.jobs = choices.jobs;
+    options.exact = choices.exact;
+    options.convergence = choices.convergence;
     return options;
 }
 
@@ -156,6 +158,12 @@ QStringList CommandLineArguments(const Choices& choices) {
     }
     if (choices.decimalComma) {
         arguments << QStringLiteral("--decimal-comma");
+    }
+    if (!choices.exact) {
+        arguments << QStringLiteral("--legacy");
+    }
+    if (choices.convergence) {
+        arguments << QStringLiteral("--convergence");
     }
     if (!choices.columns.empty()) {
         QStringList names;

@@ -45,6 +45,11 @@ struct Choices {
     std::vector<std::string> columns;  // --columns, in its order; empty: found from the header
     // Threads converting at once (-j); 0: every core. The output does not depend on it.
     int jobs = 0;
+    // The exact engine, or (false) the window's numbers to the last digit (--legacy).
+    bool exact = projkit::batch::kExactByDefault;
+    // Forward with the exact engine: the meridian convergence and point scale after the grid
+    // values (--convergence).
+    bool convergence = false;
 };
 
 // Angles read and written in one of the window's two forms: deg,min,sec, or decimal degrees.

@@ -137,6 +137,8 @@ void CheckOnePass(std::string_view input, char delimiter) {
 void CheckConversion(std::string_view input, char delimiter, std::size_t piece, std::size_t buffer,
                      bool threads) {
     batch::Options options;
+    // The window's engine's converter; the exact one has a target of its own (exact_lines).
+    options.exact = false;
     options.direction = batch::Direction::kFindZone;
     options.csv = true;
     options.delimiter = delimiter;

@@ -161,7 +161,7 @@ def check_convert_file(window):
     # The zone letters count only going back to latitude and longitude: disabled here, without
     # an action to bind a key to.
     find_one(window, pyatspi.ROLE_CHECK_BOX, "Zone letters N and S are hemispheres")
-    for name, key in (("Decimal comma (40,446)", "Alt+C"),):
+    for name, key in (("Decimal comma (40,446)", "Alt+C"), ("Convergence and scale", "Alt+A")):
         box = find_one(window, pyatspi.ROLE_CHECK_BOX, name)
         if box is not None:
             bindings = {b.lower() for b in key_bindings(box).values()}
@@ -170,7 +170,7 @@ def check_convert_file(window):
     lists = [n for n in descendants(window) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
     labels = {label for node in lists for label in labelled_by(node)}
     for label in ("Read angles:", "Write angles:", "Spheroid:", "Hemisphere:", "Field separator:",
-                  "Latitude:", "Longitude:", "Zone:"):
+                  "Numbers:", "Latitude:", "Longitude:", "Zone:"):
         check(label.replace("&", "") in {l.replace("&", "") for l in labels},
               "Convert file: no list is labelled by %r (labels: %r)" % (label, sorted(labels)))
     for name, label in (("Input file", "Input file:"), ("Output file", "Output file:"),
