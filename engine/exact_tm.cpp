@@ -510,6 +510,34 @@ void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const dou
                 break;
             }
         }
+        // The last one to three points run as four with the last one repeated, so that a point's
+        // result does not depend on where in an array it stands.
+        if (i < n) {
+            const std::size_t m = n - i;
+            double in[2][4];
+            double out[4][4];
+            for (std::size_t j = 0; j < 4; ++j) {
+                in[0][j] = lat[i + std::min(j, m - 1)];
+                in[1][j] = lon[i + std::min(j, m - 1)];
+            }
+            detail::ForwardAvx2(series, lon0, 4, in[0], in[1], out[0], out[1],
+                                scale ? out[2] : nullptr, scale ? out[3] : nullptr, redo);
+            for (std::size_t j = 0; j < m; ++j) {
+                if (redo[j] != 0) {
+                    one(i + j);
+                    continue;
+                }
+                x[i + j] = out[0][j];
+                y[i + j] = out[1][j];
+                if (gamma != nullptr) {
+                    gamma[i + j] = out[2][j];
+                }
+                if (k != nullptr) {
+                    k[i + j] = out[3][j];
+                }
+            }
+            i = n;
+        }
     }
 #endif
     for (; i < n; ++i) {
@@ -560,6 +588,32 @@ void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const dou
                 i += m;
                 break;
             }
+        }
+        if (i < n) {  // the last one to three points as four, as ForwardBatch runs them
+            const std::size_t m = n - i;
+            double in[2][4];
+            double out[4][4];
+            for (std::size_t j = 0; j < 4; ++j) {
+                in[0][j] = x[i + std::min(j, m - 1)];
+                in[1][j] = y[i + std::min(j, m - 1)];
+            }
+            detail::InverseAvx2(series, lon0Normal, 4, in[0], in[1], out[0], out[1],
+                                scale ? out[2] : nullptr, scale ? out[3] : nullptr, redo);
+            for (std::size_t j = 0; j < m; ++j) {
+                if (redo[j] != 0) {
+                    one(i + j);
+                    continue;
+                }
+                lat[i + j] = out[0][j];
+                lon[i + j] = out[1][j];
+                if (gamma != nullptr) {
+                    gamma[i + j] = out[2][j];
+                }
+                if (k != nullptr) {
+                    k[i + j] = out[3][j];
+                }
+            }
+            i = n;
         }
     }
 #endif

@@ -73,6 +73,8 @@ using Reason = const char*;
 // Points a block: the work is handed out in blocks so that the calling thread can look for
 // Ctrl-C between two of its blocks (a few milliseconds each even in the exact mode).
 constexpr std::size_t kBlockPoints = 32768;
+// Points the exact engine's batch forms take at a time within a block, with their refusals.
+constexpr std::size_t kRunPoints = 1024;
 
 // Runs body(begin, end, bad) over [0, count) in blocks of kBlockPoints, on `threads` threads
 // (the calling thread one of them), and returns the bad point with the lowest index. The body
@@ -318,6 +320,59 @@ class GivenZoneProjections {
         std::vector<std::unique_ptr<projkit::Projection>>((point::kLastZone + 1) * kLetters);
 };
 
+// The points of a run grouped by their zone, each zone's points in increasing order, so that
+// the points of one zone go through the exact engine's batch forms together however the zones
+// alternate. A point's key is its zone (number and hemisphere, or number and band), or kNoKey
+// for a point already refused.
+class ZoneGroups {
+  public:
+    static constexpr std::uint16_t kNoKey = 0xffff;
+    explicit ZoneGroups(std::size_t keyCount) : starts_(keyCount + 1), next_(keyCount) {}
+
+    // run(indices, count) for each zone of keys[0..n), with the run's indices of its points.
+    template <class Run>
+    void ForEach(const std::uint16_t* keys, std::size_t n, Run run) {
+        std::fill(starts_.begin(), starts_.end(), 0u);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (keys[j] != kNoKey) {
+                ++starts_[keys[j] + 1u];
+            }
+        }
+        for (std::size_t key = 1; key < starts_.size(); ++key) {
+            starts_[key] += starts_[key - 1];
+        }
+        std::copy(starts_.begin(), starts_.end() - 1, next_.begin());
+        order_.resize(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (keys[j] != kNoKey) {
+                order_[next_[keys[j]]++] = static_cast<std::uint32_t>(j);
+            }
+        }
+        for (std::size_t key = 0; key + 1 < starts_.size(); ++key) {
+            if (starts_[key + 1] > starts_[key]) {
+                run(order_.data() + starts_[key], starts_[key + 1] - starts_[key]);
+            }
+        }
+    }
+
+  private:
+    std::vector<std::uint32_t> starts_;
+    std::vector<std::uint32_t> next_;
+    std::vector<std::uint32_t> order_;
+};
+
+// Room for one zone's points of a run, gathered for the batch forms and their results.
+struct GroupRoom {
+    explicit GroupRoom(std::size_t n)
+        : in0(n), in1(n), out0(n), out1(n), gamma(n), scale(n), outcomes(n), refusals(n) {}
+    std::vector<double> in0, in1, out0, out1, gamma, scale;
+    std::vector<exact::Outcome> outcomes;
+    std::vector<point::Outcome> refusals;
+};
+
+// Points a run of a block, grouped by zone.
+constexpr std::size_t kGroupRunPoints = 4096;
+
 // Zone texts per point or one for all; every text is checked before any point is converted.
 // With emptyIsBad an empty text in an array is a bad point rather than a bad argument: it is
 // what the forward direction gives a bad point with errors="nan", so such a result goes back.
@@ -501,57 +556,112 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return;
             }
-            auto ownProjections = ExactProjections(spheroidIndex);
-            GivenZoneProjections givenProjections(spheroidIndex);
-            const projkit::Projection* given = fixedExact ? &*fixedExact : nullptr;
-            for (std::size_t i = begin; i < end; ++i) {
-                Reason reason =
-                    ownZone ? Refused(point::CheckOwnZoneLatLong(lat[i], lon[i]), words) : nullptr;
-                ZoneText text{};
-                exact::GridPoint grid{};
-                if (reason == nullptr && ownZone) {
-                    // The zone the point falls in: only its distance from the meridian and its
-                    // grid values can be out.
-                    FindUtmZone(text.text, lat[i], lon[i]);
-                    pointZone = *point::ReadZone(text.view());
-                    const exact::Outcome outcome =
-                        ownProjections.For(pointZone).Forward(lat[i], lon[i], grid);
-                    reason = Refused(
-                        outcome == exact::Outcome::kBeyondRange
-                            ? point::Outcome{point::Refusal::kTooFarFromMeridian, pointZone, {}}
-                            : point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres,
-                                                      pointZone),
-                        words);
-                } else if (reason == nullptr) {
-                    if (zones.column) {
-                        reason = columnZone(i);
-                        if (reason == nullptr) {
-                            given = &givenProjections.For(pointZone);
+            if (fixedExact) {
+                // One zone for every point: the kernel takes the points in runs, the rules
+                // follow point by point.
+                std::array<point::Outcome, kRunPoints> refusals;
+                for (std::size_t first = begin; first < end; first += kRunPoints) {
+                    const std::size_t m = std::min(kRunPoints, end - first);
+                    fixedExact->ForwardBatch(m, lat + first, lon + first, east + first,
+                                             north + first, gamma ? gamma + first : nullptr,
+                                             scale ? scale + first : nullptr, refusals.data());
+                    for (std::size_t j = 0; j < m; ++j) {
+                        if (!refusals[j].ok() && !fail(first + j, Refused(refusals[j], words))) {
+                            return;
                         }
                     }
-                    if (reason == nullptr) {
-                        const projkit::Projection::GridAnswer answer =
-                            given->Forward(lat[i], lon[i]);
-                        reason = Refused(answer.refusal(), words);
-                        grid = exact::GridPoint{
-                            answer.value().eastingMetres, answer.value().northingMetres,
-                            answer.value().convergenceDegrees, answer.value().scale};
+                }
+                return;
+            }
+            // Each point in its own zone or in its zone of the column: the points of a run are
+            // grouped by zone, each zone's through the batch forms, and the refusals are told
+            // in the points' order.
+            auto ownProjections = ExactProjections(spheroidIndex);
+            GivenZoneProjections givenProjections(spheroidIndex);
+            constexpr std::size_t kLetters = 26;
+            ZoneGroups groups(ownZone ? 2 * (point::kLastZone + 1)
+                                      : (point::kLastZone + 1) * kLetters);
+            const std::size_t runPoints = std::min(kGroupRunPoints, end - begin);
+            GroupRoom room(runPoints);
+            std::vector<std::uint16_t> keys(runPoints);
+            std::vector<point::Zone> pointZones(runPoints);
+            std::vector<point::Outcome> refusals(runPoints);
+            std::vector<ZoneText> texts(ownZone ? runPoints : 0);
+            for (std::size_t first = begin; first < end; first += runPoints) {
+                const std::size_t m = std::min(runPoints, end - first);
+                for (std::size_t j = 0; j < m; ++j) {
+                    const std::size_t i = first + j;
+                    keys[j] = ZoneGroups::kNoKey;
+                    refusals[j] = point::Outcome{};
+                    if (ownZone) {
+                        const point::Refusal refusal = point::CheckOwnZoneLatLong(lat[i], lon[i]);
+                        if (refusal != point::Refusal::kNone) {
+                            refusals[j] = point::Outcome{refusal, {}, {}};
+                            continue;
+                        }
+                        FindUtmZone(texts[j].text, lat[i], lon[i]);
+                        pointZones[j] = *point::ReadZone(texts[j].view());
+                        keys[j] = static_cast<std::uint16_t>(pointZones[j].number * 2 +
+                                                             (pointZones[j].southern() ? 1 : 0));
+                        continue;
                     }
-                }
-                if (reason != nullptr) {
-                    if (!fail(i, reason)) {
-                        return;
+                    const std::string_view givenText = zones.column->At(i, buffer.data());
+                    if (givenText.empty()) {
+                        refusals[j] = point::Outcome{point::Refusal::kNoZone, {}, {}};
+                        continue;
                     }
-                    continue;
+                    pointZones[j] = *ReadZoneText(givenText);
+                    keys[j] = static_cast<std::uint16_t>(
+                        static_cast<std::size_t>(pointZones[j].number) * kLetters +
+                        static_cast<std::size_t>(pointZones[j].band - 'A'));
                 }
-                east[i] = grid.eastingMetres;
-                north[i] = grid.northingMetres;
-                if (gamma != nullptr) {
-                    gamma[i] = grid.convergenceDegrees;
-                    scale[i] = grid.scale;
-                }
-                if (zoneOut != nullptr) {
-                    PutText(zoneOut, kZoneWidth, i, text.view());
+                groups.ForEach(keys.data(), m, [&](const std::uint32_t* rows, std::size_t count) {
+                    const point::Zone& zone = pointZones[rows[0]];
+                    for (std::size_t g = 0; g < count; ++g) {
+                        room.in0[g] = lat[first + rows[g]];
+                        room.in1[g] = lon[first + rows[g]];
+                    }
+                    double* groupGamma = gamma != nullptr ? room.gamma.data() : nullptr;
+                    double* groupScale = gamma != nullptr ? room.scale.data() : nullptr;
+                    if (ownZone) {
+                        // The zone the point falls in: only its distance from the meridian and
+                        // its grid values can be out.
+                        ownProjections.For(zone).ForwardBatch(
+                            count, room.in0.data(), room.in1.data(), room.out0.data(),
+                            room.out1.data(), groupGamma, groupScale, room.outcomes.data());
+                        for (std::size_t g = 0; g < count; ++g) {
+                            room.refusals[g] =
+                                room.outcomes[g] == exact::Outcome::kBeyondRange
+                                    ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}
+                                    : point::CheckForwardGrid(room.out0[g], room.out1[g], zone);
+                        }
+                    } else {
+                        givenProjections.For(zone).ForwardBatch(
+                            count, room.in0.data(), room.in1.data(), room.out0.data(),
+                            room.out1.data(), groupGamma, groupScale, room.refusals.data());
+                    }
+                    for (std::size_t g = 0; g < count; ++g) {
+                        const std::size_t i = first + rows[g];
+                        refusals[rows[g]] = room.refusals[g];
+                        east[i] = room.out0[g];
+                        north[i] = room.out1[g];
+                        if (gamma != nullptr) {
+                            gamma[i] = room.gamma[g];
+                            scale[i] = room.scale[g];
+                        }
+                    }
+                });
+                for (std::size_t j = 0; j < m; ++j) {
+                    const std::size_t i = first + j;
+                    if (!refusals[j].ok()) {
+                        if (!fail(i, Refused(refusals[j], words))) {
+                            return;
+                        }
+                        continue;
+                    }
+                    if (zoneOut != nullptr) {
+                        PutText(zoneOut, kZoneWidth, i, texts[j].view());
+                    }
                 }
             }
         });
@@ -586,15 +696,90 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
 
     BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            if (fixedExact) {
+                // One zone for every point, as the forward direction runs it.
+                std::array<point::Outcome, kRunPoints> refusals;
+                std::string words;
+                for (std::size_t first = begin; first < end; first += kRunPoints) {
+                    const std::size_t m = std::min(kRunPoints, end - first);
+                    fixedExact->InverseBatch(m, east + first, north + first, lat + first,
+                                             lon + first, refusals.data());
+                    for (std::size_t j = 0; j < m; ++j) {
+                        if (refusals[j].ok()) {
+                            continue;
+                        }
+                        lat[first + j] = kNaN;
+                        lon[first + j] = kNaN;
+                        if (!NoteBad(chunkBad, first + j, Refused(refusals[j], words), nanErrors)) {
+                            return;
+                        }
+                    }
+                }
+                return;
+            }
             std::vector<char> buffer(width + 1);
+            if (exactMode && !standard) {
+                // A zone a point: the points of a run grouped by zone, as the forward direction
+                // runs them.
+                constexpr std::size_t kLetters = 26;
+                GivenZoneProjections exactProjections(spheroidIndex);
+                ZoneGroups groups((point::kLastZone + 1) * kLetters);
+                const std::size_t runPoints = std::min(kGroupRunPoints, end - begin);
+                GroupRoom room(runPoints);
+                std::vector<std::uint16_t> keys(runPoints);
+                std::vector<point::Zone> pointZones(runPoints);
+                std::vector<point::Outcome> refusals(runPoints);
+                std::string words;
+                for (std::size_t first = begin; first < end; first += runPoints) {
+                    const std::size_t m = std::min(runPoints, end - first);
+                    for (std::size_t j = 0; j < m; ++j) {
+                        const std::string_view text = zones.column->At(first + j, buffer.data());
+                        keys[j] = ZoneGroups::kNoKey;
+                        refusals[j] = point::Outcome{};
+                        if (text.empty()) {
+                            refusals[j] = point::Outcome{point::Refusal::kNoZone, {}, {}};
+                            continue;
+                        }
+                        pointZones[j] = *ReadZoneText(text);
+                        keys[j] = static_cast<std::uint16_t>(
+                            static_cast<std::size_t>(pointZones[j].number) * kLetters +
+                            static_cast<std::size_t>(pointZones[j].band - 'A'));
+                    }
+                    groups.ForEach(keys.data(), m,
+                                   [&](const std::uint32_t* rows, std::size_t count) {
+                                       for (std::size_t g = 0; g < count; ++g) {
+                                           room.in0[g] = east[first + rows[g]];
+                                           room.in1[g] = north[first + rows[g]];
+                                       }
+                                       exactProjections.For(pointZones[rows[0]])
+                                           .InverseBatch(count, room.in0.data(), room.in1.data(),
+                                                         room.out0.data(), room.out1.data(),
+                                                         room.refusals.data());
+                                       for (std::size_t g = 0; g < count; ++g) {
+                                           refusals[rows[g]] = room.refusals[g];
+                                           lat[first + rows[g]] = room.out0[g];
+                                           lon[first + rows[g]] = room.out1[g];
+                                       }
+                                   });
+                    for (std::size_t j = 0; j < m; ++j) {
+                        if (refusals[j].ok()) {
+                            continue;
+                        }
+                        lat[first + j] = kNaN;
+                        lon[first + j] = kNaN;
+                        if (!NoteBad(chunkBad, first + j, Refused(refusals[j], words), nanErrors)) {
+                            return;
+                        }
+                    }
+                }
+                return;
+            }
             const auto zoneAt = [&](std::size_t i) -> std::string_view {
                 return zones.fixed ? std::string_view(*zones.fixed)
                                    : zones.column->At(i, buffer.data());
             };
             auto projections = EngineProjections(spheroidIndex);
             const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-            GivenZoneProjections exactProjections(spheroidIndex);
-            const projkit::Projection* exactUtm = fixedExact ? &*fixedExact : nullptr;
             std::string error;
             std::string words;
             for (std::size_t i = begin; i < end; ++i) {
@@ -623,7 +808,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                                          words);
                         la = latitude;
                         lo = longitude;
-                    } else if (standard) {
+                    } else {  // the standard zones: the exact engine in a zone ran above
                         int number = 0;
                         bool northern = false;
                         exact::ReadZoneHemisphere(text, number, northern);
@@ -635,15 +820,6 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                         } else {
                             reason = error.c_str();
                         }
-                    } else {
-                        if (!zones.fixed) {
-                            exactUtm = &exactProjections.For(zone);
-                        }
-                        const projkit::Projection::GeographicAnswer answer =
-                            exactUtm->Inverse(east[i], north[i]);
-                        reason = Refused(answer.refusal(), words);
-                        la = answer.value().latitudeDegrees;
-                        lo = answer.value().longitudeDegrees;
                     }
                 }
                 if (reason != nullptr) {
