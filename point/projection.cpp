@@ -38,6 +38,16 @@ point::Zone CheckedZone(int zone, Hemisphere hemisphere) {
         zone, hemisphere == Hemisphere::kSouth ? point::kSouthernStandIn : point::kNorthernStandIn};
 }
 
+// A batch's refusal of a point: of a point that passed, only the refusal, which is all that
+// ok() reads (the whole outcome, written for every point, costs more than the kernel's checks).
+void Note(point::Outcome& slot, const point::Outcome& outcome) noexcept {
+    if (outcome.ok()) {
+        slot.refusal = point::Refusal::kNone;
+    } else {
+        slot = outcome;
+    }
+}
+
 }  // namespace
 
 Projection::Projection(Engine engine, SpheroidIndex spheroid, int zone, Hemisphere hemisphere)
@@ -174,14 +184,14 @@ void Projection::ForwardBatch(std::size_t n, const double* latitudeDegrees,
                              scale == nullptr ? nullptr : scale + begin, outcomes);
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t i = begin + j;
-            point::Outcome& refusal = refusals[i];
-            refusal = point::CheckForwardPoint(latitudeDegrees[i], longitudeDegrees[i], zone_);
-            if (!refusal.ok()) {
-                continue;
+            point::Outcome refusal =
+                point::CheckForwardPoint(latitudeDegrees[i], longitudeDegrees[i], zone_);
+            if (refusal.ok()) {
+                refusal = outcomes[j] == exact::Outcome::kBeyondRange
+                              ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone_, {}}
+                              : point::CheckForwardGrid(eastingMetres[i], northingMetres[i], zone_);
             }
-            refusal = outcomes[j] == exact::Outcome::kBeyondRange
-                          ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone_, {}}
-                          : point::CheckForwardGrid(eastingMetres[i], northingMetres[i], zone_);
+            Note(refusals[i], refusal);
         }
     }
 }
@@ -200,33 +210,27 @@ void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
     }
     constexpr std::size_t kBlock = 256;
     exact::Outcome outcomes[kBlock];
-    point::Outcome ranges[kBlock];
     for (std::size_t begin = 0; begin < n; begin += kBlock) {
         const std::size_t m = std::min(kBlock, n - begin);
-        for (std::size_t j = 0; j < m; ++j) {
-            ranges[j] =
-                point::CheckInverseGrid(eastingMetres[begin + j], northingMetres[begin + j], zone_);
-        }
         exact_->InverseBatch(m, eastingMetres + begin, northingMetres + begin,
                              latitudeDegrees + begin, longitudeDegrees + begin, outcomes);
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t i = begin + j;
-            if (!ranges[j].ok()) {
-                refusals[i] = ranges[j];
-                continue;
+            point::Outcome refusal =
+                point::CheckInverseGrid(eastingMetres[i], northingMetres[i], zone_);
+            if (refusal.ok() && outcomes[j] == exact::Outcome::kBeyondRange) {
+                refusal = point::Outcome{point::Refusal::kUtmXRange, zone_, {}};
+            } else if (refusal.ok()) {
+                refusal = point::CheckInversePoint(
+                    outcomes[j] == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN,
+                    longitudeDegrees[i], zone_, [&](const point::Zone& southern) {
+                        exact::LatLongDegrees south{};
+                        exact_->InZone(southern.text().view())
+                            .Inverse(eastingMetres[i], northingMetres[i], south);
+                        return south.latitudeDegrees;
+                    });
             }
-            if (outcomes[j] == exact::Outcome::kBeyondRange) {
-                refusals[i] = point::Outcome{point::Refusal::kUtmXRange, zone_, {}};
-                continue;
-            }
-            refusals[i] = point::CheckInversePoint(
-                outcomes[j] == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN, longitudeDegrees[i],
-                zone_, [&](const point::Zone& southern) {
-                    exact::LatLongDegrees south{};
-                    exact_->InZone(southern.text().view())
-                        .Inverse(eastingMetres[i], northingMetres[i], south);
-                    return south.latitudeDegrees;
-                });
+            Note(refusals[i], refusal);
         }
     }
 }

@@ -642,7 +642,9 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     }
                     for (std::size_t g = 0; g < count; ++g) {
                         const std::size_t i = first + rows[g];
-                        refusals[rows[g]] = room.refusals[g];
+                        if (!room.refusals[g].ok()) {
+                            refusals[rows[g]] = room.refusals[g];
+                        }
                         east[i] = room.out0[g];
                         north[i] = room.out1[g];
                         if (gamma != nullptr) {
@@ -756,7 +758,9 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                                                          room.out0.data(), room.out1.data(),
                                                          room.refusals.data());
                                        for (std::size_t g = 0; g < count; ++g) {
-                                           refusals[rows[g]] = room.refusals[g];
+                                           if (!room.refusals[g].ok()) {
+                                               refusals[rows[g]] = room.refusals[g];
+                                           }
                                            lat[first + rows[g]] = room.out0[g];
                                            lon[first + rows[g]] = room.out1[g];
                                        }

@@ -109,12 +109,13 @@ class Projection {
     GeographicAnswer Inverse(double eastingMetres, double northingMetres) const noexcept;
 
     // The same over n points of arrays (a Python array, a block of a file): refusals[i] is point
-    // i's refusal, as Forward or Inverse gives it, and the arrays hold its values where
-    // refusals[i].ok() (unspecified elsewhere). convergenceDegrees and scale may be null when
-    // they are not wanted; the legacy engine writes NaN there. The exact engine runs its batch
-    // forms here, four points at a time on AVX2 where the build and the processor have it: a
-    // value may differ from the one-point call's in the last place (docs/exact-kernel.md), and
-    // does not depend on where in the arrays the point stands. No output may overlap an input.
+    // i's refusal, as Forward or Inverse gives it (where it is ok(), only its refusal member is
+    // written), and the arrays hold its values where refusals[i].ok() (unspecified elsewhere).
+    // convergenceDegrees and scale may be null when they are not wanted; the legacy engine writes
+    // NaN there. The exact engine runs its batch forms here, four points at a time on AVX2 where
+    // the build and the processor have it: a value may differ from the one-point call's in the last
+    // place (docs/exact-kernel.md), and does not depend on where in the arrays the point stands. No
+    // output may overlap an input.
     void ForwardBatch(std::size_t n, const double* latitudeDegrees, const double* longitudeDegrees,
                       double* eastingMetres, double* northingMetres, double* convergenceDegrees,
                       double* scale, point::Outcome* refusals) const noexcept;
