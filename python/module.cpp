@@ -586,7 +586,6 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
             std::vector<std::uint16_t> keys(runPoints);
             std::vector<point::Zone> pointZones(runPoints);
             std::vector<point::Outcome> refusals(runPoints);
-            std::vector<ZoneText> texts(ownZone ? runPoints : 0);
             for (std::size_t first = begin; first < end; first += runPoints) {
                 const std::size_t m = std::min(runPoints, end - first);
                 for (std::size_t j = 0; j < m; ++j) {
@@ -599,8 +598,10 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                             refusals[j] = point::Outcome{refusal, {}, {}};
                             continue;
                         }
-                        FindUtmZone(texts[j].text, lat[i], lon[i]);
-                        pointZones[j] = *point::ReadZone(texts[j].view());
+                        long number = 0;
+                        char band = 0;
+                        FindUtmZone(lat[i], lon[i], number, band);
+                        pointZones[j] = point::Zone{static_cast<int>(number), band};
                         keys[j] = static_cast<std::uint16_t>(pointZones[j].number * 2 +
                                                              (pointZones[j].southern() ? 1 : 0));
                         continue;
@@ -662,7 +663,7 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                         continue;
                     }
                     if (zoneOut != nullptr) {
-                        PutText(zoneOut, kZoneWidth, i, texts[j].view());
+                        PutText(zoneOut, kZoneWidth, i, pointZones[j].text().view());
                     }
                 }
             }
