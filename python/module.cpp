@@ -196,6 +196,23 @@ class TextColumn {
     }
     std::size_t width() const { return width_; }
 
+    // The text of a point packed into a number (its characters and its length), where it is
+    // short and plain enough: false otherwise.
+    bool Key(std::size_t index, std::uint64_t& key) const {
+        constexpr std::size_t kMaxChars = 7;
+        const char32_t* text = data_ + index * width_;
+        key = 0;
+        std::size_t size = 0;
+        for (; size < width_ && text[size] != 0; ++size) {
+            if (size == kMaxChars || text[size] >= 0x80) {
+                return false;
+            }
+            key |= static_cast<std::uint64_t>(text[size]) << (8 * size);
+        }
+        key |= static_cast<std::uint64_t>(size) << (8 * kMaxChars);
+        return true;
+    }
+
   private:
     const char32_t* data_;
     std::size_t width_;
@@ -390,6 +407,50 @@ std::optional<point::Zone> ReadZoneText(std::string_view text) {
     }
     return zone;
 }
+
+// The zones of a column's texts, each text read once and then remembered by its characters: a
+// column holds few distinct zones, and reading a text costs more than converting its point.
+class ZoneColumnReader {
+  public:
+    explicit ZoneColumnReader(const TextColumn& column)
+        : column_(column), buffer_(column.width() + 1) {}
+
+    // The zone of point i (its text was checked), or false for an empty text.
+    bool Read(std::size_t i, point::Zone& zone) {
+        std::uint64_t key = 0;
+        if (!column_.Key(i, key)) {
+            return ReadText(i, zone);
+        }
+        Slot& slot = slots_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+        if (slot.used && slot.key == key) {
+            zone = slot.zone;
+            return slot.zone.number != 0;
+        }
+        const bool read = ReadText(i, zone);
+        slot = Slot{key, read ? zone : point::Zone{}, true};
+        return read;
+    }
+
+  private:
+    bool ReadText(std::size_t i, point::Zone& zone) {
+        const std::string_view text = column_.At(i, buffer_.data());
+        if (text.empty()) {
+            return false;
+        }
+        zone = *ReadZoneText(text);
+        return true;
+    }
+
+    struct Slot {
+        std::uint64_t key = 0;
+        point::Zone zone{};
+        bool used = false;
+    };
+    static constexpr int kSlotBits = 8;
+    const TextColumn& column_;
+    std::vector<char> buffer_;
+    std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+};
 
 Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool emptyIsBad) {
     Zones zones;
@@ -586,6 +647,10 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
             std::vector<std::uint16_t> keys(runPoints);
             std::vector<point::Zone> pointZones(runPoints);
             std::vector<point::Outcome> refusals(runPoints);
+            std::optional<ZoneColumnReader> columnZones;
+            if (zones.column) {
+                columnZones.emplace(*zones.column);
+            }
             for (std::size_t first = begin; first < end; first += runPoints) {
                 const std::size_t m = std::min(runPoints, end - first);
                 for (std::size_t j = 0; j < m; ++j) {
@@ -606,12 +671,10 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                                                              (pointZones[j].southern() ? 1 : 0));
                         continue;
                     }
-                    const std::string_view givenText = zones.column->At(i, buffer.data());
-                    if (givenText.empty()) {
+                    if (!columnZones->Read(i, pointZones[j])) {
                         refusals[j] = point::Outcome{point::Refusal::kNoZone, {}, {}};
                         continue;
                     }
-                    pointZones[j] = *ReadZoneText(givenText);
                     keys[j] = static_cast<std::uint16_t>(
                         static_cast<std::size_t>(pointZones[j].number) * kLetters +
                         static_cast<std::size_t>(pointZones[j].band - 'A'));
@@ -625,8 +688,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                     double* groupGamma = gamma != nullptr ? room.gamma.data() : nullptr;
                     double* groupScale = gamma != nullptr ? room.scale.data() : nullptr;
                     if (ownZone) {
-                        // The zone the point falls in: only its distance from the meridian and
-                        // its grid values can be out.
+                        // The zone the point falls in: only its distance from the meridian
+                        // and its grid values can be out.
                         ownProjections.For(zone).ForwardBatch(
                             count, room.in0.data(), room.in1.data(), room.out0.data(),
                             room.out1.data(), groupGamma, groupScale, room.outcomes.data());
@@ -732,18 +795,17 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 std::vector<std::uint16_t> keys(runPoints);
                 std::vector<point::Zone> pointZones(runPoints);
                 std::vector<point::Outcome> refusals(runPoints);
+                ZoneColumnReader columnZones(*zones.column);
                 std::string words;
                 for (std::size_t first = begin; first < end; first += runPoints) {
                     const std::size_t m = std::min(runPoints, end - first);
                     for (std::size_t j = 0; j < m; ++j) {
-                        const std::string_view text = zones.column->At(first + j, buffer.data());
                         keys[j] = ZoneGroups::kNoKey;
                         refusals[j] = point::Outcome{};
-                        if (text.empty()) {
+                        if (!columnZones.Read(first + j, pointZones[j])) {
                             refusals[j] = point::Outcome{point::Refusal::kNoZone, {}, {}};
                             continue;
                         }
-                        pointZones[j] = *ReadZoneText(text);
                         keys[j] = static_cast<std::uint16_t>(
                             static_cast<std::size_t>(pointZones[j].number) * kLetters +
                             static_cast<std::size_t>(pointZones[j].band - 'A'));
@@ -1052,9 +1114,9 @@ std::string ZoneTextFor(const py::int_& number, bool southern, bool standard) {
 }
 
 // Zone texts apart: (number, band or hemisphere letter, southern, EPSG code) a text; a text as
-// to_utm gives it ("18T"), or with standard the standard zones' ("18n", "01s", "n" for UPS, with
-// the number 0). An empty text (a bad point's) gives 0, "", False, 0; any other text that is not
-// a zone is a ValueError.
+// to_utm gives it ("18T"), or with standard the standard zones' ("18n", "01s", "n" for UPS,
+// with the number 0). An empty text (a bad point's) gives 0, "", False, 0; any other text that
+// is not a zone is a ValueError.
 py::tuple SplitZones(const py::array& texts, bool standard) {
     if (texts.dtype().kind() != 'U') {
         throw py::value_error("zone texts must be texts");
