@@ -34,7 +34,73 @@ point::Zone FixedZone(const Options& options) {
     return *zone;
 }
 
+std::unique_ptr<datum::Shift> MakeShift(const Options& options) {
+    if (!ShiftsDatum(options)) {
+        return nullptr;
+    }
+    const std::string_view wgs84 = "WGS 84";
+    return std::make_unique<datum::Shift>(
+        options.fromDatum.empty() ? wgs84 : std::string_view(options.fromDatum),
+        options.toDatum.empty() ? wgs84 : std::string_view(options.toDatum),
+        datum::Options{options.allowBallpark});
+}
+
+// UTM on the spheroid of the options, or with a datum shift on the ellipsoid of the datum on the
+// grid's side: the output's forward, the input's inverse.
+exact::UtmProjection MakeUtm(const Options& options, const datum::Shift* shift,
+                             const point::Zone& zone) {
+    if (shift == nullptr) {
+        return exact::UtmProjection(options.spheroid, zone.text().view());
+    }
+    const datum::Ellipsoid e =
+        options.direction == Direction::kInverse ? shift->FromEllipsoid() : shift->ToEllipsoid();
+    return exact::UtmProjection(e.semiMajorMetres, e.flattening, zone.text().view());
+}
+
 }  // namespace
+
+void DatumLog::Add(const std::string& operation, std::uint64_t points) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& entry : entries_) {
+        if (entry.first == operation) {
+            entry.second += points;
+            return;
+        }
+    }
+    entries_.emplace_back(operation, points);
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> DatumLog::Entries() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+}
+
+ExactConverter::~ExactConverter() {
+    if (shift_ == nullptr || datumLog_ == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < used_.size(); ++i) {
+        if (used_[i] != 0) {
+            datumLog_->Add(shift_->Operations()[i].Describe(), used_[i]);
+        }
+    }
+}
+
+bool ExactConverter::ShiftDatum(double& latitude, double& longitude, PointError& error,
+                                std::string_view line) {
+    if (shift_ == nullptr) {
+        return true;
+    }
+    const datum::PointResult result = shift_->Apply(latitude, longitude);
+    if (result.status != datum::Status::kOk) {
+        datumError_ = shift_->Explain(result, kAllowBallparkHint);
+        return error.Set(datumError_, line);
+    }
+    if (result.operation >= 0) {
+        ++used_[static_cast<std::size_t>(result.operation)];
+    }
+    return true;
+}
 
 ExactConverter::ExactConverter(const Options& options)
     : direction_(options.direction),
@@ -47,7 +113,10 @@ ExactConverter::ExactConverter(const Options& options)
       convergence_(options.convergence),
       zone_(FixedZone(options)),
       zones_(options),
-      utm_(options.spheroid, zone_.text().view()),
+      shift_(MakeShift(options)),
+      used_(shift_ != nullptr ? shift_->Operations().size() : 0),
+      datumLog_(options.datumLog),
+      utm_(MakeUtm(options, shift_.get(), zone_)),
       lineUtm_(utm_),
       lineZone_(zone_) {}
 
@@ -87,6 +156,9 @@ bool ExactConverter::FindZone(const std::string_view* fields, Output& out, Point
     if (const point::Refusal refusal = point::CheckOwnZoneLatLong(latitude, longitude);
         refusal != point::Refusal::kNone) {
         return Refuse(refusal, fields, 0, error);
+    }
+    if (!ShiftDatum(latitude, longitude, error, fields[0])) {
+        return false;
     }
     // The zone a forward line without -z converts in: its edges compared with the angles as read.
     char zone[kZoneTextCapacity];
@@ -151,6 +223,9 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
                                          : point::CheckLatLong(latitude, longitude);
     if (range != point::Refusal::kNone) {
         return Refuse(range, fields, 0, error);
+    }
+    if (!ShiftDatum(latitude, longitude, error, line)) {
+        return false;
     }
     if (fixedZone_) {
         const point::Outcome outcome = point::CheckForwardPoint(latitude, longitude, zone_);
@@ -279,6 +354,9 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
         if (!checked.ok()) {
             return Refuse(checked, fields, first, error);
         }
+    }
+    if (!ShiftDatum(point.latitudeDegrees, point.longitudeDegrees, error, line)) {
+        return false;
     }
     char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;

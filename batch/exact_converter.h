@@ -7,14 +7,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "batch/default_converter.h"
 #include "batch/line_fields.h"
 #include "batch/options.h"
 #include "batch/output.h"
 #include "point/zone.h"
+#include "projkit/datum.h"
 #include "projkit/exact.h"
 
 namespace projkit::batch {
@@ -23,11 +29,30 @@ namespace projkit::batch {
 // room WriteFixed asks for.
 inline constexpr std::size_t kMaxExactResultSize = 2048;
 
+// The datum operations a run's points used, from every thread's converter: each operation's
+// description and its count of points, in the order first used.
+class DatumLog {
+  public:
+    void Add(const std::string& operation, std::uint64_t points);
+    std::vector<std::pair<std::string, std::uint64_t>> Entries() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::string, std::uint64_t>> entries_;
+};
+
+// How a refused ballpark operation is asked for on projkit-cli's command line.
+inline constexpr std::string_view kAllowBallparkHint =
+    "give --allow-ballpark (errors of up to hundreds of metres)";
+
 class ExactConverter {
   public:
     // The options as the command line leaves them: the zone empty or a zone text, the spheroid
     // 0..7 (std::invalid_argument otherwise).
     explicit ExactConverter(const Options& options);
+    ~ExactConverter();  // adds the datum operations used to the options' log
+    ExactConverter(const ExactConverter&) = delete;
+    ExactConverter& operator=(const ExactConverter&) = delete;
 
     bool Convert(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
@@ -47,6 +72,8 @@ class ExactConverter {
     char* WriteGrid(char* p, char* last, const exact::GridPoint& grid) const;
     // The projection in a line's own zone, made again only when the zone changes.
     const exact::UtmProjection& InZone(const point::Zone& zone);
+    // The datum shift of a point read, in place; false with the reason set when it is refused.
+    bool ShiftDatum(double& latitude, double& longitude, PointError& error, std::string_view line);
 
     Direction direction_;
     point::AngleForm angleInput_;
@@ -59,6 +86,12 @@ class ExactConverter {
     bool convergence_;
     point::Zone zone_;  // the zone of -z, or any zone when the lines carry theirs
     ZoneFields zones_;
+    // The datum shift, when the options ask for one; UTM is then on the ellipsoid of the datum
+    // on its side. used_ counts the points of each operation until the log takes them.
+    std::unique_ptr<datum::Shift> shift_;
+    std::vector<std::uint64_t> used_;
+    DatumLog* datumLog_ = nullptr;
+    std::string datumError_;
     exact::UtmProjection utm_;      // in zone_
     exact::UtmProjection lineUtm_;  // in lineZone_
     point::Zone lineZone_;          // the latest line's zone
