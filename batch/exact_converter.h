@@ -42,8 +42,7 @@ class DatumLog {
 };
 
 // How a refused ballpark operation is asked for on projkit-cli's command line.
-inline constexpr std::string_view kAllowBallparkHint =
-    "give --allow-ballpark (errors of up to hundreds of metres)";
+inline constexpr std::string_view kAllowBallparkHint = "--allow-ballpark";
 
 class ExactConverter {
   public:

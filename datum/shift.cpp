@@ -340,7 +340,7 @@ std::string MissingGrids(const std::vector<Unavailable>& unavailable, const Box&
 
 // A long area of use cut at a word after about a line.
 std::string Shortened(const std::string& area) {
-    constexpr std::size_t kLength = 90;
+    constexpr std::size_t kLength = 60;
     if (area.size() <= kLength) {
         return area;
     }
@@ -515,32 +515,32 @@ std::string Shift::Explain(const PointResult& result, std::string_view allowHint
         result.operation >= 0 && static_cast<std::size_t>(result.operation) < s.described.size()
             ? &s.described[static_cast<std::size_t>(result.operation)]
             : nullptr;
-    const std::string grids =
-        op != nullptr && !op->missingGrids.empty()
-            ? "; the grid " + op->missingGrids + " would serve here but is not installed"
-            : "";
+    // Kept short: a front end shows the reason beside the point, and the way to allow the
+    // operation must fit; the first missing grid stands for the rest.
+    std::string grids;
+    if (op != nullptr && !op->missingGrids.empty()) {
+        const std::string& all = op->missingGrids;
+        grids = "; missing grid " + all.substr(0, std::min(all.find(','), all.find(' ')));
+    }
     switch (result.status) {
         case Status::kOk:
             return {};
         case Status::kNotANumber:
             return "the latitude or longitude is not a number";
         case Status::kOutsideDatum:
-            return "the point lies outside the area of " + s.from.ref.name + " (" +
-                   Shortened(s.from.areaName) + ")";
+            return "outside the area of " + s.from.ref.name + " (" + Shortened(s.from.areaName) +
+                   ")";
         case Status::kBallpark:
-            return "the only operation " + between +
-                   " here is a ballpark one, which makes no datum shift (errors of tens to "
-                   "hundreds of metres)" +
-                   grids + "; " + std::string(allowHint) + " to use it anyway";
+            return "ballpark only " + between + " here, no datum shift (" + std::string(allowHint) +
+                   ")" + grids;
         case Status::kUnknownAccuracy:
-            return "the operation " + between + " here (" + (op != nullptr ? op->name : "") +
-                   ") states no accuracy" + grids + "; " + std::string(allowHint) +
-                   " to use it anyway";
+            return "unknown accuracy " + between + " here (" + std::string(allowHint) + ")" + grids;
         case Status::kNoOperation:
             return "no operation " + between + " covers the point";
         case Status::kFailed:
-            return "the operation " + (op != nullptr ? op->Describe() : between) +
-                   " gives no result for the point (outside its grid)";
+            return "the operation " +
+                   (op != nullptr ? op->code.empty() ? op->name : op->code : between) +
+                   " gives no result here (outside its grid)";
     }
     return {};
 }

@@ -114,8 +114,8 @@ class Shift {
     // Many points in place, in batches per operation; results[i] for point i.
     void Apply(double* latitudes, double* longitudes, std::size_t count, PointResult* results);
 
-    // The reason for a status in a sentence, with allowHint telling how to allow a ballpark
-    // operation in the caller's own terms ("give --allow-ballpark").
+    // The reason for a status in a few words (about a line), with allowHint naming how a
+    // ballpark operation is allowed in the caller's own terms ("--allow-ballpark").
     std::string Explain(const PointResult& result, std::string_view allowHint) const;
 
   private:
