@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -25,8 +26,7 @@ void ReportStreamError(const char* what, int errorNumber) {
 
 // The one point given on the command line, with the converter of its mode.
 template <class Converter>
-int ConvertValues(const cli::Options& options) {
-    Converter converter(options.convert);
+int ConvertValues(const cli::Options& options, Converter& converter) {
     // One value forward: the latitude and longitude together.
     converter.SetPairField(options.positionals.size() == 1 &&
                            batch::PairInOneField(options.convert));
@@ -89,14 +89,15 @@ int main(int argc, char** argv) {
     // A datum that PROJ cannot use (a code of no geographic CRS) is a usage error before any
     // point is read.
     batch::DatumLog datumLog;
+    std::unique_ptr<batch::ExactConverter> datumConverter;
     if (batch::ShiftsDatum(options.convert)) {
+        options.convert.datumLog = &datumLog;
         try {
-            batch::ExactConverter probe(options.convert);
+            datumConverter = std::make_unique<batch::ExactConverter>(options.convert);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "projkit-cli: %s\n", e.what());
             return batch::kExitUsage;
         }
-        options.convert.datumLog = &datumLog;
     }
     if (options.help) {
         std::fputs(cli::HelpText().c_str(), stdout);
@@ -108,15 +109,25 @@ int main(int argc, char** argv) {
     }
     if (!options.positionals.empty()) {
         if (options.convert.exact) {
-            const int status = ConvertValues<batch::ExactConverter>(options);
+            if (datumConverter == nullptr) {
+                batch::ExactConverter converter(options.convert);
+                return ConvertValues(options, converter);
+            }
+            const int status = ConvertValues(options, *datumConverter);
+            datumConverter.reset();  // its operations go to the log
             ReportDatumLog(options, datumLog);
             return status;
         }
-        return options.convert.mgrs ? ConvertValues<batch::DefaultMgrsConverter>(options)
-                                    : ConvertValues<batch::DefaultConverter>(options);
+        if (options.convert.mgrs) {
+            batch::DefaultMgrsConverter converter(options.convert);
+            return ConvertValues(options, converter);
+        }
+        batch::DefaultConverter converter(options.convert);
+        return ConvertValues(options, converter);
     }
     batch::FdSource in(STDIN_FILENO);
     batch::FdSink out(STDOUT_FILENO);
+    datumConverter.reset();  // a check of the datums only: the run makes its own
     const batch::Result result = batch::ConvertAnyStream(options.convert, in, out);
     ReportDatumLog(options, datumLog);
     if (result.exitStatus == batch::kExitUsage) {
