@@ -32,13 +32,26 @@ from projkit import pandas as _pandas
 Errors = Literal["raise", "nan"]
 
 
-def _lonlat(gdf: Any) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]:
-    """The longitudes and latitudes of a GeoDataFrame of points in WGS 84 longitude/latitude
-    (EPSG:4326, or no CRS, taken as such); an empty or missing point gives NaN, a bad point."""
+def _source_datum(gdf: Any, shift: bool) -> str | None:
+    """The datum to shift gdf's points from to WGS 84: None for points in WGS 84 (EPSG:4326, or
+    no CRS, taken as such); with shift=True, the EPSG code of another geographic CRS."""
     crs = gdf.crs
-    if crs is not None and pyproj.CRS.from_user_input(crs) != pyproj.CRS.from_epsg(4326):
-        raise ValueError(f"the points must be WGS 84 longitude/latitude (EPSG:4326), not {crs}: "
-                         "to_crs('EPSG:4326') first")
+    if crs is None:
+        return None
+    given = pyproj.CRS.from_user_input(crs)
+    if given == pyproj.CRS.from_epsg(4326):
+        return None
+    code = given.to_epsg()
+    if shift and given.is_geographic and code is not None:
+        return f"EPSG:{code}"
+    raise ValueError(f"the points must be WGS 84 longitude/latitude (EPSG:4326), not {crs}: "
+                     "to_crs('EPSG:4326') first" +
+                     ("" if shift else ", or shift=True for another geographic CRS"))
+
+
+def _lonlat(gdf: Any) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]:
+    """The longitudes and latitudes of a GeoDataFrame of points (its CRS checked by
+    _source_datum); an empty or missing point gives NaN, a bad point."""
     geometry = gdf.geometry
     types = set(geometry.geom_type.dropna()) - {"Point"}
     if types:
@@ -61,18 +74,25 @@ def _frame(gdf: Any, easting: npt.NDArray[np.float64], northing: npt.NDArray[np.
 
 
 def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None,
-           exact: bool = True, errors: Errors = "raise", threads: int | None = None) -> Any:
+           exact: bool = True, errors: Errors = "raise", threads: int | None = None,
+           shift: bool = False, allow_ballpark: bool = False) -> Any:
     """A copy of gdf with its points in UTM metres and the zone's EPSG CRS (326xx north, 327xx
     south). zone None: the points' own zone, which they must all share (else a ValueError
     naming the zones: use to_utm_by_zone); a zone text ("18T") or a zone number with south=
     puts every point in that zone. exact=True (the default): the exact engine's transverse Mercator
     (nanometres from an exact one); exact=False: the window's engine (see projkit.to_utm for its
-    accuracy)."""
+    accuracy). shift=True takes points in another geographic CRS with an EPSG code (NAD27,
+    EPSG:4267, say) and shifts them to WGS 84 first (see projkit.to_utm's from_datum and
+    allow_ballpark); the result's attrs["datum_shift"] tells the operations and accuracy."""
+    source = _source_datum(gdf, shift)
+    allow = allow_ballpark and source is not None
     lon, lat = _lonlat(gdf)
+    report = None
     try:
         if zone is None:
-            zones, easting, northing = _projkit.to_utm(lat, lon, exact=exact, errors=errors,
-                                                       threads=threads)
+            result = _projkit.to_utm(lat, lon, exact=exact, errors=errors, threads=threads,
+                                     from_datum=source, allow_ballpark=allow)
+            zones, easting, northing = result
             codes = _projkit.epsg(zones)
             found = sorted(set(codes.tolist()) - {0})
             if len(found) > 1:
@@ -85,23 +105,34 @@ def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None
             code = found[0]
         else:
             text = zone if isinstance(zone, str) else _projkit.zone_text(zone, bool(south))
-            easting, northing = _projkit.to_utm(lat, lon, zone=text, exact=exact,
-                                                errors=errors, threads=threads)
+            result = _projkit.to_utm(lat, lon, zone=text, exact=exact, errors=errors,
+                                     threads=threads, from_datum=source,
+                                     allow_ballpark=allow)
+            easting, northing = result
             code = _projkit.epsg(text)
+        report = getattr(result, "datum_shift", None)
     except ValueError as error:
         raise _pandas._named_rows(gdf, error) from None
-    return _frame(gdf, easting, northing, code)
+    out = _frame(gdf, easting, northing, code)
+    if report is not None:
+        out.attrs["datum_shift"] = report
+    return out
 
 
 def to_utm_by_zone(gdf: Any, *, exact: bool = True, errors: Errors = "raise",
-                   threads: int | None = None) -> dict[int, Any]:
+                   threads: int | None = None, shift: bool = False,
+                   allow_ballpark: bool = False) -> dict[int, Any]:
     """The points grouped per UTM zone (number and hemisphere): {EPSG code: GeoDataFrame in that
     zone's CRS}, in order of the codes, each frame's rows in their order with their index
-    labels. With errors="nan" the rows without a zone are left out."""
+    labels. With errors="nan" the rows without a zone are left out. shift and allow_ballpark as
+    in to_utm."""
+    source = _source_datum(gdf, shift)
+    allow = allow_ballpark and source is not None
     lon, lat = _lonlat(gdf)
     try:
         zones, easting, northing = _projkit.to_utm(lat, lon, exact=exact, errors=errors,
-                                                   threads=threads)
+                                                   threads=threads, from_datum=source,
+                                     allow_ballpark=allow)
     except ValueError as error:
         raise _pandas._named_rows(gdf, error) from None
     codes = _projkit.epsg(zones)
