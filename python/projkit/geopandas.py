@@ -90,9 +90,11 @@ def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None
     report = None
     try:
         if zone is None:
-            result = _projkit.to_utm(lat, lon, exact=exact, errors=errors, threads=threads,
-                                     from_datum=source, allow_ballpark=allow)
-            zones, easting, northing = result
+            found_result = _projkit.to_utm(lat, lon, exact=exact, errors=errors,
+                                           threads=threads, from_datum=source,
+                                           allow_ballpark=allow)
+            zones, easting, northing = found_result
+            report = getattr(found_result, "datum_shift", None)
             codes = _projkit.epsg(zones)
             found = sorted(set(codes.tolist()) - {0})
             if len(found) > 1:
@@ -110,7 +112,7 @@ def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None
                                      allow_ballpark=allow)
             easting, northing = result
             code = _projkit.epsg(text)
-        report = getattr(result, "datum_shift", None)
+            report = getattr(result, "datum_shift", None)
     except ValueError as error:
         raise _pandas._named_rows(gdf, error) from None
     out = _frame(gdf, easting, northing, code)
