@@ -244,7 +244,7 @@ std::string Operation::Describe() const {
             : accuracyMetres < 0.0 ? ", accuracy unknown"
                                    : ", accuracy " + Metres(accuracyMetres);
     if (!missingGrids.empty()) {
-        text += " (better here with the grid " + missingGrids + ", not installed)";
+        text += " (better in parts of its area with the grid " + missingGrids + ", not installed)";
     }
     return text;
 }
