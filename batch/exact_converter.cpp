@@ -93,7 +93,7 @@ bool ExactConverter::ShiftDatum(double& latitude, double& longitude, PointError&
     }
     const datum::PointResult result = shift_->Apply(latitude, longitude);
     if (result.status != datum::Status::kOk) {
-        datumError_ = shift_->Explain(result, kAllowBallparkHint);
+        datumError_ = shift_->Explain(result, latitude, longitude, kAllowBallparkHint);
         return error.Set(datumError_, line);
     }
     if (result.operation >= 0) {

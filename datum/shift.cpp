@@ -249,21 +249,6 @@ std::string Operation::Describe() const {
     return text;
 }
 
-struct Shift::State {
-    Context context;
-    Geographic from;
-    Geographic to;
-    Options options;
-    bool identity = false;
-    List operationList;
-    std::vector<Object> operations;
-    std::vector<Operation> described;
-    // Scratch of the batches, kept between calls.
-    std::vector<std::size_t> members;
-    std::vector<double> x;
-    std::vector<double> y;
-};
-
 namespace {
 
 // An operation that PROJ knows but cannot run, since a grid it needs is not installed.
@@ -311,14 +296,15 @@ std::vector<Unavailable> UnavailableOperations(PJ_CONTEXT* ctx, const PJ* from, 
     return found;
 }
 
-// The grids PROJ would use over `box` for an accuracy better than `accuracy` (any, when
-// negative), best first: the first few by name, then how many more.
-std::string MissingGrids(const std::vector<Unavailable>& unavailable, const Box& box,
-                         double accuracy) {
+// The grids PROJ would use where `serves` says (an area, or a point) for an accuracy better than
+// `accuracy` (any, when negative), best first: the first few by name, then how many more.
+template <class Serves>
+std::string MissingGrids(const std::vector<Unavailable>& unavailable, double accuracy,
+                         Serves serves) {
     constexpr std::size_t kNamed = 3;
     std::vector<std::string> grids;
     for (const Unavailable& u : unavailable) {
-        if ((accuracy >= 0.0 && u.accuracy >= accuracy) || !u.area.Meets(box)) {
+        if ((accuracy >= 0.0 && u.accuracy >= accuracy) || !serves(u.area)) {
             continue;
         }
         for (const std::string& grid : u.grids) {
@@ -350,6 +336,22 @@ std::string Shortened(const std::string& area) {
 
 }  // namespace
 
+struct Shift::State {
+    Context context;
+    Geographic from;
+    Geographic to;
+    Options options;
+    bool identity = false;
+    List operationList;
+    std::vector<Object> operations;
+    std::vector<Operation> described;
+    std::vector<Unavailable> unavailable;  // operations whose grids are not installed
+    // Scratch of the batches, kept between calls.
+    std::vector<std::size_t> members;
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
 Shift::Shift(std::string_view from, std::string_view to, const Options& options)
     : state_(std::make_unique<State>()) {
     State& s = *state_;
@@ -376,8 +378,8 @@ Shift::Shift(std::string_view from, std::string_view to, const Options& options)
     proj_operation_factory_context_destroy(factory);
     const int count =
         s.operationList.list != nullptr ? proj_list_get_count(s.operationList.list) : 0;
-    const std::vector<Unavailable> unavailable =
-        UnavailableOperations(ctx, s.from.crs.pj, s.to.crs.pj);
+    s.unavailable = UnavailableOperations(ctx, s.from.crs.pj, s.to.crs.pj);
+    const std::vector<Unavailable>& unavailable = s.unavailable;
     for (int i = 0; i < count; ++i) {
         Object op(proj_list_get(ctx, s.operationList.list, i));
         Operation d;
@@ -390,7 +392,8 @@ Shift::Shift(std::string_view from, std::string_view to, const Options& options)
         d.accuracyMetres = proj_coordoperation_get_accuracy(ctx, op.pj);
         d.ballpark = proj_coordoperation_has_ballpark_transformation(ctx, op.pj) != 0;
         const Box box = AreaOf(ctx, op.pj, &d.area);
-        d.missingGrids = MissingGrids(unavailable, box, d.ballpark ? -1.0 : d.accuracyMetres);
+        d.missingGrids = MissingGrids(unavailable, d.ballpark ? -1.0 : d.accuracyMetres,
+                                      [&box](const Box& area) { return area.Meets(box); });
         s.operations.push_back(std::move(op));
         s.described.push_back(std::move(d));
     }
@@ -508,7 +511,8 @@ void Shift::Apply(double* latitudes, double* longitudes, std::size_t count, Poin
     }
 }
 
-std::string Shift::Explain(const PointResult& result, std::string_view allowHint) const {
+std::string Shift::Explain(const PointResult& result, double latitude, double longitude,
+                           std::string_view allowHint) const {
     const State& s = *state_;
     const std::string between = "from " + s.from.ref.name + " to " + s.to.ref.name;
     const Operation* op =
@@ -518,9 +522,13 @@ std::string Shift::Explain(const PointResult& result, std::string_view allowHint
     // Kept short: a front end shows the reason beside the point, and the way to allow the
     // operation must fit; the first missing grid stands for the rest.
     std::string grids;
-    if (op != nullptr && !op->missingGrids.empty()) {
-        const std::string& all = op->missingGrids;
-        grids = "; missing grid " + all.substr(0, std::min(all.find(','), all.find(' ')));
+    if (result.status == Status::kBallpark || result.status == Status::kUnknownAccuracy) {
+        const std::string here = MissingGrids(
+            s.unavailable, -1.0,
+            [latitude, longitude](const Box& area) { return area.Holds(latitude, longitude); });
+        if (!here.empty()) {
+            grids = "; missing grid " + here.substr(0, std::min(here.find(','), here.find(' ')));
+        }
     }
     switch (result.status) {
         case Status::kOk:

@@ -970,7 +970,9 @@ py::tuple ShiftDatum(DoubleArray latitudes, DoubleArray longitudes, const std::s
         }
         if (!nanErrors && !missing) {
             throw py::value_error("point " + std::to_string(i) + ": " +
-                                  shift->Explain(results[i], "allow_ballpark=True takes it"));
+                                  shift->Explain(results[i], latitudes.data()[i],
+                                                 longitudes.data()[i],
+                                                 "allow_ballpark=True takes it"));
         }
         la[i] = kNaN;
         lo[i] = kNaN;

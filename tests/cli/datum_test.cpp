@@ -143,6 +143,11 @@ TEST(DatumShift, Refusals) {
          {"--from-datum", "NAD27", "--to-datum", "ED50", "40", "-100"},
          1,
          "ballpark only from NAD27 to ED50 here, no datum shift (--allow-ballpark)"},
+        // In NAD27's area (the Pacific off California) but in no operation's but the ballpark.
+        {"outside every operation",
+         {"--from-datum", "NAD27", "30", "-140"},
+         1,
+         "ballpark only from NAD27 to WGS 84 here, no datum shift (--allow-ballpark): "},
         {"outside the datum",
          {"--from-datum", "NAD27", "50", "10"},
          1,

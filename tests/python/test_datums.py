@@ -84,6 +84,8 @@ def test_each_point_gets_its_areas_operation():
     (lambda: projkit.shift_datum(40.0, -100.0, "NAD27", "ED50"),
      "ballpark only from NAD27 to ED50 here, no datum shift (allow_ballpark=True"),
     (lambda: projkit.to_utm(50.0, 10.0, from_datum="NAD27"), "outside the area of NAD27"),
+    (lambda: projkit.to_utm(30.0, -140.0, from_datum="NAD27"),
+     "ballpark only from NAD27 to WGS 84 here"),
     (lambda: projkit.shift_datum(40.0, -100.0, "NAD28"), 'unknown datum "NAD28"'),
     (lambda: projkit.shift_datum(40.0, -100.0, "EPSG:32618"), "not a geographic 2D CRS"),
     (lambda: projkit.to_utm(40.0, -100.0, from_datum="NAD27", exact=False), "exact=True"),

@@ -114,9 +114,11 @@ class Shift {
     // Many points in place, in batches per operation; results[i] for point i.
     void Apply(double* latitudes, double* longitudes, std::size_t count, PointResult* results);
 
-    // The reason for a status in a few words (about a line), with allowHint naming how a
-    // ballpark operation is allowed in the caller's own terms ("--allow-ballpark").
-    std::string Explain(const PointResult& result, std::string_view allowHint) const;
+    // The reason for a status in a few words (about a line), for the point as it was given,
+    // with allowHint naming how a ballpark operation is allowed in the caller's own terms
+    // ("--allow-ballpark"); a grid that would serve the point but is not installed is named.
+    std::string Explain(const PointResult& result, double latitude, double longitude,
+                        std::string_view allowHint) const;
 
   private:
     struct State;
