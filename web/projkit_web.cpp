@@ -156,7 +156,8 @@ PK_EXPORT int pk_read_zone(int length) {
     point::Zone zone{};
     const point::Refusal refusal = point::ReadZone(Io(length), point::ZoneReading{}, zone);
     if (refusal != point::Refusal::kNone) {
-        return Refused(refusal);
+        // The field takes no hemisphere apart from the zone: a zone text is what it needs.
+        return Refused(point::Refusal::kNotAZone);
     }
     const std::string_view text = zone.text().view();
     std::memcpy(g_io, text.data(), text.size());
