@@ -235,6 +235,12 @@
       return { rows: this.e.pk_csv_rows(), failedRows: this.e.pk_csv_failed_rows(), usageError };
     }
 
+    // The delimiter a file's header line is separated by: the chosen one when the header holds
+    // it, else the one it does hold (";" from a spreadsheet with decimal commas, tab).
+    headerDelimiter(headerLine, delimiter) {
+      return String.fromCharCode(this.e.pk_csv_header_delimiter(this.put(headerLine), delimiter.charCodeAt(0)));
+    }
+
     takeCsvOutput(parts) {
       const size = this.e.pk_csv_output_size();
       if (size > 0) {

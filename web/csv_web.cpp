@@ -11,6 +11,7 @@
 #include "batch/byte_stream.h"
 #include "batch/convert_stream.h"
 #include "batch/exact_converter.h"
+#include "batch/header.h"
 #include "batch/options.h"
 #include "batch/run.h"
 
@@ -199,4 +200,13 @@ PK_EXPORT double pk_csv_rows() {
 }
 PK_EXPORT double pk_csv_failed_rows() {
     return g_run ? static_cast<double>(g_run->result.failedRows) : 0.0;
+}
+
+// The delimiter of the file whose first line (its header) is in pk_io, for a chosen delimiter's
+// character code: the chosen one when the header holds it, else the one it is separated by.
+PK_EXPORT int pk_csv_header_delimiter(int length, int delimiter) {
+    const std::size_t size = std::min(static_cast<std::size_t>(std::max(length, 0)),
+                                      static_cast<std::size_t>(pk_io_size()));
+    return static_cast<unsigned char>(
+        batch::HeaderDelimiter(std::string_view(pk_io(), size), static_cast<char>(delimiter)));
 }

@@ -455,6 +455,23 @@
     $("csv-progress").value = 0;
     $("csv-status").textContent = "";
     say($("csv-message"), text);
+    $("csv-file").focus(); // the next file, rather than the page's body
+  }
+
+  // The likely remedy of the first failing rows' reasons (the core's words), as the file
+  // section's choices name it; "" when none is likely.
+  function likelyFix(failing, options) {
+    const reasons = failing.map((f) => f.reason).join("\n");
+    if (options.zone !== "" && /zone \d+[A-Z]|central meridian|equator in zone/.test(reasons)) {
+      return "The points lie in other zones than the UTM Zone above: tick \"Each point's own zone\".";
+    }
+    if (/is not (an angle|a deg,min,sec angle|a number)/.test(reasons) && options.angles !== "any" && options.direction !== 1) {
+      return "Angles written otherwise: choose \"Angles read: any form\".";
+    }
+    if (/,/.test(reasons) && !options.decimalComma && options.delimiter !== ",") {
+      return "Numbers with a decimal comma: tick \"Decimal comma\".";
+    }
+    return "";
   }
 
   function convertFile(file) {
@@ -502,6 +519,14 @@
       link.hidden = false;
       const failed = m.failedRows > 0 ? `, ${m.failedRows} of them with an error` : "";
       $("csv-status").textContent = `Converted ${m.rows} rows${failed} in ${(m.milliseconds / 1000).toFixed(2)} s.`;
+      if (m.delimiter !== null) {
+        const named = m.delimiter === "\t" ? "tabs" : `"${m.delimiter}"`;
+        say(region, `The header is separated by ${named}: read with that delimiter.`);
+      }
+      for (const f of m.failing) say(region, `Line ${f.line}: ${printable(f.reason)}`);
+      const fix = likelyFix(m.failing, options);
+      if (fix !== "") say(region, fix);
+      link.focus(); // the result, rather than the page's body (Cancel is disabled now)
       // From the choice of the file to the download offered, worker start included.
       window.projkitFileTimings = {
         milliseconds: performance.now() - started,
@@ -547,11 +572,43 @@
   }
 
   // ---- the page's service worker: the page offline, and a new version when there is one ----
+  // The form's texts across a reload to a new version, for this tab only.
+  const FORM_KEY = "projkit.form";
+  const FORM_FIELDS = ["zone", "lat", "long", "grid-x", "grid-y"];
+
+  function keepForm() {
+    saveSettings();
+    try {
+      const texts = Object.fromEntries(FORM_FIELDS.map((id) => [id, $(id).value]));
+      sessionStorage.setItem(FORM_KEY, JSON.stringify(texts));
+    } catch (e) {
+      // no session storage: the reload starts from the settings
+    }
+  }
+
+  function restoreForm() {
+    let texts = null;
+    try {
+      texts = JSON.parse(sessionStorage.getItem(FORM_KEY) || "null");
+      sessionStorage.removeItem(FORM_KEY);
+    } catch (e) {
+      return;
+    }
+    if (texts === null || typeof texts !== "object") return;
+    for (const id of FORM_FIELDS) {
+      if (typeof texts[id] === "string" && !touched.has(id)) $(id).value = texts[id];
+    }
+  }
+
+  // Once any tab takes a new version, every tab of the page follows it (a page never runs on
+  // the files of two versions), keeping what its form holds.
   function setUpOffline() {
     if (!("serviceWorker" in navigator)) return;
-    let takingOver = false;
+    const hadController = navigator.serviceWorker.controller !== null;
     navigator.serviceWorker.addEventListener("controllerchange", () => {
-      if (takingOver) location.reload();
+      if (!hadController) return; // the first visit's worker taking this page: same files
+      keepForm();
+      location.reload();
     });
     navigator.serviceWorker
       .register("sw.js")
@@ -569,9 +626,13 @@
         watch(registration.installing);
         registration.addEventListener("updatefound", () => watch(registration.installing));
         $("update-now").addEventListener("click", () => {
-          if (!registration.waiting) return;
-          takingOver = true;
-          registration.waiting.postMessage("take-over");
+          if (registration.waiting) {
+            registration.waiting.postMessage("take-over");
+            return;
+          }
+          // another tab took it already
+          keepForm();
+          location.reload();
         });
       })
       .catch(() => {
@@ -589,6 +650,7 @@
     const list = $("spheroid");
     for (const name of core.spheroidNames()) list.add(new Option(name));
     applySettings(loadSettings());
+    restoreForm();
 
     $("converter").addEventListener("submit", (event) => {
       onConvert();

@@ -627,6 +627,37 @@ test("the CLI's other --csv options: delimiter, columns, each point's zone, up t
   await page.close();
 });
 
+test("a file's delimiter from its header, a summary with the failing rows' reasons and a fix, the focus on the result", async () => {
+  const page = await freshPage();
+  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+  // ";" and tabs, with "," chosen: read as the header is separated
+  for (const [name, text, delimiter, named] of [
+    ["semi.csv", "lat;lon\n40;-74\n41;-73\n", ";", '";"'],
+    ["tabs.csv", "lat\tlon\n40\t-74\n", "tab", "tabs"],
+  ]) {
+    const file = tempFile(name, text);
+    await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(true);
+    const got = await convertInPage(page, file);
+    assert.strictEqual(got.toString(), cliCsv(["-e", "6", "--delimiter", delimiter], file).toString(), name);
+    assert.strictEqual(await page.locator("#csv-message").innerText(), `The header is separated by ${named}: read with that delimiter.`);
+  }
+  // points of other zones in a file converted in one zone: the first failing rows and the remedy
+  const file = tempFile("zones.csv", "lat,lon\n40,-74\n-33.9,151.2\n51.5,-0.1\n35.7,139.7\n48.9,2.3\n");
+  await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(false);
+  await type(page, "UTM Zone:", "18T");
+  await page.getByLabel("CSV file:").setInputFiles(file);
+  const link = page.getByRole("link", { name: /^Download / });
+  await link.waitFor();
+  assert.ok(await link.evaluate((el) => document.activeElement === el), "the focus on the download link");
+  const lines = (await page.locator("#csv-message").innerText()).split("\n").filter(Boolean);
+  assert.strictEqual(lines.length, 4, lines.join(" | "));
+  assert.match(lines[0], /^Line 3: latitude south of the equator in zone 18T/);
+  assert.match(lines[1], /^Line 4: point too far from zone 18T's central meridian/);
+  assert.match(lines[3], /Each point's own zone/);
+  assert.match(await page.locator("#csv-status").innerText(), /^Converted 5 rows, 4 of them with an error/);
+  await page.close();
+});
+
 // The table of angles as people write them (tests/data/angle_forms.tsv), in one file: each row
 // converts, or is refused, as projkit-cli --csv --angles any converts it; and the forms written.
 test("angles as people write them, and the forms with a hemisphere letter: projkit-cli's output", async () => {
@@ -752,6 +783,57 @@ test("the build's folder holds the page's files and nothing else", () => {
   const files = fs.readdirSync(webDir, { withFileTypes: true });
   assert.deepStrictEqual(files.filter((f) => !f.isFile()).map((f) => f.name), [], "no folders");
   assert.deepStrictEqual(files.map((f) => f.name).sort(), [...cachedFiles(), "sw.js"].sort());
+});
+
+// The README's sizes of the page, against the build: all files, the module and the icons,
+// each gzip -9 as scripts/serve-web sends them, within 3 KB.
+test("the README gives the page's compressed sizes as built", () => {
+  const zlib = require("zlib");
+  const sizes = { all: 0, module: 0, icons: 0 };
+  for (const name of fs.readdirSync(webDir)) {
+    const packed = zlib.gzipSync(fs.readFileSync(path.join(webDir, name)), { level: 9 }).length;
+    sizes.all += packed;
+    if (name === "projkit.wasm") sizes.module += packed;
+    if (/\.(png|ico)$/.test(name)) sizes.icons += packed;
+  }
+  const readme = fs.readFileSync(path.join(root, "README.md"), "utf8");
+  const row = readme.match(/\| all files, gzip -9[^|]*\| (\d+) KB \(the module (\d+) KB, the icons (\d+) KB\)/);
+  assert.ok(row, "the README's row of sizes");
+  const [all, module, icons] = row.slice(1).map(Number);
+  const kb = (bytes) => bytes / 1024;
+  for (const [what, stated, measured] of [["all", all, sizes.all], ["module", module, sizes.module], ["icons", icons, sizes.icons]]) {
+    assert.ok(Math.abs(stated - kb(measured)) <= 3, `${what}: README ${stated} KB, built ${kb(measured).toFixed(1)} KB`);
+  }
+});
+
+// Served: compressed where it pays, and a file the browser holds is confirmed, not sent again.
+test("scripts/serve-web compresses the texts and the module and answers 304 for a file held", async () => {
+  const http = require("http");
+  const server = await serve(webDir);
+  const get = (name, headers) =>
+    new Promise((resolve, reject) => {
+      http.get(server.url + name, { headers }, (response) => {
+        const chunks = [];
+        response.on("data", (c) => chunks.push(c));
+        response.on("end", () => resolve({ response, body: Buffer.concat(chunks) }));
+      }).on("error", reject);
+    });
+  try {
+    for (const name of ["projkit.wasm", "page.js", "index.html"]) {
+      const { response, body } = await get(name, { "accept-encoding": "gzip, deflate, br" });
+      assert.strictEqual(response.headers["content-encoding"], "gzip", name);
+      assert.ok(require("zlib").gunzipSync(body).equals(fs.readFileSync(path.join(webDir, name))), name);
+      const again = await get(name, { "if-none-match": response.headers.etag });
+      assert.strictEqual(again.response.statusCode, 304, name);
+      assert.strictEqual(again.body.length, 0, name);
+    }
+    const plain = await get("page.js", {});
+    assert.strictEqual(plain.response.headers["content-encoding"], undefined);
+    const icon = await get("icon-192.png", { "accept-encoding": "gzip" });
+    assert.strictEqual(icon.response.headers["content-encoding"], undefined, "PNG is sent as it is");
+  } finally {
+    server.close();
+  }
 });
 
 test("installable: a manifest with the icons phones ask for, a favicon, an active service worker, nothing from elsewhere", async () => {
