@@ -303,7 +303,7 @@ test("the exact engine against the table of GeographicLib's results", () => {
 
 // The exact engine's texts against projkit-cli's default (exact) on random points in each
 // point's own zone. The WebAssembly build's libm rounds a last bit otherwise than glibc now and
-// then; a 15th significant digit one off is allowed and counted (docs/web.md gives the rate).
+// then; a 15th significant digit one off is allowed and counted (the README gives the rate).
 let exactOff = 0;
 let exactTexts = 0;
 test("the exact engine's texts are projkit-cli's (but for a counted 15th digit)", () => {
