@@ -914,7 +914,7 @@ test("offline: once loaded, the page reloads without its server and converts a p
   }
 });
 
-test("a new version: installed beside the old one, taken at the user's word, the old cache deleted", async () => {
+test("a new version: installed beside the old one, taken at the user's word, the old cache deleted, every tab following", async () => {
   // A copy of the page, served, then changed as a new build changes it.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "projkit-web-version-"));
   tempDirs.push(dir);
@@ -936,9 +936,19 @@ test("a new version: installed beside the old one, taken at the user's word, the
     assert.strictEqual(await page.locator("h1[data-version]").count(), 0);
     const offer = page.getByRole("status").filter({ hasText: "A new version of this page is ready." });
     await offer.waitFor();
+    // a second tab, with a field typed in
+    const other = await session.context.newPage();
+    await other.goto(server.url);
+    await other.waitForSelector("body[data-ready]");
+    await field(other, "Lat:").fill("12.5");
     await Promise.all([page.waitForEvent("load"), offer.getByRole("button", { name: "Use it now" }).click()]);
     await page.waitForSelector("body[data-ready]");
     assert.strictEqual(await page.locator("h1[data-version]").count(), 1);
+    // the other tab follows, with what it held
+    await other.waitForSelector("h1[data-version] ~ *", { state: "attached" });
+    await other.waitForSelector("body[data-ready]");
+    assert.strictEqual(await field(other, "Lat:").inputValue(), "12.5");
+    await other.close();
     const newCaches = await page.evaluate(() => caches.keys());
     assert.strictEqual(newCaches.length, 1);
     assert.notDeepStrictEqual(newCaches, oldCaches);
