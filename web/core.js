@@ -159,14 +159,6 @@
       return { words, field, range };
     }
 
-    validLatitude(latitude) {
-      return this.e.pk_valid_latitude(latitude) === 1;
-    }
-
-    validLongitude(longitude) {
-      return this.e.pk_valid_longitude(longitude) === 1;
-    }
-
     findZone(latitude, longitude) {
       return this.take(this.e.pk_find_zone(latitude, longitude));
     }

@@ -321,14 +321,6 @@ PK_EXPORT int pk_refusal_range() {
     return 1;
 }
 
-// The Find UTM dialog's range tests.
-PK_EXPORT int pk_valid_latitude(float latitude) {
-    return projkit::IsValidLatitude(latitude);
-}
-PK_EXPORT int pk_valid_longitude(float longitude) {
-    return projkit::IsValidLongitude(longitude);
-}
-
 // The zone text of a place, in pk_io.
 PK_EXPORT int pk_find_zone(float latitude, float longitude) {
     char zone[projkit::kZoneTextCapacity] = {};
