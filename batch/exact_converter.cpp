@@ -12,6 +12,7 @@
 #include "engine/zone_finder.h"
 #include "point/pair.h"
 #include "point/rules.h"
+#include "text/float_chars.h"
 #include "text/text_range.h"
 
 namespace projkit::batch {
@@ -109,7 +110,7 @@ bool ExactConverter::FindZone(const std::string_view* fields, Output& out, Point
 
 char* ExactConverter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
-        return PutChars(p, last, metres, std::chars_format::general, 15);
+        return WriteFloating(p, last, metres, std::chars_format::general, 15);
     }
     return WriteFixed(p, last, metres, precision_);
 }
@@ -227,12 +228,12 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
         // writes them; without -p both have 15 significant digits.
         p = PutChar(p, last, ' ');
         p = precision_ < 0
-                ? PutChars(p, last, grid.convergenceDegrees, std::chars_format::general, 15)
+                ? WriteFloating(p, last, grid.convergenceDegrees, std::chars_format::general, 15)
                 : WriteFixed(p, last, grid.convergenceDegrees,
                              std::min(precision_ + 5, kMaxPrecision));
         p = PutChar(p, last, ' ');
         p = precision_ < 0
-                ? PutChars(p, last, grid.scale, std::chars_format::general, 15)
+                ? WriteFloating(p, last, grid.scale, std::chars_format::general, 15)
                 : WriteFixed(p, last, grid.scale, std::min(precision_ + 7, kMaxPrecision));
     }
     out.Commit(p);

@@ -52,6 +52,9 @@ std::string ShellWord(std::string_view text) {
     return word + "'";
 }
 
+// The delimiters a header is tried with when it does not split at the one given.
+constexpr char kOtherDelimiters[] = {';', '\t', '|', ','};
+
 std::string DelimiterWord(char delimiter) {
     return delimiter == '\t' ? std::string("tab") : ShellWord(std::string(1, delimiter));
 }
@@ -63,7 +66,7 @@ std::string ColumnsHint(std::string_view header, const std::vector<std::string>&
                         const std::vector<std::size_t>& found,
                         const std::vector<std::string_view>& labels, char delimiter) {
     if (names.size() <= 1) {
-        for (const char other : {';', '\t', '|', ','}) {
+        for (const char other : kOtherDelimiters) {
             if (other != delimiter && header.find(other) != std::string_view::npos) {
                 std::string hint = "; the header looks separated by " +
                                    (other == '\t' ? std::string("tabs") : ShellWord({&other, 1})) +
@@ -533,6 +536,18 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
     }
     result.ok = true;
     return result;
+}
+
+char HeaderDelimiter(std::string_view headerRecord, char delimiter) {
+    if (headerRecord.find(delimiter) != std::string_view::npos) {
+        return delimiter;
+    }
+    for (const char other : kOtherDelimiters) {
+        if (headerRecord.find(other) != std::string_view::npos) {
+            return other;
+        }
+    }
+    return delimiter;
 }
 
 }  // namespace projkit::batch
