@@ -156,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                         d.SetBrowser(d.Path(QStringLiteral("bin/browser/inside")));
                     },
                     OpenCode::PathNotFound},
+        // A browser that ends at once with a failure has not opened anything.
+        FailureCase{"opener_and_browser_both_fail",
+                    [](FakeDesktop& d) {
+                        WriteOpener(d, QStringLiteral("exit 4"));
+                        d.AddScript(QStringLiteral("browser"), QStringLiteral("exit 4"));
+                        d.SetBrowser(QStringLiteral("browser"));
+                    },
+                    OpenCode::AssociationIncomplete},
         FailureCase{"last_browser_of_the_list_decides",
                     [](FakeDesktop& d) {
                         WriteOpener(d, QStringLiteral("exit 4"));
