@@ -75,8 +75,13 @@ Opener::Opener(QObject* parent)
       m_limit(std::chrono::seconds(10)) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        // Still running: it has the address. It stays a child of this object, reaped when it
-        // ends.
+        // Still running: it has the address. xdg-open stays a child of this object, reaped when
+        // it ends or stopped with this object. A browser is the user's window now: it is let go,
+        // so that it outlives this object and the program, and is reaped if it ends before.
+        if (m_running != nullptr && !m_runningIsOpener) {
+            m_running->setParent(nullptr);
+            connect(m_running, &QProcess::finished, m_running, &QObject::deleteLater);
+        }
         m_running = nullptr;
         m_commands.clear();
         Deliver(Opened);
@@ -159,6 +164,7 @@ void Opener::StartNext() {
 void Opener::Start(const QString& program, const QStringList& arguments, bool isOpener) {
     auto* process = new QProcess(this);
     m_running = process;
+    m_runningIsOpener = isOpener;
     process->setProgram(program);
     process->setArguments(arguments);
     process->setProcessEnvironment(m_environment);

@@ -9,7 +9,8 @@
 // choice of browser gets the address, most specific first: each command of $BROWSER (a
 // colon-separated list; "%s" in a command stands for the address, otherwise it comes last),
 // then Debian's x-www-browser and sensible-browser. A browser is waited for in the same way:
-// one that ends with status 0 or still runs at the time limit has the address, one that fails
+// one that ends with status 0 or still runs at the time limit has the address (and is let go to
+// outlive this object and the program, as the user's browser), one that fails
 // (AssociationIncomplete) or cannot start hands it to the next; the last failure is the
 // outcome.
 //
@@ -94,6 +95,7 @@ class Opener : public QObject {
     QList<Command> m_commands;                  // the programs still to try
     OpenCode m_code = OpenCode::NoAssociation;  // the latest failure
     QProcess* m_running = nullptr;              // the program of the pending opening
+    bool m_runningIsOpener = false;             // m_running is xdg-open, not a browser
     Done m_done;                                // set while an opening is pending
 };
 
