@@ -150,5 +150,30 @@ TEST_F(ConverterTest, TerminationRequestClosesTheWindowsAboveAndSavesTheSettings
     EXPECT_EQ(ReadSettings(), QByteArray("33T\n2\n1\n0\n"));
 }
 
+// A field without a valid value (as a logout finds it) neither asks nor keeps the window open.
+TEST_F(ConverterTest, TerminationRequestClosesTheWindowWithAFieldWithoutAValue) {
+    CConverterDlg dialog;
+    dialog.SetSettingsFile(SettingsFile());
+    bool requested = false;
+    std::optional<CloseOnSignal> closeOnSignal;
+    WhileOpen watch([&](QWidget* top) {
+        if (top == &dialog && !requested) {
+            requested = true;
+            Click(Radio(dialog, IDC_UTM_TO_LL));
+            Type(dialog, IDC_GRID_X, QStringLiteral("abc"));
+            Type(dialog, IDC_ZONE, QStringLiteral("zzz"));
+            std::raise(SIGTERM);
+            return true;
+        }
+        return false;
+    });
+    closeOnSignal.emplace(&dialog);
+    EXPECT_EQ(dialog.DoModal(), platform::IDOK);
+    closeOnSignal.reset();
+    EXPECT_TRUE(requested);
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
+    EXPECT_EQ(ReadSettings(), QByteArray("18S\n2\n1\n1\n"));
+}
+
 }  // namespace
 }  // namespace apptest
