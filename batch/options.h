@@ -83,6 +83,10 @@ struct Options {
     // unless --legacy asks for the window's engine; a conversion without GeographicLib (the
     // window's Convert file, the web page) has only the window's engine.
     bool exact = false;
+    // Deg,min,sec texts as the window writes them, seconds not carried ("34,11,60.0"), and
+    // such texts read back (projkit-cli --legacy); otherwise seconds that round to 60 are
+    // carried into the minutes and degrees.
+    bool windowTexts = false;
     bool standardZones = false;  // zones by the standard rules, UPS at the poles (WGS 84)
     bool mgrs = false;           // MGRS references in place of zone, X and Y (WGS 84)
     bool convergence = false;    // meridian convergence and point scale after each forward result
