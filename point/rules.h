@@ -175,7 +175,9 @@ inline Outcome CheckForwardPoint(double latitude, double longitude, const Zone& 
         return Outcome{Refusal::kNone, zone, {}};
     }
     Refusal refusal = CheckLatLong(latitude, longitude);
-    if (refusal == Refusal::kNone) {
+    // A zone named by its hemisphere takes a point across the equator, up to its northings'
+    // limits (CheckForwardGrid); only a band says on which side the point must lie.
+    if (refusal == Refusal::kNone && !zone.hemisphereNamed) {
         refusal = zone.southern() ? Refusal::kNorthInSouthernBand : Refusal::kSouthInNorthernBand;
     }
     return Outcome{refusal, zone, {}};
