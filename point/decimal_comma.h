@@ -31,7 +31,8 @@ inline std::size_t GroupSeparatorAt(std::string_view text) noexcept {
 // Why a field read with a decimal comma cannot be read without a guess: a dot (a decimal point,
 // or thousands grouped by dots as in "356.559"?), a second comma, or a digit and then a separator
 // and three digits ending there ("1 234,5"), as thousands are grouped. kNone when it can.
-// Blanks and apostrophes between other parts ("40 26,5", "40°26'46,5") are an angle's parts.
+// Blanks and apostrophes between other parts ("40 26,5", "40°26'46,5") are an angle's parts,
+// and a text with letters is no number to group ("18T WL 845 039", an MGRS reference).
 inline Refusal CommaNumberAmbiguity(std::string_view text) noexcept {
     if (text.find('.') != std::string_view::npos) {
         return Refusal::kCommaNumberWithDot;
@@ -39,6 +40,11 @@ inline Refusal CommaNumberAmbiguity(std::string_view text) noexcept {
     const std::size_t comma = text.find(',');
     if (comma != std::string_view::npos && text.find(',', comma + 1) != std::string_view::npos) {
         return Refusal::kCommaNumberGrouped;
+    }
+    for (const char c : text) {
+        if (IsUpperLetter(c) || IsLowerLetter(c)) {
+            return Refusal::kNone;
+        }
     }
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (!IsDigit(text[i - 1])) {
