@@ -579,7 +579,7 @@ std::string HelpText() {
         "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
         "with the exact transverse Mercator series (nanometres) in double precision, or\n"
         "given --legacy with the same engine and numbers as the projkit window, written as\n"
-        "the window writes them. Fields are read more strictly than the window reads them\n"
+        "the window writes them. Fields are read whole, as the window reads its own\n"
         "(a text such as 34x or -75,,0 is a line error here).\n"
         "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
         "otherwise it reads standard input, one point a line, and writes one line for each\n"
