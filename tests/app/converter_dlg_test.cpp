@@ -211,18 +211,19 @@ TEST_F(ConverterTest, InfiniteResultIsRefusedAndNothingIsShown) {
 TEST_F(ConverterTest, ChangingTheAngleFormatRewritesNoTextAndTheNextCommandReadsTheNewFormat) {
     CConverterDlg dialog;
     Open(dialog);
-    Type(dialog, IDC_LAT, QStringLiteral("33,60"));
+    Type(dialog, IDC_LAT, QStringLiteral("34,30"));
     Type(dialog, IDC_LONG, QStringLiteral("-75"));
     Click(Radio(dialog, IDC_DEG_MIN_SEC));
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("33,60"));
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34,30"));
     Click(Button(dialog, IDC_CONVERT));
-    const double northing34 = Shown(dialog, IDC_GRID_Y);
-    // As decimal degrees "33,60" is 33.
+    EXPECT_TRUE(prompter.texts.isEmpty());
+    const double northing = Shown(dialog, IDC_GRID_Y);
+    // As decimal degrees "34,30" is no number: refused, nothing converted.
     Click(Radio(dialog, IDC_DECIMAL));
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_LT(Shown(dialog, IDC_GRID_Y), northing34 - 100000);
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("33,60"));
-    EXPECT_TRUE(prompter.texts.isEmpty());
+    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
+    EXPECT_EQ(Shown(dialog, IDC_GRID_Y), northing);
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34,30"));
 }
 
 TEST_F(ConverterTest, ChoosingASpheroidChangesNoFieldAndTheNextConvertUsesIt) {
