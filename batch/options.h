@@ -87,6 +87,11 @@ struct Options {
     // window's engine and its numbers to the last digit (projkit-cli --legacy, the Convert file
     // dialog's "window's numbers").
     bool exact = kExactByDefault;
+    // Deg,min,sec texts as the window writes them, seconds not carried ("34,11,60.0"), and
+    // such texts read back: with the window's engine, wherever the window's numbers are asked
+    // for (projkit-cli --legacy, Convert file's and the page's "window's numbers"); otherwise
+    // seconds that round to 60 are carried into the minutes and degrees.
+    bool windowTexts = false;
     bool standardZones = false;  // zones by the standard rules, UPS at the poles (WGS 84)
     bool mgrs = false;           // MGRS references in place of zone, X and Y (WGS 84)
     bool convergence = false;    // meridian convergence and point scale after each forward result

@@ -455,13 +455,23 @@ bool CConverterDlg::TakePair(const QString& text) {
 }
 
 bool CConverterDlg::ReadAngles(float& latitude, float& longitude, bool exchanged) {
-    const projkit::CoordinateReading reading = projkit::ParseCoordinate(
-        m_angleFormat, m_latText.toStdString(), m_longText.toStdString(), latitude, longitude);
-    if (!reading.latitude) {
+    // Each field is read whole: "34,5", "35x" or "34 12 33.55" would otherwise convert as 34 or
+    // 35, with the field still showing what was typed. The window's own texts, its uncarried
+    // seconds of 60 among them, read back to the same angles as ever.
+    using projkit::point::Axis;
+    const projkit::point::AngleForm form = m_angleFormat == projkit::kAngleDms
+                                               ? projkit::point::AngleForm::kDms
+                                               : projkit::point::AngleForm::kDecimal;
+    const auto read = [form](const QString& text, Axis axis, float& angle) {
+        return projkit::point::ReadAngle(text.toStdString(), form, axis, angle,
+                                         projkit::point::Seconds::kUpToSixty) ==
+               projkit::point::Refusal::kNone;
+    };
+    if (!read(m_latText, Axis::kLatitude, latitude)) {
         Refuse(IDC_LAT, AnglePrompt(m_angleFormat), exchanged);
         return false;
     }
-    if (!reading.longitude) {
+    if (!read(m_longText, Axis::kLongitude, longitude)) {
         Refuse(IDC_LONG, AnglePrompt(m_angleFormat), exchanged);
         return false;
     }

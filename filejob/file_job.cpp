@@ -91,6 +91,7 @@ projkit::batch::Options BatchOptions(const Choices& choices) {
     options.columns = choices.columns;
     options.jobs = choices.jobs;
     options.exact = choices.exact;
+    options.windowTexts = !choices.exact;
     options.convergence = choices.convergence;
     return options;
 }

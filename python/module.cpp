@@ -814,8 +814,8 @@ std::string FormatAngleText(double angle, int form, int axis, int decimals) {
                                                std::chars_format::fixed, decimals);
             break;
         case point::AngleOutput::kDms:
-            end = FormatCoordinateTo(text, last, kAngleDms, ToFloat(angle),
-                                     decimals < 0 ? 1 : decimals);
+            end = FormatCarriedCoordinateTo(text, last, kAngleDms, ToFloat(angle),
+                                            decimals < 0 ? 1 : decimals);
             break;
         case point::AngleOutput::kDmsHemisphere:
         case point::AngleOutput::kDmHemisphere:

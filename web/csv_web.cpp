@@ -135,6 +135,7 @@ PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength,
     options.hemisphere = g_forms.hemisphere;
     options.zoneLetters = g_forms.zoneLetters;
     options.exact = g_forms.exact;
+    options.windowTexts = !g_forms.exact;
     options.convergence = g_forms.convergence;
     options.jobs = 1;
     g_run->usageError = batch::CheckOptions(options);

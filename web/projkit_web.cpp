@@ -126,9 +126,10 @@ PK_EXPORT int pk_read_angle(int angleFormat, int length) {
     return 1;
 }
 
-// The text of an angle in an angle format, as the window writes Lat and Long.
+// The text of an angle in an angle format, as the window writes Lat and Long but with its
+// seconds carried ("34,12,0.0", not "34,11,60.0"), so that the form reads it back.
 PK_EXPORT int pk_format_angle(int angleFormat, float angle) {
-    return Written(projkit::FormatCoordinateTo(g_io, g_io + kIoSize, angleFormat, angle));
+    return Written(projkit::FormatCarriedCoordinateTo(g_io, g_io + kIoSize, angleFormat, angle));
 }
 
 // Sets both engines up for a spheroid (the list's position, -1 for none) and the zone text in

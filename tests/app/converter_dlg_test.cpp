@@ -7,6 +7,7 @@
 #include "dialogs/find_zone_dialog.h"
 #include "platform/dialog.h"
 #include "tests/data/point_cases.h"
+#include "text/coordinate_text.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -196,10 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConvertCase{"to_grid_decimal_wgs84", QStringLiteral("18S"), 6, true, false,
                                   QStringLiteral("34"), QStringLiteral("-74"), 592349.603,
                                   3762606.785},
-                      // Read as degrees, minutes and seconds these are 34 and -74; read as decimal
-                      // degrees they would be 33 and -73.
+                      // Read as degrees, minutes and seconds these are 34 and -74 (seconds of 60
+                      // are read, as the window writes them); read as decimal degrees, 33 and -73.
                       ConvertCase{"to_grid_deg_min_sec_clarke1866", QStringLiteral("18S"), 2, true,
-                                  true, QStringLiteral("33,60,0"), QStringLiteral("-73,-60,0"),
+                                  true, QStringLiteral("33,59,60"), QStringLiteral("-73,-59,-60"),
                                   592351.683, 3762412.249},
                       // Decimal results are written with "%g".
                       ConvertCase{"to_angles_decimal_wgs84", QStringLiteral("18T"), 6, false, false,
@@ -237,18 +238,19 @@ TEST_F(ConverterTest, InfiniteResultIsRefusedAndNothingIsShown) {
 TEST_F(ConverterTest, ChangingTheAngleFormatRewritesNoTextAndTheNextCommandReadsTheNewFormat) {
     CConverterDlg dialog;
     Open(dialog);
-    Type(dialog, IDC_LAT, QStringLiteral("33,60"));
+    Type(dialog, IDC_LAT, QStringLiteral("34,30"));
     Type(dialog, IDC_LONG, QStringLiteral("-75"));
     Click(Radio(dialog, IDC_DEG_MIN_SEC));
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("33,60"));
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34,30"));
     Click(Button(dialog, IDC_CONVERT));
-    const double northing34 = Shown(dialog, IDC_GRID_Y);
-    // As decimal degrees "33,60" is 33.
+    EXPECT_TRUE(prompter.texts.isEmpty());
+    const double northing = Shown(dialog, IDC_GRID_Y);
+    // As decimal degrees "34,30" is no number: refused, nothing converted.
     Click(Radio(dialog, IDC_DECIMAL));
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_LT(Shown(dialog, IDC_GRID_Y), northing34 - 100000);
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("33,60"));
-    EXPECT_TRUE(prompter.texts.isEmpty());
+    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
+    EXPECT_EQ(Shown(dialog, IDC_GRID_Y), northing);
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34,30"));
 }
 
 TEST_F(ConverterTest, ChoosingASpheroidChangesNoFieldAndTheNextConvertUsesIt) {
@@ -459,7 +461,33 @@ INSTANTIATE_TEST_SUITE_P(
         AngleRefusalCase{"find_deg_min_sec_latitude_starts_with_a_comma", Command::Find, true,
                          QStringLiteral(",12,30"), QStringLiteral("-75"), kDmsPrompt, IDC_LAT},
         AngleRefusalCase{"find_decimal_longitude_is_a_word", Command::Find, false,
-                         QStringLiteral("34"), QStringLiteral("west"), kNumberPrompt, IDC_LONG}),
+                         QStringLiteral("34"), QStringLiteral("west"), kNumberPrompt, IDC_LONG},
+        // A field is read whole, never only its start.
+        AngleRefusalCase{"convert_decimal_latitude_with_a_decimal_comma", Command::Convert, false,
+                         QStringLiteral("34,5"), QStringLiteral("-75"), kNumberPrompt, IDC_LAT},
+        AngleRefusalCase{"convert_decimal_longitude_with_a_decimal_comma", Command::Convert, false,
+                         QStringLiteral("34"), QStringLiteral("-75,5"), kNumberPrompt, IDC_LONG},
+        AngleRefusalCase{"convert_decimal_latitude_with_a_blank_inside", Command::Convert, false,
+                         QStringLiteral("3 4"), QStringLiteral("-75"), kNumberPrompt, IDC_LAT},
+        AngleRefusalCase{"find_decimal_latitude_with_text_after_it", Command::Find, false,
+                         QStringLiteral("35x"), QStringLiteral("-75"), kNumberPrompt, IDC_LAT},
+        AngleRefusalCase{"convert_deg_min_sec_parts_between_blanks", Command::Convert, true,
+                         QStringLiteral("34 12 33.55"), QStringLiteral("-75,0,0"), kDmsPrompt,
+                         IDC_LAT},
+        AngleRefusalCase{"convert_deg_min_sec_longitude_parts_of_both_signs", Command::Convert,
+                         true, QStringLiteral("34,12,33.55"), QStringLiteral("-75,58,56"),
+                         kDmsPrompt, IDC_LONG},
+        AngleRefusalCase{"convert_deg_min_sec_minutes_of_75", Command::Convert, true,
+                         QStringLiteral("34,75,0"), QStringLiteral("-75,0,0"), kDmsPrompt, IDC_LAT},
+        AngleRefusalCase{"convert_deg_min_sec_minutes_of_60", Command::Convert, true,
+                         QStringLiteral("33,60,0"), QStringLiteral("-73,-60,0"), kDmsPrompt,
+                         IDC_LAT},
+        AngleRefusalCase{"find_deg_min_sec_seconds_over_60", Command::Find, true,
+                         QStringLiteral("34,12,60.5"), QStringLiteral("-75,0,0"), kDmsPrompt,
+                         IDC_LAT},
+        AngleRefusalCase{"find_deg_min_sec_text_after_the_seconds", Command::Find, true,
+                         QStringLiteral("34,12,33.55N"), QStringLiteral("-75,0,0"), kDmsPrompt,
+                         IDC_LAT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the legacy series is more than 1 m off, the window says so in its message box and
@@ -588,6 +616,33 @@ TEST_F(ConverterTest, ConvertingToAnglesDoesNotReadTheAngleTexts) {
     Click(Button(dialog, IDC_CONVERT));
     EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
     EXPECT_NE(Text(dialog, IDC_LAT), QStringLiteral("north"));
+}
+
+// Every text the window writes reads back: its uncarried seconds of 60 too ("34,11,60.0" for
+// an angle just below 34°12'), as the same angle as the engine's own reading gives.
+TEST_F(ConverterTest, TheWindowsOwnAngleTextsReadBack) {
+    for (const bool degMinSec : {false, true}) {
+        const int format = degMinSec ? projkit::kAngleDms : projkit::kAngleDecimal;
+        for (const float latitude : {34.199997f, 34.0f, -33.8688f, 0.5f}) {
+            SCOPED_TRACE(latitude);
+            const QString lat = QString::fromStdString(projkit::FormatCoordinate(format, latitude));
+            const QString lon = QString::fromStdString(projkit::FormatCoordinate(format, -75.3f));
+            CConverterDlg dialog;
+            Open(dialog);
+            Type(dialog, IDC_ZONE,
+                 latitude < 0   ? QStringLiteral("18H")
+                 : latitude < 8 ? QStringLiteral("18N")
+                                : QStringLiteral("18S"));
+            Click(Radio(dialog, degMinSec ? IDC_DEG_MIN_SEC : IDC_DECIMAL));
+            Type(dialog, IDC_LAT, lat);
+            Type(dialog, IDC_LONG, lon);
+            Click(Button(dialog, IDC_CONVERT));
+            EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
+            EXPECT_NE(Text(dialog, IDC_GRID_X), QStringLiteral("0")) << lat.toStdString();
+            prompter.texts.clear();
+        }
+    }
+    EXPECT_EQ(projkit::FormatCoordinate(projkit::kAngleDms, 34.199997f), "34,11,60.0");
 }
 
 struct ZoneCase {
