@@ -122,6 +122,30 @@ TEST(ConverterApp, HelpPageBesideTheProgramElseInTheInstalledDocumentation) {
                   QStringLiteral(".html"));
 }
 
+// The file the desktop hands over (Exec=projkit %F) or the user names opens Convert file; options
+// are not files, except after "--".
+TEST(ConverterApp, StartFileIsTheFirstArgumentThatIsNotAnOption) {
+    struct Row {
+        QStringList arguments;  // after the program's name
+        QString expected;
+    };
+    const Row rows[] = {
+        {{}, {}},
+        {{QStringLiteral("/data/points.csv")}, QStringLiteral("/data/points.csv")},
+        {{QStringLiteral("a.csv"), QStringLiteral("b.csv")}, QStringLiteral("a.csv")},
+        {{QStringLiteral("-unknown"), QStringLiteral("points.txt")}, QStringLiteral("points.txt")},
+        {{QStringLiteral("-x")}, {}},
+        {{QStringLiteral("--"), QStringLiteral("-dash.csv")}, QStringLiteral("-dash.csv")},
+        {{QStringLiteral("--"), QStringLiteral("--")}, QStringLiteral("--")},
+        {{QStringLiteral("--")}, {}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CConverterApp::StartFile(QStringList{QStringLiteral("projkit")} + row.arguments),
+                  row.expected)
+            << row.arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // A termination request while the Find dialog is open closes it, then closes the converter
 // through its Exit command, which saves the settings.
 TEST_F(ConverterTest, TerminationRequestClosesTheWindowsAboveAndSavesTheSettings) {
