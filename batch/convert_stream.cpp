@@ -1,41 +1,41 @@
 #include "batch/convert_stream.h"
 
+#include <optional>
+
 #include "batch/default_converter.h"
+#include "batch/exact_converter.h"
 #include "batch/run.h"
 
 namespace projkit::batch {
 
 namespace {
 
-// The default mode alone: the exact mode's converter lives in projkit_batch_exact.
-Result RefuseExact() {
+// The standard zones and MGRS references are GeographicLib's, in projkit_batch_exact.
+Result RefuseStandardGrids(const Options& options) {
     Result result;
     result.exitStatus = kExitUsage;
-    result.usageError = "the exact mode is not built into this program";
+    result.usageError = options.mgrs ? "MGRS references are not built into this program"
+                                     : "the standard zones are not built into this program";
     return result;
 }
 
-// MGRS references are GeographicLib's, in projkit_batch_exact.
-Result RefuseMgrs() {
-    Result result;
-    result.exitStatus = kExitUsage;
-    result.usageError = "MGRS references are not built into this program";
-    return result;
+template <class Converter>
+Result Run(const Options& options, ByteSource& source, ByteSink& sink,
+           const ProgressCallback& progress, const Limits& limits) {
+    Runner<Converter> runner(options, sink, progress, limits);
+    runner.Pull(source);
+    return runner.Finish();
 }
 
 }  // namespace
 
 Result ConvertStream(const Options& options, ByteSource& source, ByteSink& sink,
                      const ProgressCallback& progress, const Limits& limits) {
-    if (options.exact) {
-        return RefuseExact();
+    if (NeedsStandardGrids(options)) {
+        return RefuseStandardGrids(options);
     }
-    if (options.mgrs) {
-        return RefuseMgrs();
-    }
-    Runner<DefaultConverter> runner(options, sink, progress, limits);
-    runner.Pull(source);
-    return runner.Finish();
+    return options.exact ? Run<ExactConverter>(options, source, sink, progress, limits)
+                         : Run<DefaultConverter>(options, source, sink, progress, limits);
 }
 
 Result ConvertStream(const Options& options, ByteSource& source, ByteSink& sink,
@@ -45,13 +45,21 @@ Result ConvertStream(const Options& options, ByteSource& source, ByteSink& sink,
 
 class StreamConverter::Impl {
   public:
-    Impl(const Options& options, ByteSink& sink, ProgressCallback progress)
-        : runner(options, sink, std::move(progress), Limits{}),
-          exact(options.exact),
-          mgrs(options.mgrs) {}
-    Runner<DefaultConverter> runner;
-    bool exact;
-    bool mgrs;
+    Impl(const Options& options, ByteSink& sink, ProgressCallback progress) {
+        if (NeedsStandardGrids(options)) {
+            refusal = RefuseStandardGrids(options);
+            return;
+        }
+        if (options.exact) {
+            exact.emplace(options, sink, std::move(progress), Limits{});
+        } else {
+            legacy.emplace(options, sink, std::move(progress), Limits{});
+        }
+    }
+    std::optional<Result> refusal;
+    // One of them runs, unless the options were refused.
+    std::optional<Runner<ExactConverter>> exact;
+    std::optional<Runner<DefaultConverter>> legacy;
 };
 
 StreamConverter::StreamConverter(const Options& options, ByteSink& sink, ProgressCallback progress)
@@ -60,17 +68,17 @@ StreamConverter::StreamConverter(const Options& options, ByteSink& sink, Progres
 StreamConverter::~StreamConverter() = default;
 
 bool StreamConverter::Feed(std::string_view bytes) {
-    return !impl_->exact && !impl_->mgrs && impl_->runner.Feed(bytes);
+    if (impl_->refusal) {
+        return false;
+    }
+    return impl_->exact ? impl_->exact->Feed(bytes) : impl_->legacy->Feed(bytes);
 }
 
 Result StreamConverter::Finish() {
-    if (impl_->exact) {
-        return RefuseExact();
+    if (impl_->refusal) {
+        return *impl_->refusal;
     }
-    if (impl_->mgrs) {
-        return RefuseMgrs();
-    }
-    return impl_->runner.Finish();
+    return impl_->exact ? impl_->exact->Finish() : impl_->legacy->Finish();
 }
 
 }  // namespace projkit::batch

@@ -20,8 +20,10 @@
 // A header without the point's columns is a usage error (exit status 2, Result::usageError,
 // nothing written). Empty lines are copied through; rows end with '\n' on output.
 //
-// This is the default mode (the window's numbers) and needs neither Qt nor GeographicLib; the
-// exact mode's conversion is ConvertAnyStream in batch/exact_stream.h (projkit_batch_exact).
+// Both engines are here (Options::exact: the exact engine by default, or the window's numbers),
+// without Qt or GeographicLib; the standard zones and MGRS references are GeographicLib's, in
+// ConvertAnyStream of batch/exact_stream.h (projkit_batch_exact), and refused here as a usage
+// error.
 #pragma once
 
 #include <cstdint>

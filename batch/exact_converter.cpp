@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "batch/default_converter.h"
 #include "batch/exact_text.h"
@@ -13,6 +13,7 @@
 #include "engine/zone_finder.h"
 #include "point/pair.h"
 #include "point/rules.h"
+#include "text/float_chars.h"
 #include "text/text_range.h"
 
 namespace projkit::batch {
@@ -21,8 +22,6 @@ namespace {
 
 // The zone of the series when the lines carry their own zones; each line's zone replaces it.
 constexpr std::string_view kAnyZone = "31N";
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The fixed zone of the options, or kAnyZone's.
 point::Zone FixedZone(const Options& options) {
@@ -34,27 +33,32 @@ point::Zone FixedZone(const Options& options) {
     return *zone;
 }
 
-std::unique_ptr<datum::Shift> MakeShift(const Options& options) {
-    if (!ShiftsDatum(options)) {
-        return nullptr;
+// The projection in the options' zone: on the spheroid of the options, or with a datum shift on
+// the ellipsoid of the datum on the grid's side.
+Projection MakeProjection(const Options& options, const DatumShift* shift,
+                          const point::Zone& zone) {
+    if (shift == nullptr) {
+        return Projection(Engine::kExact, options.spheroid, zone);
     }
-    const std::string_view wgs84 = "WGS 84";
-    return std::make_unique<datum::Shift>(
-        options.fromDatum.empty() ? wgs84 : std::string_view(options.fromDatum),
-        options.toDatum.empty() ? wgs84 : std::string_view(options.toDatum),
-        datum::Options{options.allowBallpark});
+    return Projection(shift->GridSemiMajorMetres(), shift->GridFlattening(), zone);
 }
 
-// UTM on the spheroid of the options, or with a datum shift on the ellipsoid of the datum on the
-// grid's side: the output's forward, the input's inverse.
-exact::UtmProjection MakeUtm(const Options& options, const datum::Shift* shift,
+exact::UtmProjection MakeUtm(const Options& options, const DatumShift* shift,
                              const point::Zone& zone) {
     if (shift == nullptr) {
         return exact::UtmProjection(options.spheroid, zone.text().view());
     }
-    const datum::Ellipsoid e =
-        options.direction == Direction::kInverse ? shift->FromEllipsoid() : shift->ToEllipsoid();
-    return exact::UtmProjection(e.semiMajorMetres, e.flattening, zone.text().view());
+    return exact::UtmProjection(shift->GridSemiMajorMetres(), shift->GridFlattening(),
+                                zone.text().view());
+}
+
+// A converter made without a shift where one is asked for would convert on the wrong datum.
+std::unique_ptr<DatumShift> CheckedShift(const Options& options,
+                                         std::unique_ptr<DatumShift> shift) {
+    if (ShiftsDatum(options) && shift == nullptr) {
+        throw std::invalid_argument("datum shifts are not built into this program");
+    }
+    return shift;
 }
 
 }  // namespace
@@ -75,34 +79,8 @@ std::vector<std::pair<std::string, std::uint64_t>> DatumLog::Entries() const {
     return entries_;
 }
 
-ExactConverter::~ExactConverter() {
-    if (shift_ == nullptr || datumLog_ == nullptr) {
-        return;
-    }
-    for (std::size_t i = 0; i < used_.size(); ++i) {
-        if (used_[i] != 0) {
-            datumLog_->Add(shift_->Operations()[i].Describe(), used_[i]);
-        }
-    }
-}
-
-bool ExactConverter::ShiftDatum(double& latitude, double& longitude, PointError& error,
-                                std::string_view line) {
-    if (shift_ == nullptr) {
-        return true;
-    }
-    const datum::PointResult result = shift_->Apply(latitude, longitude);
-    if (result.status != datum::Status::kOk) {
-        datumError_ = shift_->Explain(result, latitude, longitude, kAllowBallparkHint);
-        return error.Set(datumError_, line);
-    }
-    if (result.operation >= 0) {
-        ++used_[static_cast<std::size_t>(result.operation)];
-    }
-    return true;
-}
-
-ExactConverter::ExactConverter(const Options& options)
+ExactConverter::ExactConverter(const Options& options, const StandardGrids* standard,
+                               std::unique_ptr<DatumShift> shift)
     : direction_(options.direction),
       angleInput_(options.angleInput),
       angleOutput_(options.angleOutput),
@@ -111,21 +89,40 @@ ExactConverter::ExactConverter(const Options& options)
       standardZones_(options.standardZones),
       mgrs_(options.mgrs),
       convergence_(options.convergence),
+      standard_(standard),
       zone_(FixedZone(options)),
       zones_(options),
-      shift_(MakeShift(options)),
-      used_(shift_ != nullptr ? shift_->Operations().size() : 0),
-      datumLog_(options.datumLog),
-      utm_(MakeUtm(options, shift_.get(), zone_)),
-      lineUtm_(utm_),
-      lineZone_(zone_) {}
+      shift_(CheckedShift(options, std::move(shift))),
+      projection_(MakeProjection(options, shift_.get(), zone_)),
+      lineProjection_(projection_),
+      ownUtm_(MakeUtm(options, shift_.get(), zone_)),
+      lineZone_(zone_),
+      ownZone_(zone_) {
+    if (NeedsStandardGrids(options) && standard_ == nullptr) {
+        throw std::invalid_argument("the standard zones and MGRS are not built into this program");
+    }
+}
 
-const exact::UtmProjection& ExactConverter::InZone(const point::Zone& zone) {
+bool ExactConverter::ShiftDatum(double& latitude, double& longitude, PointError& error,
+                                std::string_view line) {
+    return shift_ == nullptr || shift_->Apply(latitude, longitude, datumError_) ||
+           error.Set(datumError_, line);
+}
+
+const exact::UtmProjection& ExactConverter::InOwnZone(const point::Zone& zone) {
+    if (zone.number != ownZone_.number || zone.band != ownZone_.band) {
+        ownUtm_ = ownUtm_.InZone(zone.text().view());
+        ownZone_ = zone;
+    }
+    return ownUtm_;
+}
+
+const Projection& ExactConverter::InLineZone(const point::Zone& zone) {
     if (zone.number != lineZone_.number || zone.band != lineZone_.band) {
-        lineUtm_ = utm_.InZone(zone.text().view());
+        lineProjection_ = projection_.InZone(zone);
         lineZone_ = zone;
     }
-    return lineUtm_;
+    return lineProjection_;
 }
 
 bool ExactConverter::Convert(const std::string_view* fields, Output& out, PointError& error,
@@ -169,7 +166,7 @@ bool ExactConverter::FindZone(const std::string_view* fields, Output& out, Point
 
 char* ExactConverter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
-        return PutChars(p, last, metres, std::chars_format::general, 15);
+        return WriteFloating(p, last, metres, std::chars_format::general, 15);
     }
     return WriteFixed(p, last, metres, precision_);
 }
@@ -227,13 +224,6 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
     if (!ShiftDatum(latitude, longitude, error, line)) {
         return false;
     }
-    if (fixedZone_) {
-        const point::Outcome outcome = point::CheckForwardPoint(latitude, longitude, zone_);
-        if (!outcome.ok()) {
-            return Refuse(outcome, fields, 0, error);
-        }
-    }
-
     // Nothing is committed until the point has converted.
     char* const first = out.Reserve(kMaxExactResultSize);
     char* p = first;
@@ -241,15 +231,15 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
     exact::GridPoint grid{};
     if (mgrs_) {
         exact::StandardGridPoint point{};
-        if (!exact::MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_, point,
-                                &exactError_)) {
+        if (!standard_->MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_,
+                                    point, exactError_)) {
             return error.Set(exactError_, line);
         }
         grid = point.grid;
         p = PutText(p, last, mgrsText_);
     } else if (standardZones_) {
         exact::StandardGridPoint point{};
-        if (!exact::StandardForward(latitude, longitude, point, &exactError_)) {
+        if (!standard_->Forward(latitude, longitude, point, exactError_)) {
             return error.Set(exactError_, line);
         }
         grid = point.grid;
@@ -266,17 +256,25 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
             char text[kZoneTextCapacity];
             FindUtmZone(text, latitude, longitude);
             zone = *point::ReadZone(text);
-        }
-        const exact::UtmProjection& utm = ownZone ? InZone(zone) : utm_;
-        const exact::Outcome outcome = utm.Forward(latitude, longitude, grid);
-        if (outcome == exact::Outcome::kBeyondRange) {
-            return Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}, fields, 0,
-                          error);
-        }
-        const point::Outcome checked =
-            point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone);
-        if (!checked.ok()) {
-            return Refuse(checked, fields, 0, error);
+            // The zone the point falls in: only its distance from the meridian and its grid
+            // values can be out.
+            const exact::Outcome outcome = InOwnZone(zone).Forward(latitude, longitude, grid);
+            if (outcome == exact::Outcome::kBeyondRange) {
+                return Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}, fields,
+                              0, error);
+            }
+            const point::Outcome checked =
+                point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone);
+            if (!checked.ok()) {
+                return Refuse(checked, fields, 0, error);
+            }
+        } else {
+            const Projection::GridAnswer answer = projection_.Forward(latitude, longitude);
+            if (!answer.ok()) {
+                return Refuse(answer.refusal(), fields, 0, error);
+            }
+            grid = exact::GridPoint{answer.value().eastingMetres, answer.value().northingMetres,
+                                    answer.value().convergenceDegrees, answer.value().scale};
         }
         if (ownZone) {
             p = PutText(p, last, zone.text().view());
@@ -289,12 +287,12 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
         // writes them; without -p both have 15 significant digits.
         p = PutChar(p, last, ' ');
         p = precision_ < 0
-                ? PutChars(p, last, grid.convergenceDegrees, std::chars_format::general, 15)
+                ? WriteFloating(p, last, grid.convergenceDegrees, std::chars_format::general, 15)
                 : WriteFixed(p, last, grid.convergenceDegrees,
                              std::min(precision_ + 5, kMaxPrecision));
         p = PutChar(p, last, ' ');
         p = precision_ < 0
-                ? PutChars(p, last, grid.scale, std::chars_format::general, 15)
+                ? WriteFloating(p, last, grid.scale, std::chars_format::general, 15)
                 : WriteFixed(p, last, grid.scale, std::min(precision_ + 7, kMaxPrecision));
     }
     out.Commit(p);
@@ -305,7 +303,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
                              std::string_view line) {
     exact::LatLongDegrees point{};
     if (mgrs_) {
-        if (!exact::MgrsInverse(fields[0], point, &exactError_)) {
+        if (!standard_->MgrsInverse(fields[0], point, exactError_)) {
             return error.Set(exactError_, fields[0]);
         }
     } else if (standardZones_) {
@@ -323,7 +321,7 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
         if (refusal != point::Refusal::kNone) {
             return Refuse(refusal, fields, 1, error);
         }
-        if (!exact::StandardInverse(zone, north, easting, northing, point, &exactError_)) {
+        if (!standard_->Inverse(zone, north, easting, northing, point, exactError_)) {
             return error.Set(exactError_, line);
         }
     } else {
@@ -334,26 +332,13 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
         if (!ReadGridFields(fields, zones_, first, zone, easting, northing, error)) {
             return false;
         }
-        if (const point::Outcome range = point::CheckInverseGrid(easting, northing, zone);
-            !range.ok()) {
-            return Refuse(range, fields, first, error);
+        const Projection& projection = fixedZone_ ? projection_ : InLineZone(zone);
+        const Projection::GeographicAnswer answer = projection.Inverse(easting, northing);
+        if (!answer.ok()) {
+            return Refuse(answer.refusal(), fields, first, error);
         }
-        const exact::UtmProjection& utm = fixedZone_ ? utm_ : InZone(zone);
-        const exact::Outcome outcome = utm.Inverse(easting, northing, point);
-        if (outcome == exact::Outcome::kBeyondRange) {
-            return Refuse(point::Outcome{point::Refusal::kUtmXRange, zone, {}}, fields, first,
-                          error);
-        }
-        const point::Outcome checked = point::CheckInversePoint(
-            outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
-            zone, [&](const point::Zone& southern) {
-                exact::LatLongDegrees south{};
-                utm.InZone(southern.text().view()).Inverse(easting, northing, south);
-                return south.latitudeDegrees;
-            });
-        if (!checked.ok()) {
-            return Refuse(checked, fields, first, error);
-        }
+        point =
+            exact::LatLongDegrees{answer.value().latitudeDegrees, answer.value().longitudeDegrees};
     }
     if (!ShiftDatum(point.latitudeDegrees, point.longitudeDegrees, error, line)) {
         return false;

@@ -3,7 +3,10 @@
 // standard zones and MGRS.
 // It has the shape of every batch converter (batch/default_converter.h) and shares the modes'
 // checks and texts with the default one. The conversions are projkit::exact's
-// (api/include/projkit/exact.h); what is here is the line's texts and the error wording.
+// (api/include/projkit/exact.h); what is here is the line's texts and the error wording. UTM in
+// a zone needs only the core; the standard zones and MGRS come through StandardGrids, which
+// projkit_batch_exact gives on GeographicLib, and datum shifts through DatumShift, which it gives
+// on PROJ (batch/exact_stream.h).
 #pragma once
 
 #include <cstddef>
@@ -20,14 +23,33 @@
 #include "batch/options.h"
 #include "batch/output.h"
 #include "point/zone.h"
-#include "projkit/datum.h"
 #include "projkit/exact.h"
+#include "projkit/projection.h"
 
 namespace projkit::batch {
 
 // A zone or an MGRS reference and up to four numbers (with --convergence), each within the
 // room WriteFixed asks for.
 inline constexpr std::size_t kMaxExactResultSize = 2048;
+
+// The standard zones (UPS at the poles) and MGRS references on WGS 84, for the exact converter.
+class StandardGrids {
+  public:
+    virtual ~StandardGrids() = default;
+    virtual bool Forward(double latitude, double longitude, exact::StandardGridPoint& point,
+                         std::string& error) const = 0;
+    virtual bool Inverse(int zone, bool north, double easting, double northing,
+                         exact::LatLongDegrees& point, std::string& error) const = 0;
+    virtual bool MgrsForward(double latitude, double longitude, int digits, std::string& reference,
+                             exact::StandardGridPoint& point, std::string& error) const = 0;
+    virtual bool MgrsInverse(std::string_view reference, exact::LatLongDegrees& point,
+                             std::string& error) const = 0;
+};
+
+// Whether a conversion needs StandardGrids (the standard zones or MGRS references).
+inline bool NeedsStandardGrids(const Options& options) {
+    return options.standardZones || options.mgrs;
+}
 
 // The datum operations a run's points used, from every thread's converter: each operation's
 // description and its count of points, in the order first used.
@@ -44,14 +66,27 @@ class DatumLog {
 // How a refused ballpark operation is asked for on projkit-cli's command line.
 inline constexpr std::string_view kAllowBallparkHint = "--allow-ballpark";
 
+// The datum shift of one exact converter (one thread), on the latitude and longitude read; the
+// grid's side is projected on the ellipsoid of the datum there. Its owner gives the operations
+// used to the options' DatumLog when it is done.
+class DatumShift {
+  public:
+    virtual ~DatumShift() = default;
+    // The semi-major axis (metres) and flattening of the ellipsoid UTM is on.
+    virtual double GridSemiMajorMetres() const = 0;
+    virtual double GridFlattening() const = 0;
+    // The point shifted in place, or false with the reason in error.
+    virtual bool Apply(double& latitude, double& longitude, std::string& error) = 0;
+};
+
 class ExactConverter {
   public:
     // The options as the command line leaves them: the zone empty or a zone text, the spheroid
-    // 0..7 (std::invalid_argument otherwise).
-    explicit ExactConverter(const Options& options);
-    ~ExactConverter();  // adds the datum operations used to the options' log
-    ExactConverter(const ExactConverter&) = delete;
-    ExactConverter& operator=(const ExactConverter&) = delete;
+    // 0..7; the standard zones and MGRS only with standard (std::invalid_argument otherwise).
+    // A datum shift (ShiftsDatum) only with shift.
+    explicit ExactConverter(const Options& options) : ExactConverter(options, nullptr, nullptr) {}
+    ExactConverter(const Options& options, const StandardGrids* standard,
+                   std::unique_ptr<DatumShift> shift = nullptr);
 
     bool Convert(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
@@ -69,8 +104,11 @@ class ExactConverter {
     char* WriteMetres(char* p, char* last, double metres) const;
     char* WriteAngle(char* p, char* last, double angle, point::Axis axis) const;
     char* WriteGrid(char* p, char* last, const exact::GridPoint& grid) const;
-    // The projection in a line's own zone, made again only when the zone changes.
-    const exact::UtmProjection& InZone(const point::Zone& zone);
+    // The projection in the zone a forward line falls in (no zone given), made again only when
+    // the zone changes.
+    const exact::UtmProjection& InOwnZone(const point::Zone& zone);
+    // The projection in the zone an inverse line carries, the same way.
+    const Projection& InLineZone(const point::Zone& zone);
     // The datum shift of a point read, in place; false with the reason set when it is refused.
     bool ShiftDatum(double& latitude, double& longitude, PointError& error, std::string_view line);
 
@@ -83,19 +121,20 @@ class ExactConverter {
     bool standardZones_;
     bool mgrs_;
     bool convergence_;
-    point::Zone zone_;  // the zone of -z, or any zone when the lines carry theirs
+    const StandardGrids* standard_;  // null unless the standard zones or MGRS are asked for
+    point::Zone zone_;               // the zone of -z, or any zone when the lines carry theirs
     ZoneFields zones_;
     // The datum shift, when the options ask for one; UTM is then on the ellipsoid of the datum
-    // on its side. used_ counts the points of each operation until the log takes them.
-    std::unique_ptr<datum::Shift> shift_;
-    std::vector<std::uint64_t> used_;
-    DatumLog* datumLog_ = nullptr;
-    std::string datumError_;
-    exact::UtmProjection utm_;      // in zone_
-    exact::UtmProjection lineUtm_;  // in lineZone_
-    point::Zone lineZone_;          // the latest line's zone
-    std::string mgrsText_;          // kept between points, so that its room is reused
+    // on the grid's side.
+    std::unique_ptr<DatumShift> shift_;
+    Projection projection_;        // in zone_: every rule of a point in a given zone
+    Projection lineProjection_;    // in lineZone_
+    exact::UtmProjection ownUtm_;  // in ownZone_
+    point::Zone lineZone_;         // the latest inverse line's zone
+    point::Zone ownZone_;          // the latest forward line's own zone
+    std::string mgrsText_;         // kept between points, so that its room is reused
     std::string exactError_;
+    std::string datumError_;
 };
 
 }  // namespace projkit::batch

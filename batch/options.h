@@ -25,6 +25,10 @@ enum class Direction {
 
 inline constexpr SpheroidIndex kWgs84 = 6;
 
+// Whether a conversion uses the exact engine unless asked otherwise: every front end's default
+// (projkit-cli, the Convert file dialog, the web page) is this one.
+inline constexpr bool kExactByDefault = true;
+
 // Where an inverse point's hemisphere comes from (its false northing: 10000000 m south of the
 // equator, 0 north of it).
 enum class Hemisphere {
@@ -82,11 +86,16 @@ struct Options {
     // Threads converting at once: 1 converts on the calling thread, 0 uses every core.
     int jobs = 1;
 
-    // The exact engine (the projkit_batch_exact library only): the full transverse Mercator
-    // series on the spheroid's defining values, angles in double precision. projkit-cli sets it
-    // unless --legacy asks for the window's engine; a conversion without GeographicLib (the
-    // window's Convert file, the web page) has only the window's engine.
-    bool exact = false;
+    // The engine: the exact transverse Mercator series on the spheroid's defining values, angles
+    // in double precision (the default of every front end that converts files); or, false, the
+    // window's engine and its numbers to the last digit (projkit-cli --legacy, the Convert file
+    // dialog's "window's numbers").
+    bool exact = kExactByDefault;
+    // Deg,min,sec texts as the window writes them, seconds not carried ("34,11,60.0"), and
+    // such texts read back: with the window's engine, wherever the window's numbers are asked
+    // for (projkit-cli --legacy, Convert file's and the page's "window's numbers"); otherwise
+    // seconds that round to 60 are carried into the minutes and degrees.
+    bool windowTexts = false;
     bool standardZones = false;  // zones by the standard rules, UPS at the poles (WGS 84)
     bool mgrs = false;           // MGRS references in place of zone, X and Y (WGS 84)
     bool convergence = false;    // meridian convergence and point scale after each forward result

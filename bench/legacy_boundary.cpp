@@ -1,7 +1,7 @@
 // Where the legacy engine (engine/: single-precision angles, a truncated series) falls more than
 // 1 m from the exact transverse Mercator: a sweep of latitude against distance from the central
-// meridian on each spheroid, forward and inverse, against GeographicLib on the spheroids' defining
-// values (projkit::exact::kEllipsoidDefinitions).
+// meridian on each spheroid, forward and inverse, against GeographicLib on the engine's own axis
+// and eccentricity (what point/legacy_fence.h measures: the series, not the list's constants).
 //
 // Forward: the same single-precision angles through both, the distance between the two grid
 // points. Inverse: the exact grid values of a point through both, the geodesic distance between
@@ -43,10 +43,10 @@ struct Errors {
 class Sweep {
   public:
     explicit Sweep(int spheroid)
-        : definition_(projkit::exact::kEllipsoidDefinitions[spheroid]),
-          flattening_(projkit::exact::Flattening(definition_)),
-          exact_(definition_.semiMajorMetres, flattening_, projkit::exact::kUtmScale),
-          geodesic_(definition_.semiMajorMetres, flattening_) {
+        : name_(projkit::kSpheroidNames[spheroid]),
+          constants_(Constants(spheroid)),
+          exact_(constants_.semiMajor, OwnFlattening(constants_), projkit::exact::kUtmScale),
+          geodesic_(constants_.semiMajor, OwnFlattening(constants_)) {
         for (const bool south : {false, true}) {
             projkit::ProjectionParams& record = south ? south_ : north_;
             record = {};
@@ -113,11 +113,20 @@ class Sweep {
         return metres;
     }
 
-    const char* name() const { return definition_.name; }
+    const char* name() const { return name_; }
 
   private:
-    const projkit::exact::EllipsoidDefinition& definition_;
-    double flattening_;
+    static projkit::ProjectionParams Constants(int spheroid) {
+        projkit::ProjectionParams record{};
+        projkit::SetupProjection(record, static_cast<projkit::SpheroidIndex>(spheroid), 1);
+        return record;
+    }
+    static double OwnFlattening(const projkit::ProjectionParams& record) {
+        return 1.0 - std::sqrt(1.0 - record.eccSquared);
+    }
+
+    const char* name_;
+    projkit::ProjectionParams constants_;
     GeographicLib::TransverseMercator exact_;
     GeographicLib::Geodesic geodesic_;
     projkit::ProjectionParams north_{};
@@ -194,42 +203,17 @@ int main(int argc, char** argv) {
                 lowInverse = std::fmax(lowInverse, sweep.InverseAtGrid(x, y));
             }
         }
-        // The same with the exact projection on the engine's own rounded a and e: what the
-        // series alone gives, apart from the table's constants.
-        projkit::ProjectionParams record{};
-        projkit::SetZoneText(record, "31N");
-        projkit::SetupProjection(record, static_cast<projkit::SpheroidIndex>(spheroid),
-                                 projkit::kProjectionUtm);
-        const double ownFlattening = 1.0 - std::sqrt(1.0 - record.eccSquared);
-        const GeographicLib::TransverseMercator own(record.semiMajor, ownFlattening,
-                                                    projkit::exact::kUtmScale);
-        double nearSeries = 0.0;
-        for (double latitude = 0.0; latitude <= 84.0; latitude += 1.0) {
-            for (double d = -projkit::point::kLegacyNearDegrees;
-                 d <= projkit::point::kLegacyNearDegrees; d += 0.05) {
-                const float lat = static_cast<float>(latitude);
-                const float lon = static_cast<float>(kZoneMeridian + d);
-                double x = 0.0;
-                double y = 0.0;
-                own.Forward(kZoneMeridian, lat, lon, x, y);
-                double easting = 0.0;
-                double northing = 0.0;
-                projkit::LatLongToUtm(record, lat, lon, easting, northing);
-                nearSeries =
-                    std::fmax(nearSeries, std::hypot(easting - x - 500000.0, northing - y));
-            }
-        }
         std::printf(
             "## %d %s\nforward within %g deg of the meridian, latitudes -90..90: max "
-            "%.3f m (against the engine's own a and e: %.3f m); inverse within %g km of "
+            "%.3f m; inverse within %g km of "
             "the meridian, northings within %g km of the equator: max %.3f m\n",
-            spheroid, sweep.name(), projkit::point::kLegacyNearDegrees, nearForward, nearSeries,
+            spheroid, sweep.name(), projkit::point::kLegacyNearDegrees, nearForward,
             projkit::point::kLegacyNearMetres / 1000.0,
             projkit::point::kLegacyNearNorthingMetres / 1000.0, nearInverse);
         std::printf("inverse within %g km of the equator, the zone's whole eastings: max %.3f m\n",
                     projkit::point::kLegacyLowNorthingMetres / 1000.0, lowInverse);
         // On the central meridian itself: the latitude nearest the equator, either side, where
-        // either direction passes 1 m (only the table's constants can do that there).
+        // either direction passes 1 m (none should: the series holds on the meridian).
         for (const double sign : {1.0, -1.0}) {
             for (double latitude = 0.0; latitude <= 84.0; latitude += step) {
                 const Errors errors = sweep.At(sign * latitude, 0.0);

@@ -89,11 +89,11 @@ int main(int argc, char** argv) {
     // A datum that PROJ cannot use (a code of no geographic CRS) is a usage error before any
     // point is read.
     batch::DatumLog datumLog;
-    std::unique_ptr<batch::ExactConverter> datumConverter;
+    std::unique_ptr<batch::GeographicExactConverter> datumConverter;
     if (batch::ShiftsDatum(options.convert)) {
         options.convert.datumLog = &datumLog;
         try {
-            datumConverter = std::make_unique<batch::ExactConverter>(options.convert);
+            datumConverter = std::make_unique<batch::GeographicExactConverter>(options.convert);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "projkit-cli: %s\n", e.what());
             return batch::kExitUsage;
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     if (!options.positionals.empty()) {
         if (options.convert.exact) {
             if (datumConverter == nullptr) {
-                batch::ExactConverter converter(options.convert);
+                batch::GeographicExactConverter converter(options.convert);
                 return ConvertValues(options, converter);
             }
             const int status = ConvertValues(options, *datumConverter);

@@ -349,6 +349,7 @@ const std::vector<OptionSpec>& OptionTable() {
          "convergence or scale, nor polar MGRS references",
          [](Options& o, std::string_view) -> std::string {
              o.convert.exact = false;
+             o.convert.windowTexts = true;
              o.legacyGiven = true;
              return {};
          },
@@ -426,8 +427,6 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     // Every core by default: the run starts its threads only for a long input, so a single
     // point or a short pipe stays on one.
     o.convert.jobs = 0;
-    // The exact engine unless --legacy asks for the window's.
-    o.convert.exact = true;
     const std::vector<OptionSpec>& table = OptionTable();
 
     // Applies an option; false (with the error set) when it refuses its value.
@@ -636,7 +635,7 @@ std::string HelpText() {
         "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
         "with the exact transverse Mercator series (nanometres) in double precision, or\n"
         "given --legacy with the same engine and numbers as the projkit window, written as\n"
-        "the window writes them. Fields are read more strictly than the window reads them\n"
+        "the window writes them. Fields are read whole, as the window reads its own\n"
         "(a text such as 34x or -75,,0 is a line error here).\n"
         "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
         "otherwise it reads standard input, one point a line, and writes one line for each\n"
@@ -710,10 +709,13 @@ std::string HelpText() {
         "-9100000..9600000 m (bands N..X) or 900000..19600000 m (bands C..M), and such UTM X/Y\n"
         "given with -i; with -i in band S, a point outside 24..48 degrees north (S is band S,\n"
         "not south: a southern zone takes a band C..M); with -d, parts of both signs\n"
-        "(-79,58,56: write -79,-58,-56) and minutes or seconds of 60 or more. In any form\n"
-        "(--angles any): minutes or seconds of 60 or more, a sign with a hemisphere letter\n"
-        "(-40.446N), E or W on a latitude and N or S on a longitude, two letters, and text\n"
-        "left over after the angle.\n"
+        "(-79,58,56: write -79,-58,-56) and minutes or seconds of 60 or more (seconds\n"
+        "over 60 with --legacy: the window writes 34,11,60.0). In any form (--angles\n"
+        "any): minutes or seconds of 60 or more, a sign with a hemisphere letter (-40.446N),\n"
+        "E or W on a latitude and N or S on a longitude, two letters, a decimal point in a\n"
+        "part other than the last (40.5 30) or a second one (40.26.46), and text left over\n"
+        "after the angle. With --decimal-comma, a number with a dot (356.559: a decimal\n"
+        "point or a thousands separator?) or with its digits grouped (1 234,5).\n"
         "\n"
         "A line that cannot be converted gives \"ERROR: ...\" on its output line (with --csv:\n"
         "the reason in the error column) and the run goes on. Exit status: 0 all lines\n"

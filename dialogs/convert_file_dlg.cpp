@@ -22,6 +22,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -107,6 +110,31 @@ CConvertFileDlg::CConvertFileDlg(const filejob::FormChoices& opening, QWidget* p
     QObject::connect(&m_progressTimer, &QTimer::timeout, this, [this] { ShowProgress(); });
     m_openFolder = [this](const QString& address) { OpenWithLinkOpener(this, address); };
     Show(opening);
+    FitToScreen();
+}
+
+void CConvertFileDlg::FitToScreen() {
+    const QScreen* where = screen();
+    if (where == nullptr) {
+        return;
+    }
+    const QRect area = where->availableGeometry();
+    // What stands outside the scrolled part: the margins, the buttons, and an allowance for the
+    // window's frame and title bar.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * fontMetrics().height();
+    const int outsideWidth = margins.left() + margins.right() + frame / 2;
+    const int outsideHeight = margins.top() + margins.bottom() + layout()->spacing() +
+                              m_buttons->sizeHint().height() + frame;
+    QSize want = m_content->sizeHint();
+    const int roomHeight = area.height() - outsideHeight;
+    if (want.height() > roomHeight) {
+        want.setHeight(roomHeight);
+        want.rwidth() += m_scroll->verticalScrollBar()->sizeHint().width();
+    }
+    want.setWidth(std::min(want.width(), area.width() - outsideWidth));
+    m_scroll->setMinimumSize(std::max(want.width(), 0), std::max(want.height(), 0));
+    setMaximumSize(area.size());
 }
 
 CConvertFileDlg::~CConvertFileDlg() {
@@ -155,6 +183,8 @@ void CConvertFileDlg::Build() {
         ui.spheroid->addItem(QString::fromLatin1(name));
     }
     ui.zone = new QLineEdit;
+    // Wide enough for a whole zone as files write it ("018 S"), however the row is squeezed.
+    ui.zone->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     ui.zone->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 16);
     ui.hemisphere = List({QStringLiteral("from the zone's letter"), QStringLiteral("north"),
                           QStringLiteral("south"), QStringLiteral("from a column")});
@@ -162,6 +192,9 @@ void CConvertFileDlg::Build() {
     ui.delimiter =
         List({QStringLiteral("comma (,)"), QStringLiteral("semicolon (;)"), QStringLiteral("tab")});
     ui.decimalComma = new QCheckBox(QStringLiteral("Decimal &comma (40,446)"));
+    ui.engine =
+        List({QStringLiteral("exact (nanometres)"), QStringLiteral("the window's numbers")});
+    ui.convergence = new QCheckBox(QStringLiteral("Convergence &and scale"));
 
     auto* directions = new QHBoxLayout;
     directions->addWidget(ui.llToUtm);
@@ -187,6 +220,9 @@ void CConvertFileDlg::Build() {
     conversion->addWidget(LabelFor(QStringLiteral("Field &separator:"), ui.delimiter), 4, 0);
     conversion->addWidget(ui.delimiter, 4, 1);
     conversion->addWidget(ui.decimalComma, 4, 2, 1, 2);
+    conversion->addWidget(LabelFor(QStringLiteral("Nu&mbers:"), ui.engine), 5, 0);
+    conversion->addWidget(ui.engine, 5, 1);
+    conversion->addWidget(ui.convergence, 5, 2, 1, 2);
     conversion->setColumnStretch(3, 1);
     auto* conversionBox = new QGroupBox(QStringLiteral("Conversion"));
     conversionBox->setLayout(conversion);
@@ -238,13 +274,23 @@ void CConvertFileDlg::Build() {
     ui.convert = new QPushButton(QStringLiteral("Convert"));
     ui.cancel = new QPushButton(QStringLiteral("Cancel"));
     ui.convert->setDefault(true);
+    // Room around the words at any font size, as at the desktop's usual one.
+    for (QPushButton* button : {ui.openFolder, ui.convert, ui.cancel}) {
+        const QFontMetrics metrics = button->fontMetrics();
+        button->setMinimumWidth(metrics.horizontalAdvance(button->text().remove(QLatin1Char('&'))) +
+                                2 * metrics.height());
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ui.openFolder);
     buttons->addStretch();
     buttons->addWidget(ui.convert);
     buttons->addWidget(ui.cancel);
 
-    auto* layout = new QVBoxLayout(this);
+    // Everything but the buttons scrolls where the screen is too small for it (a large scale
+    // or font on a small screen); the buttons stay in view.
+    m_content = new QWidget;
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(files);
     layout->addWidget(conversionBox);
     layout->addWidget(columnsBox);
@@ -252,15 +298,23 @@ void CConvertFileDlg::Build() {
     layout->addWidget(ui.preview, 1);
     layout->addWidget(ui.progress);
     layout->addWidget(ui.status);
-    layout->addLayout(buttons);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_content);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(m_scroll, 1);
+    outer->addLayout(buttons);
+    m_buttons = buttons;
 
     // The tab order is the order the user reads them in, whatever the layouts' nesting.
-    const QList<QWidget*> order = {ui.input,      ui.browseInput,  ui.output,      ui.browseOutput,
-                                   ui.llToUtm,    ui.utmToLl,      ui.readAngles,  ui.writeAngles,
-                                   ui.spheroid,   ui.zone,         ui.hemisphere,  ui.zoneLetters,
-                                   ui.delimiter,  ui.decimalComma, ui.firstColumn, ui.secondColumn,
-                                   ui.zoneColumn, ui.preview,      ui.openFolder,  ui.convert,
-                                   ui.cancel};
+    const QList<QWidget*> order = {ui.input,       ui.browseInput,  ui.output,     ui.browseOutput,
+                                   ui.llToUtm,     ui.utmToLl,      ui.readAngles, ui.writeAngles,
+                                   ui.spheroid,    ui.zone,         ui.hemisphere, ui.zoneLetters,
+                                   ui.delimiter,   ui.decimalComma, ui.engine,     ui.convergence,
+                                   ui.firstColumn, ui.secondColumn, ui.zoneColumn, ui.preview,
+                                   ui.openFolder,  ui.convert,      ui.cancel};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -278,6 +332,8 @@ void CConvertFileDlg::Build() {
                      [this] { m_suggestedOutput.clear(); });
     QObject::connect(ui.zone, &QLineEdit::textChanged, this, [this] { UpdateForDirection(); });
     QObject::connect(ui.hemisphere, &QComboBox::currentIndexChanged, this,
+                     [this] { UpdateForDirection(); });
+    QObject::connect(ui.engine, &QComboBox::currentIndexChanged, this,
                      [this] { UpdateForDirection(); });
     // Angles in any form may come from one column holding the pair: the columns' word anew.
     QObject::connect(ui.readAngles, &QComboBox::currentIndexChanged, this, [this] {
@@ -313,6 +369,8 @@ void CConvertFileDlg::Show(const filejob::FormChoices& opening) {
     m_ui.zoneLetters->setChecked(conversion.zoneLetters == ZoneLetters::kHemisphere);
     m_ui.delimiter->setCurrentIndex(DelimiterIndex(conversion.delimiter));
     m_ui.decimalComma->setChecked(conversion.decimalComma);
+    m_ui.engine->setCurrentIndex(conversion.exact ? 0 : 1);
+    m_ui.convergence->setChecked(conversion.convergence);
     m_ui.openFolder->setEnabled(false);
     if (opening.output.isEmpty()) {
         SuggestOutput();
@@ -340,6 +398,10 @@ filejob::FormChoices CConvertFileDlg::Form() const {
         m_ui.zoneLetters->isChecked() ? ZoneLetters::kHemisphere : ZoneLetters::kBand;
     conversion.delimiter = kDelimiters[std::max(0, m_ui.delimiter->currentIndex())];
     conversion.decimalComma = m_ui.decimalComma->isChecked();
+    conversion.exact = m_ui.engine->currentIndex() == 0;
+    // The window's engine has no convergence or scale, and going back there is none to write.
+    conversion.convergence =
+        conversion.exact && !conversion.inverse && m_ui.convergence->isChecked();
     form.firstColumn = m_ui.firstColumn->currentIndex();
     form.secondColumn = m_ui.secondColumn->currentIndex();
     form.zoneColumn = m_ui.zoneColumn->currentIndex();
@@ -447,6 +509,7 @@ void CConvertFileDlg::UpdateForDirection() {
     m_ui.zoneLetters->setEnabled(idle && inverse &&
                                  form.conversion.hemisphere == Hemisphere::kFromZone);
     m_ui.zoneColumn->setEnabled(idle && filejob::ZoneColumnRead(form));
+    m_ui.convergence->setEnabled(idle && !inverse && form.conversion.exact);
 }
 
 QWidget* CConvertFileDlg::FieldWidget(filejob::Field field) const {
@@ -594,7 +657,7 @@ void CConvertFileDlg::SetRunning(bool running) {
     // While a job runs only Cancel (and the preview, to look at) answers.
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_ui.input, m_ui.browseInput, m_ui.output, m_ui.browseOutput, m_ui.llToUtm,
-             m_ui.utmToLl, m_ui.spheroid, m_ui.zone, m_ui.delimiter, m_ui.decimalComma,
+             m_ui.utmToLl, m_ui.spheroid, m_ui.zone, m_ui.delimiter, m_ui.decimalComma, m_ui.engine,
              m_ui.firstColumn, m_ui.secondColumn, m_ui.convert}) {
         control->setEnabled(!running);
     }

@@ -45,6 +45,11 @@ struct Choices {
     std::vector<std::string> columns;  // --columns, in its order; empty: found from the header
     // Threads converting at once (-j); 0: every core. The output does not depend on it.
     int jobs = 0;
+    // The exact engine, or (false) the window's numbers to the last digit (--legacy).
+    bool exact = projkit::batch::kExactByDefault;
+    // Forward with the exact engine: the meridian convergence and point scale after the grid
+    // values (--convergence).
+    bool convergence = false;
 };
 
 // Angles read and written in one of the window's two forms: deg,min,sec, or decimal degrees.
@@ -82,7 +87,7 @@ struct Result {
     QString message;  // Failed: what went wrong, for the user
 };
 
-// "1,000,000 rows converted, 3 failed: see the error column", or "... converted." with none.
+// "2 of 3 rows converted, 1 failed: see the error column.", or "3 rows converted." with none.
 QString Summary(const Progress& progress);
 // Whole numbers with a comma every three digits, whatever the locale: the program's texts are
 // English.

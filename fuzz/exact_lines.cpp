@@ -1,6 +1,6 @@
 // projkit-cli's exact mode (--exact) on any input: the reading of each line's fields, the
-// conversion on GeographicLib, and the writing of its result or its error, through the tool's
-// own line loop.
+// conversion on the exact engine (GeographicLib for the standard zones and MGRS), and the writing
+// of its result or its error, through the tool's own line loop.
 //
 // The input's first three bytes choose the command line, which goes through the tool's own
 // option parsing (a combination it refuses, such as --mgrs on Clarke 1866 or --convergence with

@@ -78,6 +78,8 @@ std::size_t CountFields(std::string_view text) {
 
 Options OptionsFrom(std::uint8_t bits) {
     Options options;
+    // The window's engine's converter; the exact one has a target of its own (exact_lines).
+    options.exact = false;
     switch (bits & 3) {
         case 0:
             options.direction = Direction::kForward;

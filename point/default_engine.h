@@ -19,14 +19,27 @@ namespace projkit::point {
 inline Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float latitude,
                       float longitude, double& easting, double& northing) noexcept {
     if (!detail::ForwardPointOk(latitude, longitude, zone.southern())) {
-        return CheckForwardPoint(latitude, longitude, zone);
+        // This engine mirrors a point across the equator into the zone's hemisphere (0.5°S in
+        // 18N gives the northing of 0.5°N): such a point is refused whatever named the zone.
+        Zone banded = zone;
+        banded.hemisphereNamed = false;
+        return CheckForwardPoint(latitude, longitude, banded);
+    }
+    // The distance from the central meridian is measured across the antimeridian: -179.5 lies
+    // 3.5 degrees east of zone 60's 177°E. Both sides of 180 have the same float spacing, so the
+    // longitude moves by 360 exactly.
+    const float offset = longitude - static_cast<float>(zone.CentralMeridianDegrees());
+    if (offset > 180.0f) {
+        longitude -= 360.0f;
+    } else if (offset < -180.0f) {
+        longitude += 360.0f;
     }
     LatLongToUtm(record, latitude, longitude, easting, northing);
     if (!detail::GridOk(easting, northing, zone.southern())) {
         return CheckForwardGrid(easting, northing, zone);
     }
     // NaN (no exact result) is refused too.
-    if (!LegacyForwardNear(record.spheroid, zone, longitude) &&
+    if (!LegacyForwardNear(zone, longitude) &&
         !(LegacyGridDistance(record.spheroid, zone, latitude, longitude, easting, northing) <=
           kLegacyFenceMetres)) {
         return Outcome{Refusal::kLegacyGridOff, zone, {}};
@@ -59,7 +72,7 @@ inline Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, doubl
         UtmToLatLong(southernRecord, easting, northing, southernLatitude, southernLongitude);
         return static_cast<double>(southernLatitude);
     });
-    if (outcome.ok() && !LegacyInverseNear(record.spheroid, zone, easting, northing) &&
+    if (outcome.ok() && !LegacyInverseNear(zone, easting, northing) &&
         !(LegacyLatLongDistance(record.spheroid, zone, easting, northing, unroundedLatitude,
                                 unroundedLongitude) <= kLegacyFenceMetres)) {
         return Outcome{Refusal::kLegacyLatLongOff, zone, {}};

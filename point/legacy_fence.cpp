@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "engine/exact_tm.h"
-#include "engine/spheroid_definitions.h"
 
 namespace projkit::point {
 
 namespace {
 
 constexpr double kUtmScale = 0.9996;
+// SetupProjection's kind that sets the spheroid constants alone (no zone).
+constexpr ProjectionKind kTransverseMercatorKind = 1;
 constexpr double kFalseEasting = 500000.0;
 constexpr double kSouthernFalseNorthing = 10000000.0;
 // True pi: the distances are the exact side's, not the legacy engine's 3.14159265.
@@ -26,15 +27,20 @@ struct Exact {
 };
 
 // Indexes 1..6 are their own spheroids; every other index runs on the sphere of index 0.
-int DefinitionIndex(SpheroidIndex spheroid) {
+int ConstantsIndex(SpheroidIndex spheroid) {
     return spheroid >= 1 && spheroid <= 6 ? spheroid : 0;
 }
 
+// On the legacy engine's own axis and eccentricity, so that what is measured is its series (and
+// its pi), not the rounding of its constants: those are the spheroid list's, and the window's
+// numbers on Airy 1830 and Clarke 1880 depend on them (docs/legacy-engine.md).
 Exact MakeExact(int index) {
-    const EllipsoidDefinition& definition = kEllipsoidDefinitions[index];
-    const double f = Flattening(definition);
-    return Exact{ExactTransverseMercator(definition.semiMajorMetres, f, kUtmScale),
-                 definition.semiMajorMetres, f * (2.0 - f)};
+    ProjectionParams constants{};
+    SetupProjection(constants, static_cast<SpheroidIndex>(index), kTransverseMercatorKind);
+    const double e2 = constants.eccSquared;
+    const double f = 1.0 - std::sqrt(1.0 - e2);
+    return Exact{ExactTransverseMercator(constants.semiMajor, f, kUtmScale), constants.semiMajor,
+                 e2};
 }
 
 template <std::size_t... Index>
@@ -46,7 +52,7 @@ std::array<Exact, sizeof...(Index)> MakeTable(std::index_sequence<Index...>) {
 const Exact& ExactOf(SpheroidIndex spheroid) {
     static const std::array<Exact, kSpheroidCount> table =
         MakeTable(std::make_index_sequence<kSpheroidCount>());
-    return table[static_cast<std::size_t>(DefinitionIndex(spheroid))];
+    return table[static_cast<std::size_t>(ConstantsIndex(spheroid))];
 }
 
 }  // namespace

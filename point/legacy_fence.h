@@ -1,6 +1,6 @@
-// Where the legacy engine is more than 1 m wrong: its result against the exact transverse
-// Mercator (engine/exact_tm.h) on the spheroid's defining values (engine/spheroid_definitions.h),
-// for the same single-precision angles or the same grid values. ToGrid and ToLatLong
+// Where the legacy engine's series is more than 1 m wrong: its result against the exact
+// transverse Mercator (engine/exact_tm.h) on the engine's own axis and eccentricity, for the
+// same single-precision angles or the same grid values. ToGrid and ToLatLong
 // (point/default_engine.h) refuse beyond kLegacyFenceMetres, after every other rule; near the
 // central meridian, where a sweep finds the series well within it, they do not ask.
 //
@@ -14,7 +14,10 @@
 //     at most half a unit in the last place of a float, is how the engine writes a point);
 //   - the sphere's one-argument arctangent puts a point more than 90 degrees from the central
 //     meridian, or past the pole, on the wrong side: that is a wrong point and is refused.
-// The engine's pi (3.14159265) and its rounded eccentricities are part of its numbers and count.
+// The engine's pi (3.14159265) is part of its numbers and counts. Its spheroid constants are the
+// list's own (Airy 1830 and Clarke 1880 rounded far from their definitions, 50 m and 3.4 m on the
+// central meridian): the window's numbers on those spheroids rest on them, so they are the
+// reference, not a fault of the series.
 #pragma once
 
 #include <cmath>
@@ -27,45 +30,34 @@ namespace projkit::point {
 // The most a legacy result may lie from the exact one, in metres on the ground.
 inline constexpr double kLegacyFenceMetres = 1.0;
 
-// Where the series holds, on every spheroid whose constants the engine keeps close to their
-// defining values (all but Airy 1830 and Clarke 1880), the exact projection is not asked:
+// Where the series holds the exact projection is not asked, on every spheroid:
 //   - forward within kLegacyNearDegrees of the central meridian, at any latitude;
 //   - inverse within kLegacyLowNorthingMetres of the equator (about 54 degrees at the meridian),
 //     anywhere in the zone's eastings, or within kLegacyNearMetres of the meridian up to
 //     kLegacyNearNorthingMetres from the equator (about 81 degrees; nearer the poles the inverse
 //     passes 1 m within 100 km).
-// The sweep of bench/legacy_boundary.cpp finds at most 0.31 m forward (WGS 84), and 0.12 m and
-// 0.29 m in the two inverse regions (WGS 72); tests/core/point_test.cpp keeps each within half
-// the limit.
+// The sweep of bench/legacy_boundary.cpp finds at most 0.20 m forward and 0.26 m inverse there
+// (docs/legacy-engine.md); tests/core/point_test.cpp keeps each within half the limit.
 inline constexpr double kLegacyNearDegrees = 3.0;
 inline constexpr double kLegacyLowNorthingMetres = 6000000.0;
 inline constexpr double kLegacyNearMetres = 100000.0;
 inline constexpr double kLegacyNearNorthingMetres = 9000000.0;
 
-// Airy 1830 (index 1: e = 0.081591 where the definition gives 0.0816733, 50 m at 50N) and Clarke
-// 1880 (index 3: 3.4 m) are more than 1 m off on the central meridian itself.
-inline bool LegacyConstantsHold(SpheroidIndex spheroid) noexcept {
-    return spheroid != 1 && spheroid != 3;
-}
-
-inline bool LegacyForwardNear(SpheroidIndex spheroid, const Zone& zone, float longitude) noexcept {
-    return LegacyConstantsHold(spheroid) &&
-           std::fabs(static_cast<double>(longitude) - zone.CentralMeridianDegrees()) <=
-               kLegacyNearDegrees;
+inline bool LegacyForwardNear(const Zone& zone, float longitude) noexcept {
+    return std::fabs(static_cast<double>(longitude) - zone.CentralMeridianDegrees()) <=
+           kLegacyNearDegrees;
 }
 
 // The grid values with the false easting and northing included, within the zone's eastings (the
 // rules before see to that).
-inline bool LegacyInverseNear(SpheroidIndex spheroid, const Zone& zone, double easting,
-                              double northing) noexcept {
+inline bool LegacyInverseNear(const Zone& zone, double easting, double northing) noexcept {
     constexpr double kFalseEasting = 500000.0;
     constexpr double kSouthernFalseNorthing = 10000000.0;
     const double fromEquator =
         std::fabs(zone.southern() ? northing - kSouthernFalseNorthing : northing);
-    return LegacyConstantsHold(spheroid) &&
-           (fromEquator <= kLegacyLowNorthingMetres ||
-            (std::fabs(easting - kFalseEasting) <= kLegacyNearMetres &&
-             fromEquator <= kLegacyNearNorthingMetres));
+    return fromEquator <= kLegacyLowNorthingMetres ||
+           (std::fabs(easting - kFalseEasting) <= kLegacyNearMetres &&
+            fromEquator <= kLegacyNearNorthingMetres);
 }
 
 // Forward: the distance in metres between the legacy grid point (easting, northing) of the

@@ -38,6 +38,7 @@
 #include "point/zone.h"
 #include "projkit/datum.h"
 #include "projkit/exact.h"
+#include "projkit/projection.h"
 #include "projkit/utm.h"
 #include "resources/project_version.h"
 #include "text/char_class.h"
@@ -288,6 +289,13 @@ exact::UtmProjection MakeExact(const ExactSpheroid& spheroid, std::string_view z
                : exact::UtmProjection(spheroid.index, zone);
 }
 
+// The same with every rule of a point in a given zone.
+projkit::Projection MakeGiven(const ExactSpheroid& spheroid, const point::Zone& zone) {
+    return spheroid.semiMajor > 0.0
+               ? projkit::Projection(spheroid.semiMajor, spheroid.flattening, zone)
+               : projkit::Projection(Engine::kExact, spheroid.index, zone);
+}
+
 // The exact mode's projections on one spheroid: every zone shares the first one's series.
 auto ExactProjections(const ExactSpheroid& spheroid) {
     auto make = [spheroid, base = std::optional<exact::UtmProjection>()](
@@ -301,6 +309,36 @@ auto ExactProjections(const ExactSpheroid& spheroid) {
     };
     return ZoneProjections<exact::UtmProjection, decltype(make)>(make);
 }
+
+// The exact engine's projections with every rule of a point in a given zone (a fixed zone or a
+// zone column), on one spheroid, each set up when a point first needs it. The rules read the
+// band (band S near 32..40 N, the zone the words name), so each band has its own; all of them
+// share the first one's series.
+class GivenZoneProjections {
+  public:
+    explicit GivenZoneProjections(const ExactSpheroid& spheroid) : spheroid_(spheroid) {}
+
+    const projkit::Projection& For(const point::Zone& zone) {
+        std::unique_ptr<projkit::Projection>& slot =
+            slots_[static_cast<std::size_t>(zone.number) * kLetters +
+                   static_cast<std::size_t>(zone.band - 'A')];
+        if (!slot) {
+            slot = first_ ? std::make_unique<projkit::Projection>(first_->InZone(zone))
+                          : std::make_unique<projkit::Projection>(MakeGiven(spheroid_, zone));
+            if (!first_) {
+                first_ = slot.get();
+            }
+        }
+        return *slot;
+    }
+
+  private:
+    static constexpr std::size_t kLetters = 26;
+    ExactSpheroid spheroid_;
+    const projkit::Projection* first_ = nullptr;
+    std::vector<std::unique_ptr<projkit::Projection>> slots_ =
+        std::vector<std::unique_ptr<projkit::Projection>>((point::kLastZone + 1) * kLetters);
+};
 
 // Zone texts per point or one for all; every text is checked before any point is converted.
 // With emptyIsBad an empty text in an array is a bad point rather than a bad argument: it is
@@ -382,11 +420,11 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     const ExactSpheroid exactSpheroid{spheroidIndex, semiMajor, flattening};
     // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
     std::optional<UtmProjection> fixedUtm;
-    std::optional<exact::UtmProjection> fixedExact;
+    std::optional<projkit::Projection> fixedExact;
     const std::optional<point::Zone> fixedZone =
         zones.fixed ? ReadZoneText(*zones.fixed) : std::nullopt;
     if (fixedZone) {
-        exactMode ? (void)fixedExact.emplace(MakeExact(exactSpheroid, fixedZone->text().view()))
+        exactMode ? (void)fixedExact.emplace(MakeGiven(exactSpheroid, *fixedZone))
                   : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
     }
 
@@ -486,34 +524,42 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return;
             }
-            auto projections = ExactProjections(exactSpheroid);
-            const exact::UtmProjection* utm = fixedExact ? &*fixedExact : nullptr;
+            auto ownProjections = ExactProjections(exactSpheroid);
+            GivenZoneProjections givenProjections(exactSpheroid);
+            const projkit::Projection* given = fixedExact ? &*fixedExact : nullptr;
             for (std::size_t i = begin; i < end; ++i) {
                 Reason reason =
                     ownZone ? Refused(point::CheckOwnZoneLatLong(lat[i], lon[i]), words) : nullptr;
                 ZoneText text{};
+                exact::GridPoint grid{};
                 if (reason == nullptr && ownZone) {
+                    // The zone the point falls in: only its distance from the meridian and its
+                    // grid values can be out.
                     FindUtmZone(text.text, lat[i], lon[i]);
                     pointZone = *point::ReadZone(text.view());
-                    utm = &projections.For(pointZone);
-                } else if (reason == nullptr && zones.column) {
-                    reason = columnZone(i);
-                    if (reason == nullptr) {
-                        utm = &projections.For(pointZone);
-                    }
-                }
-                if (reason == nullptr && !ownZone) {
-                    reason = Refused(point::CheckForwardPoint(lat[i], lon[i], pointZone), words);
-                }
-                exact::GridPoint grid{};
-                if (reason == nullptr) {
-                    const exact::Outcome outcome = utm->Forward(lat[i], lon[i], grid);
+                    const exact::Outcome outcome =
+                        ownProjections.For(pointZone).Forward(lat[i], lon[i], grid);
                     reason = Refused(
                         outcome == exact::Outcome::kBeyondRange
                             ? point::Outcome{point::Refusal::kTooFarFromMeridian, pointZone, {}}
                             : point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres,
                                                       pointZone),
                         words);
+                } else if (reason == nullptr) {
+                    if (zones.column) {
+                        reason = columnZone(i);
+                        if (reason == nullptr) {
+                            given = &givenProjections.For(pointZone);
+                        }
+                    }
+                    if (reason == nullptr) {
+                        const projkit::Projection::GridAnswer answer =
+                            given->Forward(lat[i], lon[i]);
+                        reason = Refused(answer.refusal(), words);
+                        grid = exact::GridPoint{
+                            answer.value().eastingMetres, answer.value().northingMetres,
+                            answer.value().convergenceDegrees, answer.value().scale};
+                    }
                 }
                 if (reason != nullptr) {
                     if (!fail(i, reason)) {
@@ -555,11 +601,11 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     const std::size_t width = zones.column ? zones.column->width() : 0;
     // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
     std::optional<UtmProjection> fixedUtm;
-    std::optional<exact::UtmProjection> fixedExact;
+    std::optional<projkit::Projection> fixedExact;
     const std::optional<point::Zone> fixedZone =
         zones.fixed && !standard ? ReadZoneText(*zones.fixed) : std::nullopt;
     if (fixedZone) {
-        exactMode ? (void)fixedExact.emplace(MakeExact(exactSpheroid, fixedZone->text().view()))
+        exactMode ? (void)fixedExact.emplace(MakeGiven(exactSpheroid, *fixedZone))
                   : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
     }
 
@@ -572,8 +618,8 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
             };
             auto projections = EngineProjections(spheroidIndex);
             const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-            auto exactProjections = ExactProjections(exactSpheroid);
-            const exact::UtmProjection* exactUtm = fixedExact ? &*fixedExact : nullptr;
+            GivenZoneProjections exactProjections(exactSpheroid);
+            const projkit::Projection* exactUtm = fixedExact ? &*fixedExact : nullptr;
             std::string error;
             std::string words;
             for (std::size_t i = begin; i < end; ++i) {
@@ -584,11 +630,9 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                     fixedZone
                         ? *fixedZone
                         : (standard || reason != nullptr ? point::Zone{} : *ReadZoneText(text));
-                if (reason == nullptr && exactMode) {
-                    // The default engine's conversion checks its grid values itself.
-                    reason = standard
-                                 ? Refused(point::CheckGridNumbers(east[i], north[i]), words)
-                                 : Refused(point::CheckInverseGrid(east[i], north[i], zone), words);
+                if (reason == nullptr && exactMode && standard) {
+                    // A projection in a zone, of either engine, checks its grid values itself.
+                    reason = Refused(point::CheckGridNumbers(east[i], north[i]), words);
                 }
                 double la = kNaN;
                 double lo = kNaN;
@@ -620,21 +664,11 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                         if (!zones.fixed) {
                             exactUtm = &exactProjections.For(zone);
                         }
-                        exact::LatLongDegrees point{};
-                        const exact::Outcome outcome = exactUtm->Inverse(east[i], north[i], point);
-                        la = outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN;
-                        lo = point.longitudeDegrees;
-                        reason = Refused(outcome == exact::Outcome::kBeyondRange
-                                             ? point::Outcome{point::Refusal::kUtmXRange, zone, {}}
-                                             : point::CheckInversePoint(
-                                                   la, lo, zone,
-                                                   [&](const point::Zone& southern) {
-                                                       exact::LatLongDegrees south{};
-                                                       exactUtm->InZone(southern.text().view())
-                                                           .Inverse(east[i], north[i], south);
-                                                       return south.latitudeDegrees;
-                                                   }),
-                                         words);
+                        const projkit::Projection::GeographicAnswer answer =
+                            exactUtm->Inverse(east[i], north[i]);
+                        reason = Refused(answer.refusal(), words);
+                        la = answer.value().latitudeDegrees;
+                        lo = answer.value().longitudeDegrees;
                     }
                 }
                 if (reason != nullptr) {
@@ -805,8 +839,8 @@ std::string FormatAngleText(double angle, int form, int axis, int decimals) {
                                                std::chars_format::fixed, decimals);
             break;
         case point::AngleOutput::kDms:
-            end = FormatCoordinateTo(text, last, kAngleDms, ToFloat(angle),
-                                     decimals < 0 ? 1 : decimals);
+            end = FormatCarriedCoordinateTo(text, last, kAngleDms, ToFloat(angle),
+                                            decimals < 0 ? 1 : decimals);
             break;
         case point::AngleOutput::kDmsHemisphere:
         case point::AngleOutput::kDmHemisphere:

@@ -29,24 +29,37 @@ Two engines:
   degrees from it. It was the default before 1.1 (docs/CHANGELOG.md says how to keep it).
 
 Every function takes scalars or numpy arrays of any shape (broadcast against each other) and
-answers in the same shape; scalars in, Python scalars out. A point that cannot be converted
-raises ValueError naming its index in the flattened input and why, or with errors="nan" gives
-NaN (and the zone "") for that point: NaN or missing, a latitude outside -90..90 or a longitude
-outside -180..180, a latitude on the other side of the equator from the zone's band (bands C..M
-lie south of it, N..X north), a point whose UTM X would lie outside 0..1,000,000 m or UTM Y
-outside the zone's northings (-9,100,000..9,600,000 m north, 900,000..19,600,000 m south), such
-grid values given to to_latlon, and in band S a point outside 24..48 degrees north (a southern
-zone takes a band C..M; the message names it). These are the refusals of projkit-cli and the
-window, worded alike. A bad spheroid or a zone text that is not a zone number 1..60 and a band
-letter C..X without I and O ("18", "61T", "18I") is always a ValueError (but a missing or empty
-zone in an array is a bad point with errors="nan", so that to_utm's bad points go back as bad
-points). Integer arguments take numpy's integers too. The work runs without the GIL, in blocks
-with a look for Ctrl-C between them, and for arrays over 100,000 points on all cores
-(threads=N to choose); the split changes no bit of the results.
+answers in the same shape; scalars in, Python scalars out. Arrays that each hold their values
+along one axis but would broadcast into a grid of every point with every other ((N, 1) with
+(N,), a frame's column taken as a matrix) are a ValueError: np.meshgrid makes a grid on purpose.
+to_utm, to_latlon, find_zone, to_mgrs and from_mgrs take xarray DataArrays too and give
+DataArrays back with the inputs' dimensions and coordinates (aligned and broadcast as xarray
+does it: coordinates that disagree are a ValueError, dimensions of different names a grid).
+
+A point that cannot be converted raises ValueError naming its index in the flattened input and
+why, or with errors="nan" gives NaN (and the zone "") for that point: NaN or missing (None,
+pandas' NA, a masked array's masked entry), a latitude outside -90..90 or a longitude outside
+-180..180, a latitude on the other side of the equator from the zone's band (bands C..M lie
+south of it, N..X north), a point whose UTM X would lie outside 0..1,000,000 m or UTM Y outside
+the zone's northings (-9,100,000..9,600,000 m north, 900,000..19,600,000 m south), such grid
+values given to to_latlon, and in band S a point outside 24..48 degrees north (a southern zone
+takes a band C..M; the message names it). These are the refusals of projkit-cli and the window,
+worded alike. A bad spheroid or a zone text that is not a zone number 1..60 and a band letter
+C..X without I and O ("18", "61T", "18I") is always a ValueError (but a missing or empty zone in
+an array is a bad point with errors="nan", so that to_utm's bad points go back as bad points; a
+column of zone numbers may be of any dtype, nullable Int64 or float64 with gaps too). A value
+among numbers that is no number (a text such as "40°26'N" in a column read as texts) is always a
+TypeError naming its point. Integer arguments take numpy's integers too. The work runs without
+the GIL, in blocks with a look for Ctrl-C between them, and for arrays over 100,000 points on all
+cores (threads=N to choose); the split changes no bit of the results.
 """
 
 from __future__ import annotations
 
+import decimal as _decimal
+import functools as _functools
+import inspect as _inspect
+import numbers as _numbers_module
 import operator as _operator
 
 import numpy as _np
@@ -114,6 +127,12 @@ def _threads(threads, count):
     return _whole("threads", threads, 1, _INT_MAX)
 
 
+def _is_dataarray(value):
+    """Whether value is an xarray DataArray (without importing xarray)."""
+    return type(value).__name__ == "DataArray" and hasattr(value, "dims") and \
+        hasattr(value, "coords")
+
+
 def _missing(value):
     """Whether an element of an object array is a missing value: None, NaN, pandas' NA/NaT."""
     if value is None:
@@ -123,28 +142,53 @@ def _missing(value):
     return type(value).__name__ in ("NAType", "NaTType")
 
 
+def _refuse_text(name, index, value):
+    """A value that is no number where numbers belong: a fault of the data's type, not a bad
+    point, so always an error; it names the point (the pandas helpers name the row)."""
+    raise TypeError(f"point {index}: {name} must be real numbers, not {value!r}")
+
+
+def _object_numbers(name, flat):
+    """The numbers of a flat object array: missing values (None, NaN, pandas' NA) become NaN;
+    anything else that is no real number (a text, a bool) is refused, naming its point."""
+    try:  # the usual case, numbers only: no Python loop
+        array = _np.asarray(flat.tolist())
+        if array.dtype.kind in "fiu" and array.shape == flat.shape:
+            return array
+    except (TypeError, ValueError):
+        pass
+    numbers = _np.empty(len(flat), dtype=_np.float64)
+    for index, v in enumerate(flat):
+        if _missing(v):
+            numbers[index] = _np.nan
+        elif isinstance(v, (_numbers_module.Real, _decimal.Decimal)) and \
+                not isinstance(v, (bool, _np.bool_)):
+            numbers[index] = float(v)  # Decimal: what databases hand numeric columns over as
+        else:
+            _refuse_text(name, index, v)
+    return numbers
+
+
 def _numbers(name, value):
     """Real numbers as a numpy array; missing values (None, pandas' NA, a nullable dtype's
-    gaps) become NaN, a bad point."""
+    gaps, a masked array's masked entries) become NaN, a bad point."""
+    if isinstance(value, _np.ma.MaskedArray):
+        mask = _np.ma.getmaskarray(value)
+        array = _numbers(name, value.data)
+        if mask.any():
+            array = _np.where(mask, _np.nan, array.astype(_np.float64, copy=False))
+        return array
+    if _is_dataarray(value):
+        value = value.data
     if hasattr(value, "to_numpy") and not isinstance(value, _np.ndarray):
-        try:  # pandas: Series, Index and extension arrays such as Float64, Int64
+        # pandas: Series, Index and extension arrays such as Float64, Int64
+        if getattr(getattr(value, "dtype", None), "kind", "O") in "fiu":
             value = value.to_numpy(dtype=_np.float64, na_value=_np.nan)
-        except (TypeError, ValueError) as error:
-            raise TypeError(f"{name} must be real numbers") from error
+        else:  # objects, texts, categories: each value looked at, texts refused
+            value = value.to_numpy(dtype=object)
     array = _np.asarray(value)
     if array.dtype.kind == "O":
-        flat = array.reshape(-1)
-        if any(_missing(v) for v in flat):
-            try:
-                array = _np.array([_np.nan if _missing(v) else v for v in flat],
-                                  dtype=_np.float64).reshape(array.shape)
-            except (TypeError, ValueError) as error:
-                raise TypeError(f"{name} must be real numbers") from error
-        else:
-            try:
-                array = _np.asarray(array.tolist())
-            except (TypeError, ValueError) as error:
-                raise TypeError(f"{name} must be real numbers") from error
+        array = _object_numbers(name, array.reshape(-1)).reshape(array.shape)
     if array.dtype.kind not in "fiu":
         raise TypeError(f"{name} must be real numbers, not {array.dtype}")
     return array
@@ -153,6 +197,13 @@ def _numbers(name, value):
 def _texts(name, value):
     """Texts as a numpy 'U' array; missing values (None, NaN, pandas' NA) become "", the text
     of a bad point. Returns the array and the flat index of the first missing value or None."""
+    if isinstance(value, _np.ma.MaskedArray):  # masked entries are missing
+        mask = _np.ma.getmaskarray(value).reshape(-1)
+        data = _np.asarray(value.data, dtype=object).copy()
+        data.reshape(-1)[mask] = None
+        return _texts(name, data)
+    if _is_dataarray(value):
+        value = value.data
     categorical = getattr(value, "cat", None) if hasattr(value, "to_numpy") else None
     if categorical is not None or (hasattr(value, "codes") and hasattr(value, "categories")):
         # pandas' categorical zones: each category's text once, then the codes (-1 missing)
@@ -198,6 +249,72 @@ def _texts(name, value):
     return array, first_missing
 
 
+def _zone_numbers(zone):
+    """The zone numbers of an array of them as floats, NaN where one is missing (None, NaN,
+    pandas' NA, a masked entry); None for an array of texts (or of missing values only)."""
+    if isinstance(zone, _np.ma.MaskedArray):
+        numbers = _zone_numbers(zone.data)
+        if numbers is None:
+            return None
+        return _np.where(_np.ma.getmaskarray(zone), _np.nan, numbers.astype(_np.float64))
+    if _is_dataarray(zone):
+        zone = zone.data
+    if hasattr(zone, "to_numpy") and not isinstance(zone, _np.ndarray):
+        if hasattr(zone, "cat") or hasattr(zone, "categories"):
+            return None  # pandas' categorical zones: texts
+        if getattr(getattr(zone, "dtype", None), "kind", "O") in "iuf":
+            return zone.to_numpy(dtype=_np.float64, na_value=_np.nan)  # Int64 with NA too
+        zone = zone.to_numpy(dtype=object)
+    array = _np.asarray(zone, dtype=object if isinstance(zone, (list, tuple)) else None)
+    if array.dtype.kind in "iu":
+        return array
+    if array.dtype.kind == "f":
+        return array.astype(_np.float64, copy=False)
+    if array.dtype.kind != "O":
+        return None
+    flat = array.reshape(-1)
+    # The types first (a pass in C): a column of zone texts, the usual one, is known at once.
+    kinds = set(map(type, flat))
+    numeric = tuple(t for t in kinds if issubclass(t, (_numbers_module.Real, _decimal.Decimal))
+                    and not issubclass(t, (bool, _np.bool_)))
+    if not numeric or all(v != v for v in flat if isinstance(v, numeric)):
+        return None  # texts, with NaN at most for missing ones
+    if any(not issubclass(t, numeric) and t.__name__ not in ("NoneType", "NAType", "NaTType")
+           for t in kinds):
+        index = next(k for k, v in enumerate(flat)
+                     if not isinstance(v, numeric) and not _missing(v))
+        raise ValueError(f"point {index}: zone {flat[index]!r} among zone numbers: give zone "
+                         "texts or zone numbers, not both")
+    return _np.array([_np.nan if _missing(v) else float(v) for v in flat],
+                     dtype=_np.float64).reshape(array.shape)
+
+
+def _zone_number_texts(numbers, south, standard):
+    """The zone texts of zone numbers (NaN missing) with south= broadcast against them, and
+    the flat index of the first missing one or None. Numbers only missing need no south=."""
+    missing = _np.isnan(numbers) if numbers.dtype.kind == "f" else _np.zeros(numbers.shape, bool)
+    if south is None:
+        if numbers.size and missing.all():  # a column of missing zones only
+            return _np.full(numbers.shape, "", dtype="U1"), 0
+        raise ValueError("zone numbers need south=True or south=False")
+    numbers, southern, missing = _np.broadcast_arrays(numbers, _np.asarray(south, dtype=bool),
+                                                      missing)
+    filled = _np.where(missing, 1, numbers).reshape(-1)
+    whole = filled.astype(_np.int64) if filled.dtype.kind == "f" else filled
+    inexact = _np.flatnonzero(whole != filled)
+    if len(inexact):  # 18.5, inf: zone_text gives the refusal
+        zone_text(float(filled[inexact[0]]), False, standard)
+    pairs = _np.stack([whole.astype(_np.int64), southern.reshape(-1).astype(_np.int64)], axis=1)
+    unique, inverse = _np.unique(pairs, axis=0, return_inverse=True)
+    made = _np.array([_projkit.zone_text(int(n), bool(h), standard) for n, h in unique],
+                     dtype="U3")
+    texts = _np.empty(numbers.shape, dtype="U3")
+    texts.reshape(-1)[:] = made[inverse.reshape(-1)] if len(made) else made
+    gaps = _np.flatnonzero(missing.reshape(-1))
+    texts.reshape(-1)[gaps] = ""
+    return texts, (int(gaps[0]) if len(gaps) else None)
+
+
 def _zone_texts(zone, south, standard=False):
     """to_utm's and to_latlon's zone: None, a text, a zone number with south=, or an array of
     texts or of numbers (with south= broadcast against them). Returns None, a str or an array
@@ -213,19 +330,9 @@ def _zone_texts(zone, south, standard=False):
             numbers = _np.broadcast_to(_np.asarray(zone), _np.shape(south))
             return _zone_texts(numbers, south, standard)
         return zone_text(zone, south, standard), None
-    array = _np.asarray(zone) if not hasattr(zone, "to_numpy") else zone
-    if getattr(array, "dtype", None) is not None and array.dtype.kind in "iu":
-        if south is None:
-            raise ValueError("zone numbers need south=True or south=False")
-        numbers, southern = _np.broadcast_arrays(array, _np.asarray(south, dtype=bool))
-        texts = _np.empty(numbers.shape, dtype="U3")
-        pairs = _np.stack([numbers.reshape(-1).astype(_np.int64),
-                           southern.reshape(-1).astype(_np.int64)], axis=1)
-        unique, inverse = _np.unique(pairs, axis=0, return_inverse=True)
-        made = _np.array([_projkit.zone_text(int(n), bool(h), standard) for n, h in unique],
-                         dtype="U3")
-        texts.reshape(-1)[:] = made[inverse.reshape(-1)] if len(made) else made
-        return texts, None
+    numbers = _zone_numbers(zone)
+    if numbers is not None:
+        return _zone_number_texts(numbers, south, standard)
     if south is not None:
         raise ValueError("south goes with zone numbers, not with zone texts")
     return _texts("zone", zone)
@@ -233,16 +340,39 @@ def _zone_texts(zone, south, standard=False):
 
 def _raise_missing(first_missing, nan):
     if first_missing is not None and not nan:
-        raise ValueError(f"point {first_missing}: no zone (NaN, None or NA); errors='nan' "
-                         "makes it a bad point")
+        raise ValueError(f"point {first_missing}: no zone (NaN, None, NA or masked); "
+                         "errors='nan' makes it a bad point")
 
 
-def _flat(arrays, kinds):
+def _lined(shape):
+    """Whether a shape holds its values along one axis at most: (N,), (N, 1), (1, N)."""
+    return sum(1 for n in shape if n > 1) <= 1
+
+
+def _refuse_grid(arrays, names, shape):
+    """Two columns of points given as (N, 1) and (N,) would broadcast into an N x N grid of
+    every one with every other: almost always a column taken out of a frame as a matrix, so it
+    is refused; a grid is asked for with np.meshgrid."""
+    if _lined(shape):
+        return
+    lined = [(name, a.shape) for a, name in zip(arrays, names) if a.size > 1]
+    if len(lined) >= 2 and all(_lined(s) for _, s in lined):
+        (first, first_shape), (second, second_shape) = next(
+            (a, b) for k, a in enumerate(lined) for b in lined[k + 1:]
+            if not _lined(_np.broadcast_shapes(a[1], b[1])))
+        raise ValueError(
+            f"{first} of shape {first_shape} and {second} of shape {second_shape} would "
+            f"broadcast into a {' x '.join(map(str, shape))} grid of every point with every "
+            "other: give them one shape (.reshape(-1) each), or np.meshgrid them for a grid")
+
+
+def _flat(arrays, kinds, names):
     """Broadcasts the arrays; returns the flat contiguous arrays, the shape and whether all were
     scalars."""
     scalar = all(a.ndim == 0 for a in arrays)
     broadcast = _np.broadcast_arrays(*arrays)
     shape = broadcast[0].shape
+    _refuse_grid(arrays, names, shape)
     flat = []
     for array, kind in zip(broadcast, kinds):
         if kind == "f":
@@ -269,6 +399,61 @@ def _spheroid(spheroid):
     return _projkit.spheroid_index(spheroid)
 
 
+def _over_dataarrays(arrays, outputs):
+    """Lets a function take xarray DataArrays among its array arguments `arrays` and give
+    DataArrays back, with the dimensions and coordinates of the inputs: the DataArrays are
+    aligned by their coordinates (which must agree, join="exact") and broadcast by their
+    dimensions' names, lat along "y" and lon along "x" making a grid, as xarray always does.
+    outputs(arguments) counts the function's results for the arguments given."""
+    def wrap(function):
+        signature = _inspect.signature(function)
+
+        @_functools.wraps(function)
+        def call(*args, **kwargs):
+            if not any(map(_is_dataarray, args)) and not any(map(_is_dataarray, kwargs.values())):
+                return function(*args, **kwargs)  # the usual call, without binding arguments
+            bound = signature.bind(*args, **kwargs)
+            if not any(_is_dataarray(bound.arguments.get(name)) for name in arrays):
+                return function(*args, **kwargs)
+            import xarray  # only where a DataArray is given: xarray is no dependency
+
+            bound.apply_defaults()
+            given = [name for name in arrays if _is_dataarray(bound.arguments[name]) or (
+                not isinstance(bound.arguments[name], str) and bound.arguments[name] is not None
+                and _np.ndim(bound.arguments[name]) > 0)]
+            count = outputs(bound.arguments)
+
+            def core(*values):
+                # xarray hands the values over with their axes lined up but not broadcast: the
+                # broadcast is made here, so that a grid by named dimensions is no stray one
+                values = _np.broadcast_arrays(*[_np.asarray(v) for v in values])
+                arguments = dict(bound.arguments)
+                arguments.update(zip(given, values))
+                result = function(**arguments)
+                if count == 1:
+                    return _np.asarray(result)
+                return tuple(_np.asarray(r) for r in result)
+
+            return xarray.apply_ufunc(core, *[bound.arguments[name] for name in given],
+                                      output_core_dims=[()] * count, join="exact")
+        return call
+    return wrap
+
+
+def _to_utm_outputs(arguments):
+    return ((2 if arguments["zone"] is not None else 4 if arguments["split_zone"] else 3)
+            + (2 if arguments["convergence"] else 0))
+
+
+def _one_output(arguments):
+    return 1
+
+
+def _two_outputs(arguments):
+    return 2
+
+
+@_over_dataarrays(("lat", "lon", "zone", "south"), _to_utm_outputs)
 def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=False,
            errors="raise", threads=None, *, south=None, split_zone=False, convergence=False,
            from_datum=None, to_datum=None, allow_ballpark=False):
@@ -330,10 +515,10 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=Fa
                          "no convergence or scale")
     arrays = [_numbers("lat", lat), _numbers("lon", lon)]
     if zone is None or isinstance(zone, str):
-        (la, lo), shape, scalar = _flat(arrays, "ff")
+        (la, lo), shape, scalar = _flat(arrays, "ff", ("lat", "lon"))
         zones = zone
     else:
-        (la, lo, zones), shape, scalar = _flat(arrays + [zone], "ffU")
+        (la, lo, zones), shape, scalar = _flat(arrays + [zone], "ffU", ("lat", "lon", "zone"))
     report = None
     ellipsoid = (0.0, 0.0)
     if shifting:
@@ -355,6 +540,7 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=Fa
     return _result((_shaped(found, shape, scalar), easting, northing) + extra, report)
 
 
+@_over_dataarrays(("easting", "northing", "zone", "south"), _two_outputs)
 def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_zones=False,
               errors="raise", threads=None, *, south=None, from_datum=None, to_datum=None,
               allow_ballpark=False):
@@ -392,10 +578,11 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_z
             raise ValueError("standard_zones works on WGS 84 only")
     arrays = [_numbers("easting", easting), _numbers("northing", northing)]
     if isinstance(zone, str):
-        (e, n), shape, scalar = _flat(arrays, "ff")
+        (e, n), shape, scalar = _flat(arrays, "ff", ("easting", "northing"))
         zones = zone
     else:
-        (e, n, zones), shape, scalar = _flat(arrays + [zone], "ffU")
+        (e, n, zones), shape, scalar = _flat(arrays + [zone], "ffU",
+                                              ("easting", "northing", "zone"))
     ellipsoid = (0.0, 0.0)
     if shifting:
         ellipsoid = _datum_ellipsoid(from_datum)
@@ -503,7 +690,8 @@ def shift_datum(lat, lon, from_datum=None, to_datum=None, errors="raise",
     """
     nan = _errors_to_nan(errors)
     _check_datums(_datum_text(from_datum), to_datum, allow_ballpark, _WGS84, True, False)
-    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff")
+    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff",
+                                    ("lat", "lon"))
     missing = _np.isnan(la) | _np.isnan(lo)
     if not nan and missing.any():
         raise ValueError(f"point {int(_np.argmax(missing))}: a missing latitude or longitude")
@@ -564,6 +752,7 @@ def epsg(zone, standard_zones=False):
     return int(codes[0]) if texts.ndim == 0 else codes.reshape(texts.shape)
 
 
+@_over_dataarrays(("lat", "lon"), _one_output)
 def find_zone(lat, lon, errors="raise", threads=None, exact=True):
     """The UTM zone text ("18T") of each point, as projkit-cli --find-zone gives it, and the zone
     to_utm converts a point in when given no zone: latitudes -80..84, longitudes -180..180,
@@ -572,11 +761,13 @@ def find_zone(lat, lon, errors="raise", threads=None, exact=True):
     precision, as the window's Find UTM Zone and projkit-cli --legacy --find-zone find it (34).
     A str for scalars, else a numpy array of str."""
     nan = _errors_to_nan(errors)
-    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff")
+    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff",
+                                    ("lat", "lon"))
     zones = _projkit.find_zone(la, lo, nan, _threads(threads, la.size), bool(exact))
     return _shaped(zones, shape, scalar)
 
 
+@_over_dataarrays(("lat", "lon"), _one_output)
 def to_mgrs(lat, lon, precision=5, errors="raise", threads=None):
     """WGS 84 latitude and longitude to MGRS references in the standard zones (exact mode,
     GeographicLib's MGRS), truncated as MGRS references are to `precision` digits of each
@@ -584,16 +775,18 @@ def to_mgrs(lat, lon, precision=5, errors="raise", threads=None):
     """
     nan = _errors_to_nan(errors)
     precision = _whole("precision", precision, 0, 11)
-    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff")
+    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff",
+                                    ("lat", "lon"))
     references = _projkit.to_mgrs(la, lo, precision, nan, _threads(threads, la.size))
     return _shaped(references, shape, scalar)
 
 
+@_over_dataarrays(("reference",), _two_outputs)
 def from_mgrs(reference, errors="raise", threads=None):
     """MGRS references to (lat, lon) of the centre of each square (exact mode, WGS 84). A grid
     zone alone ("18T") names no point and is a bad point."""
     nan = _errors_to_nan(errors)
-    (texts,), shape, scalar = _flat([_texts("reference", reference)[0]], "U")
+    (texts,), shape, scalar = _flat([_texts("reference", reference)[0]], "U", ("reference",))
     lat, lon = _projkit.from_mgrs(texts, nan, _threads(threads, texts.size))
     return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
 

@@ -5,6 +5,7 @@ from typing import Any, Literal, Optional, Sequence, Union, overload
 
 import numpy as np
 import numpy.typing as npt
+import xarray as xr
 
 Spheroid = Union[str, int, np.integer[Any]]
 Errors = Literal["raise", "nan"]
@@ -23,6 +24,13 @@ TextArray = npt.NDArray[np.str_]
 __version__: str
 SPHEROIDS: tuple[str, ...]
 
+# A DataArray among the arrays: DataArrays back (first, since a DataArray is array-like too).
+@overload
+def to_utm(lat: xr.DataArray, lon: Numbers | xr.DataArray, zone: Zones | xr.DataArray | None = ...,  # type: ignore[misc]
+           spheroid: Spheroid = ..., exact: bool = ..., standard_zones: bool = ...,
+           errors: Errors = ..., threads: Threads = ..., *, south: Any = ...,
+           split_zone: bool = ..., convergence: bool = ...) -> tuple[xr.DataArray, ...]:
+    """Latitude and longitude DataArrays to DataArrays of the results, with their coordinates."""
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: str | ZoneNumber, spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
@@ -131,6 +139,12 @@ def to_utm(lat: Numbers, lon: Numbers, zone: Zones | None = ..., spheroid: Spher
     """convergence= known only when the program runs: the results of the overloads above."""
 
 @overload
+def to_latlon(easting: xr.DataArray, northing: Numbers | xr.DataArray,  # type: ignore[misc]
+              zone: Zones | xr.DataArray, spheroid: Spheroid = ..., exact: bool = ...,
+              standard_zones: bool = ..., errors: Errors = ..., threads: Threads = ..., *,
+              south: Any = ...) -> tuple[xr.DataArray, xr.DataArray]:
+    """UTM DataArrays to latitude and longitude DataArrays, with their coordinates."""
+@overload
 def to_latlon(easting: Scalar, northing: Scalar, zone: str | ZoneNumber,  # type: ignore[misc]
               spheroid: Spheroid = ..., exact: bool = ..., standard_zones: bool = ...,
               errors: Errors = ..., threads: Threads = ..., *,
@@ -146,6 +160,10 @@ def to_latlon(easting: Numbers, northing: Numbers, zone: Zones, spheroid: Sphero
            allow_ballpark: bool = ...) -> tuple[FloatArray, FloatArray]: ...
 
 @overload
+def find_zone(lat: xr.DataArray, lon: Numbers | xr.DataArray, errors: Errors = ...,  # type: ignore[misc]
+              threads: Threads = ..., exact: bool = ...) -> xr.DataArray:
+    """The UTM zone texts of DataArrays of points, as a DataArray."""
+@overload
 def find_zone(lat: Scalar, lon: Scalar, errors: Errors = ...,  # type: ignore[misc]
               threads: Threads = ..., exact: bool = ...) -> str:
     """The UTM zone text ("18T") of each point."""
@@ -154,6 +172,10 @@ def find_zone(lat: Numbers, lon: Numbers, errors: Errors = ...,
               threads: Threads = ..., exact: bool = ...) -> TextArray: ...
 
 @overload
+def to_mgrs(lat: xr.DataArray, lon: Numbers | xr.DataArray, precision: int = ...,  # type: ignore[misc]
+            errors: Errors = ..., threads: Threads = ...) -> xr.DataArray:
+    """MGRS references of DataArrays of points, as a DataArray."""
+@overload
 def to_mgrs(lat: Scalar, lon: Scalar, precision: int = ..., errors: Errors = ...,  # type: ignore[misc]
             threads: Threads = ...) -> str:
     """WGS 84 latitude and longitude to MGRS references (exact mode)."""
@@ -161,6 +183,10 @@ def to_mgrs(lat: Scalar, lon: Scalar, precision: int = ..., errors: Errors = ...
 def to_mgrs(lat: Numbers, lon: Numbers, precision: int = ..., errors: Errors = ...,
             threads: Threads = ...) -> TextArray: ...
 
+@overload
+def from_mgrs(reference: xr.DataArray, errors: Errors = ...,  # type: ignore[misc]
+              threads: Threads = ...) -> tuple[xr.DataArray, xr.DataArray]:
+    """A DataArray of MGRS references to DataArrays of (lat, lon)."""
 @overload
 def from_mgrs(reference: str, errors: Errors = ...,  # type: ignore[misc]
               threads: Threads = ...) -> tuple[float, float]:
@@ -237,3 +263,8 @@ def zone_text(number: ZoneNumber, south: bool, standard_zones: bool = ...) -> st
 
 def spheroid_index(spheroid: Spheroid) -> int:
     """The index 0..7 in SPHEROIDS of a spheroid name or index."""
+
+# The package's own helpers that projkit.pandas reads columns with (not for users).
+def _numbers(name: str, value: Any) -> npt.NDArray[Any]: ...
+def _zone_texts(zone: Any, south: Any,
+                standard: bool = ...) -> tuple[str | TextArray | None, int | None]: ...

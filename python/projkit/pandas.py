@@ -6,7 +6,9 @@
     ['lat', 'lon', 'zone', 'easting', 'northing']
 
 A bad row's error names its index label ("row 'b': latitude outside -80..84, ..."). Missing
-values (NaN, None, pd.NA, the gaps of nullable dtypes such as Float64) are bad points.
+values (NaN, None, pd.NA, the gaps of nullable dtypes such as Float64 and Int64) are bad points
+in a column of any dtype, zone columns of zone numbers included; a text in a column of numbers
+is a TypeError naming its row and the column.
 """
 
 from __future__ import annotations
@@ -24,18 +26,23 @@ import projkit as _projkit
 _POINT = re.compile(r"point (\d+): ")
 
 
-def _named_rows(df: pd.DataFrame, error: ValueError) -> ValueError:
-    """The kernel's "point N: why" with the row's index label in place of N."""
+def _named_rows(df: pd.DataFrame, error: Exception) -> Exception:
+    """The kernel's "point N: why" with the row's index label in place of N (the error of the
+    same type: a bad point's ValueError, a text among numbers' TypeError)."""
     text = str(error)
     match = _POINT.match(text)
     if match is None or int(match.group(1)) >= len(df.index):
         return error
     label = df.index[int(match.group(1))]
-    return ValueError(f"row {label!r}: {text[match.end():]}")
+    return type(error)(f"row {label!r}: {text[match.end():]}")
 
 
 def _floats(df: pd.DataFrame, column: Hashable) -> npt.NDArray[np.float64]:
-    values: npt.NDArray[np.float64] = df[column].to_numpy(dtype="float64", na_value=np.nan)
+    """A column's numbers, missing values (NaN, None, pd.NA in a column of any dtype) as NaN;
+    a value that is no number (an angle text in a column read as texts) is a TypeError naming
+    its row and the column."""
+    values: npt.NDArray[np.float64] = np.asarray(
+        _projkit._numbers(f"column {column!r}", df[column]), dtype=np.float64)
     return values
 
 
@@ -116,7 +123,7 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
                 errors=errors, threads=threads, south=south, convergence=convergence, **datums)
             easting, northing, *scales = result
             found = None
-    except ValueError as error:
+    except (TypeError, ValueError) as error:
         raise _named_rows(df, error) from None
     out = df.copy()
     if found is not None:
@@ -128,9 +135,8 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
     _note_shift(out, result, names["datum_accuracy"])
     if split_zone or epsg:
         if found is None:
-            if isinstance(given, (int, np.integer)):
-                given = _projkit.zone_text(given, south=bool(south))
-            found = np.broadcast_to(np.asarray(given, dtype=object), (len(df),))
+            texts, _ = _projkit._zone_texts(given, south)
+            found = np.broadcast_to(np.asarray(texts, dtype=str), (len(df),))
         standard = bool(standard_zones and zone is None)
         number, letter, _ = _projkit.split_zone(found, standard_zones=standard)
         codes = _projkit.epsg(found, standard_zones=standard)
@@ -178,7 +184,7 @@ def add_latlon(df: pd.DataFrame, easting: Hashable = "easting",
                                     threads=threads, south=south, from_datum=from_datum,
                                     to_datum=to_datum, allow_ballpark=allow_ballpark)
         lat, lon = result
-    except ValueError as error:
+    except (TypeError, ValueError) as error:
         raise _named_rows(df, error) from None
     out = df.copy()
     out[names["lat"]] = lat

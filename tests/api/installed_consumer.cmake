@@ -14,7 +14,15 @@ function(run)
     set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-set(expected "500000.00000000 3762156.10308719\n34 -75\n18T\n500000.00000000 3762155.97759519\n500000.00000000 6237844.02240481\n18TWK8536028236\nrefused\n414604.0588 4428236.1167 EPSG:1175 7\nballpark refused\n")
+set(refusal "latitude south of the equator in zone 18N, a northern band (N..X); south of the ")
+string(APPEND refusal "equator the band is one of C..M\n")
+string(CONCAT expected
+    "500000.00000000 3762156.10308719\n34 -75\n18T\n"
+    "500000.00000000 3762155.97759519\n500000.00000000 6237844.02240481\n18TWK8536028236\n"
+    "500000.00000000 3762155.97759519\n${refusal}"
+    "500000.00000000 3762156.10308719\n${refusal}"
+    "refused\n"
+    "414604.0588 4428236.1167 EPSG:1175 7\nballpark refused\n")
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component projkit_devel)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${root}/build -DCMAKE_PREFIX_PATH=${prefix}

@@ -305,8 +305,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "no longitude column (lon, lng, long or "
                    "longitude) in the header; its columns: "
-                   "\"lat\", \"z\"; name the latitude and longitude columns with --columns, "
-                   "such as --columns 'lat,z'"},
+                   "\"lat\", \"z\"; name the latitude and longitude columns with --columns"},
+        // Suggested by a name that looks like the field, never by position.
+        HeaderCase{"LikelyNameSuggested",
+                   Options{},
+                   "id,lat,lon_e",
+                   {},
+                   "name the latitude and longitude columns with --columns, such as "
+                   "--columns 'lat,lon_e'"},
+        HeaderCase{"GermanNames", Options{}, "Punkt,Hoehe,Breite,Laenge", {2, 3}, ""},
+        HeaderCase{"GermanNamesWithUmlaut", Options{}, "Nr,Länge,Breite", {2, 1}, ""},
+        HeaderCase{"SpanishNames", Options{}, "id,Latitud,Longitud", {1, 2}, ""},
+        HeaderCase{"ItalianNames", Options{}, "Latitudine,Longitudine", {0, 1}, ""},
+        HeaderCase{"GermanGridNames", Inverse(), "Zone,Rechtswert,Hochwert", {0, 1, 2}, ""},
+        HeaderCase{"OstNordGridNames", Inverse("32U"), "Ost,Nord", {0, 1}, ""},
+        HeaderCase{"SpanishGridNames", Inverse("30T"), "Norte,Este", {1, 0}, ""},
         HeaderCase{"GenericXYWhenNothingPlainer", Options{}, "Y,X,id", {0, 1}, ""},
         HeaderCase{
             "GenericXYNotBesideAZoneColumn", Options{}, "UTM Zone,X,Y", {}, "no latitude column"},

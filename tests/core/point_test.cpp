@@ -233,38 +233,38 @@ TEST(LegacyFence, ForwardRefusesWhereTheGridPointIsMoreThanOneMetreOff) {
         Refusal refusal;
     };
     const Row rows[] = {
-        {"WGS 84 at 50N, 5.594 degrees east: inside",
+        {"WGS 84 at 50N, 5.616 degrees east: inside",
          6,
          {31, 'U'},
          50.0f,
-         8.5942993f,
+         8.6156998f,
          Refusal::kNone},
         {"WGS 84 at 50N, a step further: outside",
          6,
          {31, 'U'},
          50.0f,
-         8.5944004f,
+         8.6157999f,
          Refusal::kLegacyGridOff},
         {"WGS 84 at 50N, the same distance west: outside",
          6,
          {31, 'U'},
          50.0f,
-         -2.5944004f,
+         -2.6157999f,
          Refusal::kLegacyGridOff},
-        {"WGS 84 at 70N: inside", 6, {31, 'W'}, 70.0f, 10.9115f, Refusal::kNone},
-        {"WGS 84 at 70N: outside", 6, {31, 'W'}, 70.0f, 10.9116001f, Refusal::kLegacyGridOff},
+        {"WGS 84 at 70N: inside", 6, {31, 'W'}, 70.0f, 10.9678001f, Refusal::kNone},
+        {"WGS 84 at 70N: outside", 6, {31, 'W'}, 70.0f, 10.9679003f, Refusal::kLegacyGridOff},
         // The band gives the hemisphere, on both sides of the comparison.
         {"WGS 84 at 80S in a southern band: inside",
          6,
          {31, 'C'},
          -80.0f,
-         13.8632994f,
+         13.9224997f,
          Refusal::kNone},
         {"WGS 84 at 80S in a southern band: outside",
          6,
          {31, 'C'},
          -80.0f,
-         13.8633995f,
+         13.9225998f,
          Refusal::kLegacyGridOff},
         // Index 7 runs the ellipsoid series with e = 0: measured against the same sphere.
         {"index 7's series on the sphere: inside", 7, {31, 'U'}, 50.0f, 8.6408997f, Refusal::kNone},
@@ -281,27 +281,16 @@ TEST(LegacyFence, ForwardRefusesWhereTheGridPointIsMoreThanOneMetreOff) {
          50.0f,
          9.9f,
          Refusal::kNone},
-        {"Clarke 1880 at 10N: inside", 3, {31, 'P'}, 10.0f, 6.8945999f, Refusal::kNone},
-        {"Clarke 1880 at 10N: outside", 3, {31, 'P'}, 10.0f, 6.8947001f, Refusal::kLegacyGridOff},
-        // The engine's eccentricity of Airy 1830 (0.081591, the defining value is 0.0816733)
-        // moves every northing away from the equator: 50 m at 50N on the central meridian.
-        {"Airy 1830 half a degree north of the equator: inside",
+        // Airy 1830 and Clarke 1880 are measured on the list's own rounded constants (Airy's
+        // e = 0.081591 where the definition gives 0.0816733, 50 m at 50N): the window's numbers
+        // on them are taken where the series holds, and refused where it does not.
+        {"Airy 1830 on the central meridian at 50N", 1, {31, 'U'}, 50.0f, 3.0f, Refusal::kNone},
+        {"Clarke 1880 on the central meridian at 10N", 3, {31, 'P'}, 10.0f, 3.0f, Refusal::kNone},
+        {"Airy 1830 at 70N, 8 degrees from the meridian",
          1,
-         {31, 'N'},
-         0.5f,
-         7.2823f,
-         Refusal::kNone},
-        {"Airy 1830 half a degree north of the equator: outside",
-         1,
-         {31, 'N'},
-         0.5f,
-         7.2823997f,
-         Refusal::kLegacyGridOff},
-        {"Airy 1830 on the central meridian at 50N",
-         1,
-         {31, 'U'},
-         50.0f,
-         3.0f,
+         {31, 'W'},
+         70.0f,
+         11.0f,
          Refusal::kLegacyGridOff},
         // 1260.2 m where the exact easting is 504.1 m: 756 m off.
         {"83N, 39.75 degrees west of zone 18's meridian",
@@ -346,29 +335,29 @@ TEST(LegacyFence, InverseRefusesWhereTheLatLongIsMoreThanOneMetreOff) {
         Refusal refusal;
     };
     const Row rows[] = {
-        {"WGS 84 near 70N: inside", 6, {31, 'W'}, 866659.4, 7765873.437, Refusal::kNone},
+        {"WGS 84 near 70N: inside", 6, {31, 'W'}, 866581.8, 7765873.437, Refusal::kNone},
         {"WGS 84 near 70N: outside",
          6,
          {31, 'W'},
-         866659.5,
+         866581.9,
          7765873.437,
          Refusal::kLegacyLatLongOff},
         {"WGS 84 near 70N, as far west: outside",
          6,
          {31, 'W'},
-         133340.5,
+         133418.1,
          7765873.437,
          Refusal::kLegacyLatLongOff},
         {"WGS 84 near 80S in a southern band: inside",
          6,
          {31, 'C'},
-         702167.4,
+         702009.9,
          1118413.945,
          Refusal::kNone},
         {"WGS 84 near 80S in a southern band: outside",
          6,
          {31, 'C'},
-         702167.5,
+         702010.0,
          1118413.945,
          Refusal::kLegacyLatLongOff},
         // Up to 500 km from the meridian at 50N the inverse series stays within 1 m.
@@ -383,7 +372,7 @@ TEST(LegacyFence, InverseRefusesWhereTheLatLongIsMoreThanOneMetreOff) {
          {31, 'U'},
          500000.0,
          5538272.508,
-         Refusal::kLegacyLatLongOff},
+         Refusal::kNone},
         // 51.7 km from the exact point.
         {"zone 18N, 471.6 km west of the meridian near 85N",
          6,
@@ -413,14 +402,11 @@ TEST(LegacyFence, InverseRefusesWhereTheLatLongIsMoreThanOneMetreOff) {
 }
 
 // Near the central meridian ToGrid and ToLatLong take the legacy result without the exact one:
-// on every spheroid they do so for, it stays within half the limit there.
+// on every spheroid, it stays within half the limit there.
 TEST(LegacyFence, NearTheMeridianTheSeriesHoldsWithinHalfTheLimit) {
     const Zone zone{31, 'N'};
     const Zone southern{31, 'M'};
     for (SpheroidIndex spheroid = -1; spheroid <= kSpheroidCount; ++spheroid) {
-        if (!LegacyConstantsHold(spheroid)) {
-            continue;
-        }
         const ProjectionParams record = Record(zone, spheroid);
         const ProjectionParams southernRecord = Record(southern, spheroid);
         double worstForward = 0.0;
@@ -430,7 +416,7 @@ TEST(LegacyFence, NearTheMeridianTheSeriesHoldsWithinHalfTheLimit) {
             for (double d = -kLegacyNearDegrees; d <= kLegacyNearDegrees; d += 0.25) {
                 const auto lat = static_cast<float>(latitude);
                 const auto lon = static_cast<float>(3.0 + d);
-                ASSERT_TRUE(LegacyForwardNear(spheroid, pointZone, lon));
+                ASSERT_TRUE(LegacyForwardNear(pointZone, lon));
                 double easting = 0.0;
                 double northing = 0.0;
                 LatLongToUtm(latitude < 0.0 ? southernRecord : record, lat, lon, easting, northing);
@@ -444,7 +430,7 @@ TEST(LegacyFence, NearTheMeridianTheSeriesHoldsWithinHalfTheLimit) {
              northing += 50000.0) {
             for (double x = -kLegacyNearMetres; x <= kLegacyNearMetres; x += 10000.0) {
                 const double easting = 500000.0 + x;
-                ASSERT_TRUE(LegacyInverseNear(spheroid, zone, easting, northing));
+                ASSERT_TRUE(LegacyInverseNear(zone, easting, northing));
                 double latitude = 0.0;
                 double longitude = 0.0;
                 UtmToLatLongDegrees(record, easting, northing, latitude, longitude);
@@ -458,7 +444,7 @@ TEST(LegacyFence, NearTheMeridianTheSeriesHoldsWithinHalfTheLimit) {
         for (double northing = -kLegacyLowNorthingMetres; northing <= kLegacyLowNorthingMetres;
              northing += 50000.0) {
             for (double easting = 0.0; easting <= 1000000.0; easting += 25000.0) {
-                ASSERT_TRUE(LegacyInverseNear(spheroid, zone, easting, northing));
+                ASSERT_TRUE(LegacyInverseNear(zone, easting, northing));
                 double latitude = 0.0;
                 double longitude = 0.0;
                 UtmToLatLongDegrees(record, easting, northing, latitude, longitude);

@@ -116,14 +116,9 @@ filejob::FormChoices Opening(const QString& input, const std::string& zone = "")
     return opening;
 }
 
-// What projkit-cli --csv writes for input with the dialog's options, with the window's engine
-// (--legacy) unless the arguments name one.
+// What projkit-cli --csv writes for input with the dialog's options (its engine included).
 QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choices) {
-    QStringList arguments = filejob::CommandLineArguments(choices);
-    if (!arguments.contains(QStringLiteral("--legacy")) &&
-        !arguments.contains(QStringLiteral("--exact"))) {
-        arguments << QStringLiteral("--legacy");
-    }
+    const QStringList arguments = filejob::CommandLineArguments(choices);
     QProcess cli;
     cli.setStandardInputFile(input);
     cli.start(QStringLiteral(PROJKIT_CLI), arguments);
@@ -208,10 +203,10 @@ TEST_F(ConvertFileTest, TabReachesEveryControl) {
     // The angles are read only going to UTM.
     const CConvertFileDlg::Controls& ui = dialog.Ui();
     const std::set<QWidget*> expected = {
-        ui.input,       ui.browseInput,  ui.output,      ui.browseOutput, ui.utmToLl,
-        ui.writeAngles, ui.spheroid,     ui.zone,        ui.hemisphere,   ui.zoneLetters,
-        ui.delimiter,   ui.decimalComma, ui.firstColumn, ui.secondColumn, ui.zoneColumn,
-        ui.preview,     ui.convert,      ui.cancel};
+        ui.input,       ui.browseInput,  ui.output,  ui.browseOutput, ui.utmToLl,
+        ui.writeAngles, ui.spheroid,     ui.zone,    ui.hemisphere,   ui.zoneLetters,
+        ui.delimiter,   ui.decimalComma, ui.engine,  ui.firstColumn,  ui.secondColumn,
+        ui.zoneColumn,  ui.preview,      ui.convert, ui.cancel};
     EXPECT_EQ(reached, expected);
     // Backwards too, and the arrow keys choose within a group.
     ui.zone->setFocus(Qt::TabFocusReason);
@@ -374,6 +369,47 @@ TEST_F(ConvertFileTest, AngleFormsConvertAsTheCommandLineDoes) {
         EXPECT_EQ(dialog.LastResult().progress.failed, 0u) << Read(output).toStdString();
         EXPECT_EQ(Read(output), CommandLineOutput(input, dialog.CurrentChoices()));
     }
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(QLatin1Char('|')).toStdString();
+}
+
+// The exact engine unless the window's numbers are chosen; the convergence and scale only with
+// the exact engine going to UTM. Each choice converts as projkit-cli does with it.
+TEST_F(ConvertFileTest, EngineChoicesConvertAsTheCommandLineDoes) {
+    const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
+    const QString output = Path(QStringLiteral("waypoints-utm.csv"));
+    CConvertFileDlg dialog(Opening(input, "18S"));
+    Open(dialog);
+    const CConvertFileDlg::Controls& ui = dialog.Ui();
+    EXPECT_EQ(ui.engine->currentText(), QStringLiteral("exact (nanometres)"));
+    EXPECT_TRUE(dialog.CurrentChoices().exact);
+    EXPECT_TRUE(ui.convergence->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.convergence);
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(ui.convergence->isChecked());
+
+    const auto convert = [&](const char* added) {
+        QFile::remove(output);
+        QTest::mouseClick(ui.convert, Qt::LeftButton);
+        QTRY_VERIFY(!dialog.Converting() && dialog.LastResult().progress.rows > 0);
+        ASSERT_EQ(dialog.LastResult().outcome, Result::Outcome::Converted)
+            << dialog.LastResult().message.toStdString();
+        const QByteArray written = Read(output);
+        EXPECT_TRUE(written.startsWith(QByteArray("id,name,lat,lon,elevation,") + added))
+            << written.toStdString();
+        EXPECT_EQ(written, CommandLineOutput(input, dialog.CurrentChoices()));
+    };
+    convert("easting,northing,convergence,scale,error\n");
+
+    // The window's numbers: no convergence or scale to write, whatever the box says.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.engine);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(ui.engine->currentText(), QStringLiteral("the window's numbers"));
+    EXPECT_FALSE(ui.convergence->isEnabled());
+    EXPECT_FALSE(dialog.CurrentChoices().exact);
+    EXPECT_FALSE(dialog.CurrentChoices().convergence);
+    convert("easting,northing,error\n");
     EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(QLatin1Char('|')).toStdString();
 }
 

@@ -3,6 +3,7 @@
 // changes while it is read leave the target as it was and no piece of output anywhere.
 #include "filejob/file_job.h"
 #include "filejob/table_head.h"
+#include "tests/data/exact_points.h"
 #include "tests/filejob/gate.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -185,8 +187,16 @@ TEST(FileJobSummary, CountsRowsAndFailuresWithGroupedDigits) {
     progress.rows = 1000000;
     EXPECT_EQ(Summary(progress), QStringLiteral("1,000,000 rows converted."));
     progress.failed = 3;
+    EXPECT_EQ(
+        Summary(progress),
+        QStringLiteral("999,997 of 1,000,000 rows converted, 3 failed: see the error column."));
+    progress.rows = 3;
+    progress.failed = 1;
     EXPECT_EQ(Summary(progress),
-              QStringLiteral("1,000,000 rows converted, 3 failed: see the error column."));
+              QStringLiteral("2 of 3 rows converted, 1 failed: see the error column."));
+    progress.failed = 3;
+    EXPECT_EQ(Summary(progress),
+              QStringLiteral("0 of 3 rows converted, 3 failed: see the error column."));
     EXPECT_EQ(Grouped(0), QStringLiteral("0"));
     EXPECT_EQ(Grouped(999), QStringLiteral("999"));
     EXPECT_EQ(Grouped(1234), QStringLiteral("1,234"));
@@ -315,6 +325,120 @@ TEST_F(FileJobTest, KilledMidwayLeavesNoPieceOfOutput) {
     EXPECT_EQ(Read(output), QByteArray("the old output\n"));
     EXPECT_EQ(Read(input), Waypoints(50000));
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("marks-utm.csv"), QStringLiteral("marks.csv")}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engines
+
+using ::projkit::testing::ExactPoint;
+using ::projkit::testing::kExactDegrees;
+using ::projkit::testing::kExactMetres;
+
+// The numbers among the fields the conversion appends to the first data row (a zone text and
+// the empty error column left out).
+QList<double> AddedNumbers(const QByteArray& output, qsizetype inputColumns) {
+    const QList<QByteArray> lines = output.split('\n');
+    EXPECT_GE(lines.size(), 2);
+    QList<double> numbers;
+    const QList<QByteArray> fields = lines.value(1).split(',');
+    for (qsizetype i = inputColumns; i < fields.size(); ++i) {
+        bool number = false;
+        const double value = fields[i].toDouble(&number);
+        if (number) {
+            numbers << value;
+        }
+    }
+    return numbers;
+}
+
+QByteArray Metres(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10f", value);
+    return text;
+}
+
+class ExactPointJob : public FileJobTest, public ::testing::WithParamInterface<ExactPoint> {
+  protected:
+    // The numbers the conversion of a two-column table's one row appends.
+    QList<double> Convert(const QByteArray& table, const Choices& choices) {
+        const QString input = Write(QStringLiteral("points.csv"), table);
+        const QString output = Path(QStringLiteral("points-out.csv"));
+        const Result result = Job(input, output, choices).Run();
+        EXPECT_EQ(result.outcome, Result::Outcome::Converted) << result.message.toStdString();
+        EXPECT_EQ(result.progress.failed, 0u) << Read(output).toStdString();
+        return AddedNumbers(Read(output), 2);
+    }
+};
+
+// The default engine is the exact one: the shared table of GeographicLib's results, forward in
+// the row's zone with the convergence and scale, and back.
+TEST_P(ExactPointJob, DefaultEngineGivesTheTablesValues) {
+    const ExactPoint& row = GetParam();
+    Choices choices;
+    choices.spheroid = std::stoi(row.spheroid);
+    choices.zone = row.zone;
+    choices.convergence = true;
+    const QList<double> grid =
+        Convert("lat,lon\n" + QByteArray::fromStdString(row.lat + "," + row.lon) + "\n", choices);
+    ASSERT_EQ(grid.size(), 4);
+    EXPECT_NEAR(grid[0], row.easting, kExactMetres);
+    EXPECT_NEAR(grid[1], row.northing, kExactMetres);
+    EXPECT_NEAR(grid[2], row.convergence, kExactDegrees);
+    EXPECT_NEAR(grid[3], row.scale, kExactDegrees);
+
+    choices.inverse = true;
+    choices.convergence = false;
+    const QList<double> point =
+        Convert("x,y\n" + Metres(row.easting) + "," + Metres(row.northing) + "\n", choices);
+    ASSERT_EQ(point.size(), 2);
+    EXPECT_NEAR(point[0], row.latitude, kExactDegrees);
+    EXPECT_NEAR(point[1], row.longitude, kExactDegrees);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExactPointJob,
+                         ::testing::ValuesIn(::projkit::testing::LoadExactPoints()),
+                         [](const auto& info) { return info.param.TestName(); });
+
+// The window's numbers are the window's engine's output as it always was, byte for byte: the
+// single-precision angles and the window's texts. (The same rows in the exact engine differ in
+// the last digits.)
+TEST_F(FileJobTest, WindowsNumbersAreTheLegacyEnginesOutput) {
+    const QString input = Write(QStringLiteral("marks.csv"), Waypoints(3));
+    Choices choices;
+    choices.exact = false;
+    choices.spheroid = 6;
+    const QString output = Path(QStringLiteral("marks-utm.csv"));
+    ASSERT_EQ(Job(input, output, choices).Run().outcome, Result::Outcome::Converted);
+    EXPECT_EQ(Read(output),
+              QByteArray("id,name,lat,lon,zone,easting,northing,error\n"
+                         "0,mark 0,30,-75,18R,500000,3318785.45732298,\n"
+                         "1,mark 1,30.01,-74.99,18R,500964.586153921,3319893.60670019,\n"
+                         "2,mark 2,30.02,-74.98,18R,501928.243102244,3321001.84188746,\n"));
+
+    choices.inverse = true;
+    ASSERT_EQ(Job(output, Path(QStringLiteral("marks-back.csv")), choices).Run().outcome,
+              Result::Outcome::Converted);
+    EXPECT_EQ(Read(Path(QStringLiteral("marks-back.csv"))),
+              QByteArray("id,name,lat,lon,zone,easting,northing,error,latitude,longitude,error\n"
+                         "0,mark 0,30,-75,18R,500000,3318785.45732298,,30.0000000,-75.0000000,\n"
+                         "1,mark 1,30.01,-74.99,18R,500964.586153921,3319893.60670019,,"
+                         "30.0100002,-74.9899979,\n"
+                         "2,mark 2,30.02,-74.98,18R,501928.243102244,3321001.84188746,,"
+                         "30.0200005,-74.9800034,\n"));
+}
+
+// The convergence and scale need the exact engine: the window's engine has none to write.
+TEST_F(FileJobTest, ConvergenceWithTheWindowsNumbersIsRefused) {
+    Choices choices;
+    choices.exact = false;
+    choices.convergence = true;
+    EXPECT_NE(projkit::batch::CheckOptions(BatchOptions(choices)), "");
+    choices.exact = true;
+    EXPECT_EQ(projkit::batch::CheckOptions(BatchOptions(choices)), "");
+    EXPECT_TRUE(CommandLineArguments(choices).contains(QStringLiteral("--convergence")));
+    EXPECT_FALSE(CommandLineArguments(choices).contains(QStringLiteral("--legacy")));
+    choices.exact = false;
+    EXPECT_TRUE(CommandLineArguments(choices).contains(QStringLiteral("--legacy")));
 }
 
 }  // namespace

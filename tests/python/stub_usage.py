@@ -5,6 +5,7 @@ from typing import assert_type
 
 import numpy as np
 import numpy.typing as npt
+import xarray as xr
 
 import projkit
 
@@ -50,3 +51,7 @@ assert_type(projkit.parse_angle("40.446N", form="any", axis="latitude"), float)
 assert_type(projkit.parse_pair("40.446, -79.982"), tuple[float, float])
 assert_type(projkit.format_angle(40.4462, form="dms-hemisphere", axis="latitude", decimals=2),
             str)
+times = xr.DataArray(lat, dims="time")
+assert_type(projkit.to_latlon(times, times, "18T"), tuple[xr.DataArray, xr.DataArray])
+assert_type(projkit.find_zone(times, times), xr.DataArray)
+assert_type(projkit.to_utm(times, times), tuple[xr.DataArray, ...])

@@ -130,6 +130,13 @@ def test_geopandas_shifts_another_geographic_crs():
     e, n = projkit.to_utm(40.0, -100.0, zone="14S", from_datum="NAD27")
     assert abs(out.geometry.x[0] - e) < 1e-9 and abs(out.geometry.y[0] - n) < 1e-9
     assert out.attrs["datum_shift"].used[0]["code"] == "EPSG:1175"
+    # And back to NAD27: the CRS asked for is a shift only when it says so.
+    with pytest.raises(ValueError, match="shift=True"):
+        projkit.geopandas.to_latlon(out, crs="EPSG:4267")
+    back = projkit.geopandas.to_latlon(out, crs="EPSG:4267", shift=True)
+    assert back.crs.to_epsg() == 4267
+    assert abs(back.geometry.x[0] + 100.0) < 1e-7 and abs(back.geometry.y[0] - 40.0) < 1e-7
+    assert back.attrs["datum_shift"].target == "NAD27"
 
 
 def test_list_datums_names_their_areas():

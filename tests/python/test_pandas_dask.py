@@ -91,6 +91,69 @@ def test_missing_values_and_nullable_dtypes_are_bad_points():
             scheduler="synchronous")
 
 
+MISSING = [np.nan, None, pd.NA]
+
+
+@pytest.mark.parametrize("lat", [
+    pytest.param(pd.Series([40.0, np.nan], dtype="float64"), id="float64"),
+    *[pytest.param(pd.Series([40.0, m], dtype=object), id=f"object_{name}")
+      for name, m in zip(("nan", "none", "na"), MISSING)],
+    pytest.param(pd.array([40.0, pd.NA], dtype="Float64"), id="Float64"),
+    pytest.param(pd.array([40, pd.NA], dtype="Int64"), id="Int64"),
+])
+def test_missing_latitudes_of_any_dtype_are_bad_rows(lat):
+    df = pd.DataFrame({"lat": lat, "lon": [-74.0, -74.0]}).set_axis(["a", "b"])
+    with pytest.raises(ValueError, match="^row 'b': latitude is NaN or missing"):
+        projkit.pandas.add_utm(df, zone="18T")
+    out = projkit.pandas.add_utm(df, zone="18T", errors="nan")
+    assert out.loc["a", "easting"] == projkit.to_utm(40.0, -74.0, zone="18T")[0]
+    assert np.isnan(out.loc["b", "easting"])
+
+
+@pytest.mark.parametrize("zone, south", [
+    *[pytest.param(pd.Series(["18T", m], dtype=object), None, id=f"texts_{name}")
+      for name, m in zip(("nan", "none", "na"), MISSING)],
+    pytest.param(pd.array(["18T", pd.NA], dtype="string"), None, id="string"),
+    pytest.param(pd.Categorical(["18T", None]), None, id="categorical"),
+    pytest.param(pd.array([18, pd.NA], dtype="Int64"), False, id="Int64_numbers"),
+    pytest.param(pd.Series([18.0, np.nan]), False, id="float64_numbers"),
+    *[pytest.param(pd.Series([18, m], dtype=object), False, id=f"object_numbers_{name}")
+      for name, m in zip(("nan", "none", "na"), MISSING)],
+])
+def test_missing_zones_of_any_dtype_are_bad_rows(zone, south):
+    df = pd.DataFrame({"easting": [5e5, 5e5], "northing": [4e6, 4e6], "z": zone}).set_axis(
+        ["a", "b"])
+    with pytest.raises(ValueError, match="^row 'b': no zone"):
+        projkit.pandas.add_latlon(df, zone="z", south=south)
+    out = projkit.pandas.add_latlon(df, zone="z", south=south, errors="nan")
+    assert out.loc["a", "lat"] == projkit.to_latlon(5e5, 4e6, "18T")[0]
+    assert np.isnan(out.loc["b", "lat"]) and np.isnan(out.loc["b", "lon"])
+    points = pd.DataFrame({"lat": [40.0, 40.0], "lon": [-74.0, -74.0], "z": zone})
+    forward = projkit.pandas.add_utm(points, zone="z", south=south, errors="nan", epsg=True)
+    assert forward["epsg"].tolist()[0] == 32618 and pd.isna(forward["epsg"].iloc[1])
+
+
+def test_numbers_in_an_object_column_convert():
+    from decimal import Decimal
+    df = pd.DataFrame({"lat": pd.Series([Decimal("40.5"), np.float32(40.5), 40.5, None],
+                                        dtype=object), "lon": -74.0})
+    out = projkit.pandas.add_utm(df, zone="18T", errors="nan")
+    assert out["easting"].iloc[:3].nunique() == 1 and np.isnan(out["easting"].iloc[3])
+
+
+@pytest.mark.parametrize("errors", ["raise", "nan"])
+def test_a_text_among_numbers_names_its_row_and_column(errors):
+    # a column read as texts because one cell holds an angle text: never a silent bad row
+    df = pd.DataFrame({"lat": [40.0, "40 26 46N"], "lon": [-74.0, -74.0]}, index=["a", "b"])
+    with pytest.raises(TypeError, match="^row 'b': column 'lat' must be real numbers, not "
+                                        "'40 26 46N'"):
+        projkit.pandas.add_utm(df, errors=errors)
+    with pytest.raises(TypeError, match="^point 1: lat must be real numbers, not '40'"):
+        projkit.to_utm(np.array([40.0, "40"], dtype=object), -74.0, errors=errors)
+    with pytest.raises(ValueError, match="^point 1: zone '18T' among zone numbers"):
+        projkit.to_latlon(5e5, 4e6, [18, "18T"], south=False)
+
+
 def test_zone_numbers_epsg_and_split_columns(frame):
     out = projkit.pandas.add_utm(frame, errors="nan", epsg=True, split_zone=True, exact=False)
     assert out["epsg"].tolist()[:2] == [32618, 32734] and out["epsg"].isna().tolist()[2]
@@ -157,16 +220,21 @@ def test_a_million_points_on_a_local_cluster_equal_projkit_cli(cli, tmp_path):
 
     text = path.read_text()
     out = cli(["--legacy", "-p", "17"], text=text[text.index("\n") + 1:])
-    expected = pd.read_csv(io.StringIO(out), sep=" ", header=None,
-                           names=["zone", "easting", "northing"], float_precision="round_trip")
+    # the few points where the window's engine is over 1 m off are refused, a bad row each
+    lines = ["- nan nan" if line.startswith("ERROR") else line for line in out.splitlines()]
+    expected = pd.read_csv(io.StringIO("\n".join(lines)), sep=" ", header=None,
+                           names=["zone", "easting", "northing"], na_values={"zone": ["-"]},
+                           float_precision="round_trip")
+    assert 0 < expected["zone"].isna().sum() < 100
 
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                       dashboard_address=":0") as cluster, Client(cluster):
         ddf = dd.read_csv(path, blocksize=4_000_000, float_precision="round_trip")
         assert ddf.npartitions >= 4
-        result = projkit.dask.add_utm(ddf, exact=False).compute()
+        result = projkit.dask.add_utm(ddf, exact=False, errors="nan").compute()
 
     assert len(result) == count
-    assert result["zone"].tolist() == expected["zone"].tolist()
+    assert result["zone"].astype(object).fillna("-").tolist() == \
+        expected["zone"].fillna("-").tolist()
     np.testing.assert_array_equal(result["easting"].to_numpy(), expected["easting"].to_numpy())
     np.testing.assert_array_equal(result["northing"].to_numpy(), expected["northing"].to_numpy())

@@ -54,7 +54,8 @@ def test_find_zone_examples(lat, lon, zone):
     (-34.20000076293945, "-34,-12,-0.0", "-34.2"),
     (-75.5, "-75,-30,0.0", "-75.5"),
     (34.209320068359375, "34,12,33.6", "34.2093"),
-    (34.19999694824219, "34,11,60.0", "34.2"),
+    # Seconds that round to 60 are carried (the window writes 34,11,60.0).
+    (34.19999694824219, "34,12,0.0", "34.2"),
     (0.5, "0,30,-0.0", "0.5"),
     (-0.5, "0,-30,0.0", "-0.5"),
 ])
@@ -151,8 +152,7 @@ def test_forward_fixed_zone_bits_equal_projkit_cli(cli, points, spheroid):
     lon = -75 + (lon / 180) * 3.5
     out = cli(["--legacy", "-e", str(spheroid), "-z", "18G", "-p", "17"],
               lines_of(texts(lat), texts(lon)))
-    # Both refuse the same points where the legacy engine is more than 1 m off (Airy 1830 and
-    # Clarke 1880 nearly everywhere but the equator).
+    # Both refuse the same points where the legacy engine's series is more than 1 m off.
     easting, northing = projkit.to_utm(lat, lon, zone="18G", spheroid=spheroid, exact=False,
                                        errors="nan")
     refused = [line.startswith("ERROR") for line in out]
@@ -202,8 +202,16 @@ def test_inverse_bits_and_both_angle_texts_equal_projkit_cli(cli, grid_points):
     np.testing.assert_array_equal(lat, [np.float32(line.split()[0]) for line in fixed])
     np.testing.assert_array_equal(lon, [np.float32(line.split()[1]) for line in fixed])
     assert cli(["--legacy", "-i"], lines) == lines_of(projkit.format_angle(lat), projkit.format_angle(lon))
-    assert cli(["--legacy", "-i", "-d"], lines) == lines_of(projkit.format_angle(lat, dms=True),
-                                                projkit.format_angle(lon, dms=True))
+    # The window's deg,min,sec text (projkit-cli --legacy) leaves seconds that round to 60
+    # uncarried; Python carries them: the texts differ there alone, and Python's read back.
+    lat_dms = projkit.format_angle(lat, dms=True)
+    lon_dms = projkit.format_angle(lon, dms=True)
+    for window_line, line in zip(cli(["--legacy", "-i", "-d"], lines), lines_of(lat_dms, lon_dms)):
+        uncarried = any(part.lstrip("-").startswith("60") for text in window_line.split()
+                        for part in text.split(",")[2:])
+        assert (window_line != line) == uncarried, (window_line, line)
+    for text in list(lat_dms) + list(lon_dms):
+        projkit.parse_angle(text, dms=True)
 
 
 def test_find_zone_equals_projkit_cli(cli, points):
@@ -437,6 +445,14 @@ def test_zones_as_files_hold_them():
     pytest.param(lambda: projkit.to_utm(40, -74, threads=0, exact=False), "threads", id="threads_value"),
     pytest.param(lambda: projkit.to_mgrs(40, -74, precision=12), "precision", id="mgrs_digits"),
     pytest.param(lambda: projkit.to_utm([40, 41], [1, 2, 3], exact=False), "broadcast", id="shapes"),
+    # one column as a matrix against another as a vector: refused, not an N x N grid
+    pytest.param(lambda: projkit.to_utm([[40], [41], [42]], [1, 2, 3], zone="31N"),
+                 r"lat of shape \(3, 1\) and lon of shape \(3,\) would broadcast into a 3 x 3 grid",
+                 id="column_against_vector"),
+    pytest.param(lambda: projkit.to_latlon([5e5, 6e5], [[4e6, 4e6]], [["18T"], ["18T"]]),
+                 r"easting of shape \(2,\) and zone of shape \(2, 1\)", id="zone_column"),
+    pytest.param(lambda: projkit.find_zone(np.zeros((2, 1, 1)), np.zeros(2)), "grid",
+                 id="three_axes"),
 ])
 def test_bad_arguments(call, message):
     with pytest.raises(ValueError, match=message):
@@ -526,6 +542,36 @@ def test_missing_values_are_bad_points(call, message, missing):
             assert np.isfinite(value[0]) and np.isnan(value[1])
 
 
+# A masked entry is missing whatever lies beneath it (here a good value).
+@pytest.mark.parametrize("call, message", [
+    pytest.param(lambda e: projkit.to_utm(np.ma.array([40.0, 41.0], mask=[0, 1]), -74.0,
+                                          zone="18T", errors=e),
+                 "point 1: latitude is NaN or missing", id="latitude"),
+    pytest.param(lambda e: projkit.to_utm(40.0, np.ma.array([[-74.0, -74.0]], mask=[[0, 1]]),
+                                          errors=e),
+                 "point 1: longitude is NaN or missing", id="longitude_2d_own_zone"),
+    pytest.param(lambda e: projkit.to_latlon(np.ma.array([5e5, 5e5], mask=[0, 1]), 4e6, "18T",
+                                             errors=e),
+                 "point 1: UTM X is NaN or missing", id="easting"),
+    pytest.param(lambda e: projkit.to_latlon(5e5, 4e6, np.ma.array(["18T", "18T"], mask=[0, 1]),
+                                             errors=e),
+                 "point 1: no zone", id="zone_texts"),
+    pytest.param(lambda e: projkit.find_zone(np.ma.array([40.0, 41.0], mask=[0, 1]), -74.0,
+                                             errors=e),
+                 "point 1: latitude is NaN or missing", id="find_zone"),
+])
+def test_masked_entries_are_bad_points(call, message):
+    with pytest.raises(ValueError, match=message):
+        call("raise")
+    result = call("nan")
+    for value in result if isinstance(result, tuple) else (result,):
+        value = value.reshape(-1)
+        if value.dtype.kind == "U":
+            assert value[0] != "" and value[1] == ""
+        else:
+            assert np.isfinite(value[0]) and np.isnan(value[1])
+
+
 def test_nullable_integer_and_all_missing_columns():
     easting, _ = projkit.to_utm(pd.array([34, None], dtype="Int64"), -75, zone="18S",
                                 errors="nan", exact=False)
@@ -589,8 +635,7 @@ def test_bad_integer_and_zone_arguments(call, message):
 ])
 def test_spheroid_names_in_their_usual_spellings(name, index):
     assert projkit.spheroid_index(name) == index
-    # Near the equator, where the legacy engine takes a point on every spheroid (Airy 1830 is
-    # more than 1 m off beyond 0.68 degrees of latitude, docs/legacy-engine.md).
+    # Near the central meridian, where the legacy engine takes a point on every spheroid.
     assert projkit.to_utm(0.5, -74.0, zone="18N", spheroid=name, exact=False) == \
         projkit.to_utm(0.5, -74.0, zone="18N", spheroid=index, exact=False)
 

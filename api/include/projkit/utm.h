@@ -1,5 +1,5 @@
 // projkit's engine for other programs: UTM on one spheroid and zone, as the window and
-// projkit-cli compute it, to the last bit.
+// projkit-cli --legacy compute it, to the last bit.
 //
 //     #include <projkit/utm.h>
 //     const projkit::UtmProjection utm(projkit::kWgs84, "18T");
@@ -14,7 +14,7 @@
 //
 // The arithmetic is the engine's own (engine/projection.h, engine/zone_finder.h,
 // text/coordinate_text.h, installed beside this header); this header only gives it a small
-// face. For GeographicLib's exact transverse Mercator see <projkit/exact.h>.
+// face. For the exact engine's transverse Mercator see <projkit/exact.h>.
 #pragma once
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include <projkit/datum.h>
 #include <projkit/engine/zone_finder.h>
 #include <projkit/exact.h>
+#include <projkit/projection.h>
 #include <projkit/utm.h>
 
 #include <cstdio>
@@ -31,6 +32,17 @@ int main() {
         return 1;
     }
     std::printf("%s\n", mgrs.c_str());
+    // One zone by number and hemisphere, with either engine, and a refusal's words.
+    for (const projkit::Engine engine : {projkit::Engine::kExact, projkit::Engine::kLegacy}) {
+        const projkit::Projection projection(engine, projkit::kWgs84, 18,
+                                             projkit::Hemisphere::kNorth);
+        const projkit::Projection::GridAnswer answer = projection.Forward(34.0, -75.0);
+        if (!answer.ok()) {
+            return 1;
+        }
+        std::printf("%.8f %.8f\n", answer.value().eastingMetres, answer.value().northingMetres);
+        std::printf("%s\n", projection.Forward(-34.0, -75.0).Words().c_str());
+    }
     try {
         const projkit::UtmProjection refused(projkit::kWgs84, "S");
     } catch (const std::invalid_argument&) {

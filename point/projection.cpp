@@ -1,0 +1,153 @@
+// projkit::Projection (projkit/projection.h): one zone of one spheroid with either engine, and
+// every rule of the point service around each point, as the front ends apply them.
+#include "projkit/projection.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "point/default_engine.h"
+#include "point/rules.h"
+
+namespace projkit {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// An angle as the legacy engine takes it: rounded to single precision. Magnitudes beyond the
+// float range become infinite, which every range check refuses (a plain conversion would be
+// undefined).
+float ToFloat(double value) noexcept {
+    if (std::fabs(value) > static_cast<double>(FLT_MAX)) {
+        return std::signbit(value) ? -std::numeric_limits<float>::infinity()
+                                   : std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
+
+point::Zone CheckedZone(int zone, Hemisphere hemisphere) {
+    if (zone < point::kFirstZone || zone > point::kLastZone) {
+        throw std::invalid_argument("no zone " + std::to_string(zone) + " (the zones are 1..60)");
+    }
+    return point::Zone{
+        zone, hemisphere == Hemisphere::kSouth ? point::kSouthernStandIn : point::kNorthernStandIn};
+}
+
+}  // namespace
+
+Projection::Projection(Engine engine, SpheroidIndex spheroid, int zone, Hemisphere hemisphere)
+    : Projection(engine, spheroid, CheckedZone(zone, hemisphere)) {}
+
+Projection::Projection(Engine engine, SpheroidIndex spheroid, const point::Zone& zone)
+    : engine_(engine), zone_(zone), record_{} {
+    if (spheroid < 0 || spheroid >= kSpheroidCount) {
+        throw std::invalid_argument("no spheroid " + std::to_string(spheroid) +
+                                    " (the spheroids are 0..7)");
+    }
+    CheckZone(zone);
+    SetZoneText(record_, zone.text().view());
+    SetupProjection(record_, spheroid, kProjectionUtm);
+    if (engine == Engine::kExact) {
+        exact_.emplace(spheroid, zone.text().view());
+    }
+}
+
+Projection::Projection(double semiMajorMetres, double flattening, const point::Zone& zone)
+    : engine_(Engine::kExact), zone_(zone), record_{} {
+    CheckZone(zone);
+    SetZoneText(record_, zone.text().view());
+    record_.spheroid = -1;
+    exact_.emplace(semiMajorMetres, flattening, zone.text().view());
+}
+
+// A zone made by hand rather than read: its text must read back as itself.
+void Projection::CheckZone(const point::Zone& zone) {
+    const std::optional<point::Zone> read = point::ReadZone(zone.text().view());
+    if (!read || read->number != zone.number || read->band != zone.band) {
+        throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
+    }
+}
+
+Projection Projection::InZone(const point::Zone& zone) const {
+    CheckZone(zone);
+    Projection other = *this;
+    other.zone_ = zone;
+    // The legacy series' coefficients depend on the spheroid alone: only the zone's meridian and
+    // false northing change.
+    SetZoneText(other.record_, zone.text().view());
+    ParseUtmZone(other.record_);
+    if (exact_) {
+        other.exact_ = exact_->InZone(zone.text().view());
+    }
+    return other;
+}
+
+double Projection::centralMeridianDegrees() const noexcept {
+    return zone_.CentralMeridianDegrees();
+}
+
+Projection::GridAnswer Projection::Forward(double latitudeDegrees,
+                                           double longitudeDegrees) const noexcept {
+    if (engine_ == Engine::kLegacy) {
+        GridPoint grid{0.0, 0.0, kNaN, kNaN};
+        const point::Outcome outcome =
+            point::ToGrid(record_, zone_, ToFloat(latitudeDegrees), ToFloat(longitudeDegrees),
+                          grid.eastingMetres, grid.northingMetres);
+        return outcome.ok() ? GridAnswer(grid) : GridAnswer(outcome);
+    }
+    const point::Outcome checked =
+        point::CheckForwardPoint(latitudeDegrees, longitudeDegrees, zone_);
+    if (!checked.ok()) {
+        return checked;
+    }
+    exact::GridPoint grid{};
+    if (exact_->Forward(latitudeDegrees, longitudeDegrees, grid) == exact::Outcome::kBeyondRange) {
+        return point::Outcome{point::Refusal::kTooFarFromMeridian, zone_, {}};
+    }
+    const point::Outcome range =
+        point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone_);
+    if (!range.ok()) {
+        return range;
+    }
+    return GridPoint{grid.eastingMetres, grid.northingMetres, grid.convergenceDegrees, grid.scale};
+}
+
+Projection::GeographicAnswer Projection::Inverse(double eastingMetres,
+                                                 double northingMetres) const noexcept {
+    if (engine_ == Engine::kLegacy) {
+        float latitude = 0.0f;
+        float longitude = 0.0f;
+        const point::Outcome outcome =
+            point::ToLatLong(record_, zone_, eastingMetres, northingMetres, latitude, longitude);
+        if (!outcome.ok()) {
+            return outcome;
+        }
+        return GeographicPoint{latitude, longitude};
+    }
+    const point::Outcome range = point::CheckInverseGrid(eastingMetres, northingMetres, zone_);
+    if (!range.ok()) {
+        return range;
+    }
+    exact::LatLongDegrees point{};
+    const exact::Outcome outcome = exact_->Inverse(eastingMetres, northingMetres, point);
+    if (outcome == exact::Outcome::kBeyondRange) {
+        return point::Outcome{point::Refusal::kUtmXRange, zone_, {}};
+    }
+    const point::Outcome checked = point::CheckInversePoint(
+        outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
+        zone_, [&](const point::Zone& southern) {
+            exact::LatLongDegrees south{};
+            exact_->InZone(southern.text().view()).Inverse(eastingMetres, northingMetres, south);
+            return south.latitudeDegrees;
+        });
+    if (!checked.ok()) {
+        return checked;
+    }
+    return GeographicPoint{point.latitudeDegrees, point.longitudeDegrees};
+}
+
+}  // namespace projkit
