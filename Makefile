@@ -3,6 +3,7 @@ BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 FUZZ_DIR  ?= build-fuzz
 WEB_DIR   ?= build-web
+DEB_DIR   ?= build-deb
 # The web page's objects, CMake's files and the core's tests for node: beside the page's folder,
 # which holds only the files a web server serves.
 WEB_OBJ_DIR ?= $(WEB_DIR)-obj
@@ -16,7 +17,7 @@ export CCACHE_BASEDIR ?= $(CURDIR)
 WERROR    := -DPROJKIT_WERROR=ON
 
 .PHONY: all deps configure build check test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
-	accuracy screenshot format clean python web web-serve test-web
+	accuracy screenshot format clean python web web-serve test-web deb test-deb
 
 all: build
 
@@ -32,7 +33,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: test-release test-sanitize test-fuzz test-web
+test: test-release test-sanitize test-fuzz test-web test-deb
 
 # The developer's loop: the Release build and every test not labelled slow (installs, pip, Dask,
 # AT-SPI, Xvfb; the sanitizer, fuzz and web stages are make test's alone).
@@ -80,6 +81,18 @@ web-serve: web
 test-web: build web
 	@scripts/test-web $(BUILD_DIR) $(WEB_DIR) $(WEB_OBJ_DIR)
 
+# The Debian packages projkit, projkit-cli, python3-projkit and libprojkit-dev in DEB_DIR, built
+# by dpkg-buildpackage with the Release build's flags (so after `make build` from ccache) and
+# checked by lintian.
+deb: deps
+	@PROJKIT_WERROR=ON scripts/build-deb $(DEB_DIR)
+
+# The packages built after the Release tree (whose objects they take from ccache), installed with
+# apt, each used once, removed, and nothing of them left (root only).
+test-deb: build deps
+	@PROJKIT_WERROR=ON scripts/build-deb $(DEB_DIR)
+	@scripts/test-deb $(DEB_DIR)
+
 run: build
 	@scripts/run $(BUILD_DIR)
 
@@ -110,4 +123,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WEB_OBJ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR) $(WEB_OBJ_DIR) $(DEB_DIR)

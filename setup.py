@@ -1,5 +1,6 @@
-"""pip's build of the Python module (see pyproject.toml): CMake configures the core, api/ and
-python/ alone (PROJKIT_PYTHON_ONLY) and installs the component projkit_python into the wheel."""
+"""pip's build of the Python module (see pyproject.toml): CMake configures the core, datum/,
+api/ and python/ alone (PROJKIT_PYTHON_ONLY) and installs the component projkit_python into the
+wheel."""
 
 import pathlib
 import re
@@ -9,17 +10,36 @@ from skbuild import setup
 ROOT = pathlib.Path(__file__).resolve().parent
 
 
-def project_version():
-    """The one version: project(VERSION ...) of CMakeLists.txt."""
+def project_facts():
+    """What CMakeLists.txt says of the project, the one place it is said: project(projkit
+    VERSION ... DESCRIPTION "..." HOMEPAGE_URL "...") and set(PROJKIT_AUTHOR "...") and
+    set(PROJKIT_LICENSE "...")."""
     text = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
-    match = re.search(r"project\(\s*projkit\s+VERSION\s+([0-9.]+)", text)
-    if match is None:
-        raise RuntimeError("no project(projkit VERSION ...) in CMakeLists.txt")
-    return match.group(1)
+    patterns = {
+        "version": r"project\(\s*projkit\s+VERSION\s+([0-9.]+)",
+        "summary": r"project\(\s*projkit\b[^)]*?\bDESCRIPTION\s+\"([^\"]+)\"",
+        "homepage": r"project\(\s*projkit\b[^)]*?\bHOMEPAGE_URL\s+\"([^\"]+)\"",
+        "author": r"set\(PROJKIT_AUTHOR\s+\"([^\"]+)\"\)",
+        "license": r"set\(PROJKIT_LICENSE\s+\"([^\"]+)\"\)",
+    }
+    facts = {}
+    for key, pattern in patterns.items():
+        match = re.search(pattern, text)
+        if match is None:
+            raise RuntimeError(f"CMakeLists.txt does not say the project's {key}")
+        facts[key] = match.group(1)
+    return facts
 
+
+FACTS = project_facts()
 
 setup(
-    version=project_version(),
+    version=FACTS["version"],
+    description=FACTS["summary"],
+    url=FACTS["homepage"],
+    project_urls={"Homepage": FACTS["homepage"]},
+    author=FACTS["author"],
+    license=FACTS["license"],
     packages=["projkit"],
     package_dir={"projkit": "python/projkit"},
     package_data={"projkit": ["py.typed", "*.pyi"]},

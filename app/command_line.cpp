@@ -48,8 +48,9 @@ void NoPlatformHandler(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 const char* HelpText() {
-    return "Usage: projkit [OPTION]...\n"
+    return "Usage: projkit [OPTION]... [FILE]\n"
            "Converts latitude and longitude into UTM grid coordinates and back, in a window.\n"
+           "A FILE (a .csv or .txt table of points) opens the Convert file dialog with it.\n"
            "\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"

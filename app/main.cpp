@@ -2,6 +2,10 @@
 // Its own options and the check for a display come first, before Qt's GUI is started.
 #include "app/command_line.h"
 #include "dialogs/converter_app.h"
+#include "resources/project_version.h"
+
+#include <QGuiApplication>
+#include <QString>
 
 #include <cstdio>
 
@@ -14,5 +18,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     projkit_app::InstallNoPlatformHandler();
+    // The name the desktop knows the window by: its desktop entry, and Wayland's app id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(projkit::kAppId));
     return theApp.Run(argc, argv);
 }

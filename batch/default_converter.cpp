@@ -97,6 +97,7 @@ int AnglePrecision(const Options& options) {
 DefaultConverter::DefaultConverter(const Options& options, const MgrsGrid* mgrs)
     : direction_(options.direction),
       angleForm_(options.angleInput),
+      seconds_(options.windowTexts ? point::Seconds::kUpToSixty : point::Seconds::kBelowSixty),
       angleOutput_(options.angleOutput),
       precision_(options.precision),
       anglePrecision_(AnglePrecision(options)),
@@ -131,12 +132,14 @@ char* DefaultConverter::WriteAngle(char* p, char* last, float angle, point::Axis
     if (angleOutput_ != point::AngleOutput::kDecimal && angleOutput_ != point::AngleOutput::kDms) {
         return point::WriteAngle(p, last, angle, angleOutput_, axis, anglePrecision_);
     }
-    const int format = angleOutput_ == point::AngleOutput::kDms ? kAngleDms : kAngleDecimal;
-    if (anglePrecision_ < 0) {
-        return FormatCoordinateTo(p, last, format, angle);
+    if (angleOutput_ == point::AngleOutput::kDms) {
+        const int decimals = anglePrecision_ < 0 ? 1 : anglePrecision_;
+        return seconds_ == point::Seconds::kUpToSixty
+                   ? FormatCoordinateTo(p, last, kAngleDms, angle, decimals)
+                   : FormatCarriedCoordinateTo(p, last, kAngleDms, angle, decimals);
     }
-    if (format == kAngleDms) {
-        return FormatCoordinateTo(p, last, kAngleDms, angle, anglePrecision_);
+    if (anglePrecision_ < 0) {
+        return FormatCoordinateTo(p, last, kAngleDecimal, angle);
     }
     return WriteFixed(p, last, angle, anglePrecision_);
 }
@@ -177,9 +180,10 @@ inline bool DefaultConverter::ReadLatLong(const std::string_view* fields, float&
         return ReadPairField(fields[0], latitude, longitude, error);
     }
     point::Refusal refusal =
-        point::ReadAngle(fields[0], angleForm_, point::Axis::kLatitude, latitude);
+        point::ReadAngle(fields[0], angleForm_, point::Axis::kLatitude, latitude, seconds_);
     if (refusal == point::Refusal::kNone) {
-        refusal = point::ReadAngle(fields[1], angleForm_, point::Axis::kLongitude, longitude);
+        refusal =
+            point::ReadAngle(fields[1], angleForm_, point::Axis::kLongitude, longitude, seconds_);
     }
     return refusal == point::Refusal::kNone || Refuse(refusal, fields, 0, error);
 }

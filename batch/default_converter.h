@@ -80,6 +80,7 @@ class DefaultConverter {
 
     Direction direction_;
     point::AngleForm angleForm_;
+    point::Seconds seconds_;  // kUpToSixty: the window's texts, written and read
     point::AngleOutput angleOutput_;
     bool pairField_ = false;
     int precision_;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "batch/number_text.h"
+#include "text/float_chars.h"
 #include "text/text_range.h"
 
 namespace projkit::batch {
@@ -45,14 +46,14 @@ char* WriteExactAngle(char* first, char* last, double angle, bool dms, int preci
     angle += 0.0;  // -0 becomes 0
     if (!dms) {
         if (precision < 0) {
-            return PutChars(first, last, angle, std::chars_format::general, 15);
+            return WriteFloating(first, last, angle, std::chars_format::general, 15);
         }
         return WriteFixed(first, last, angle, precision);
     }
     const double magnitude = std::fabs(angle);
     if (!(magnitude < kLargestDmsDegrees)) {
         // Not an angle any conversion gives; written whole rather than cut into parts.
-        return PutChars(first, last, angle, std::chars_format::general, 15);
+        return WriteFloating(first, last, angle, std::chars_format::general, 15);
     }
     const int decimals = precision < 0 ? kExactSecondsDecimals : precision;
     const bool negative = std::signbit(angle);
@@ -63,14 +64,12 @@ char* WriteExactAngle(char* first, char* last, double angle, bool dms, int preci
     // The seconds are rounded once, to the decimals written; a rounding up to 60 is carried into
     // the minutes, and 60 minutes into the degrees, so "34,11,60.0" is never written.
     char secondsText[64];
-    char* secondsEnd = std::to_chars(secondsText, secondsText + sizeof secondsText, seconds,
-                                     std::chars_format::fixed, decimals)
-                           .ptr;
+    char* secondsEnd = WriteFloating(secondsText, secondsText + sizeof secondsText, seconds,
+                                     std::chars_format::fixed, decimals);
     if (secondsEnd - secondsText >= 2 && secondsText[0] == '6' && secondsText[1] == '0') {
         seconds = 0.0;
-        secondsEnd = std::to_chars(secondsText, secondsText + sizeof secondsText, seconds,
-                                   std::chars_format::fixed, decimals)
-                         .ptr;
+        secondsEnd = WriteFloating(secondsText, secondsText + sizeof secondsText, seconds,
+                                   std::chars_format::fixed, decimals);
         minutes += 1.0;
         if (minutes == 60.0) {
             minutes = 0.0;

@@ -52,18 +52,24 @@ std::string ShellWord(std::string_view text) {
     return word + "'";
 }
 
+// The delimiters a header is tried with when it does not split at the one given.
+constexpr char kOtherDelimiters[] = {';', '\t', '|', ','};
+
 std::string DelimiterWord(char delimiter) {
     return delimiter == '\t' ? std::string("tab") : ShellWord(std::string(1, delimiter));
 }
 
 // What to do about a header whose columns are not found: a header that did not split at the
 // delimiter but would at another is the wrong delimiter; else the columns can be named with
-// --columns, for example by the columns found so far and the first ones left.
+// --columns, for example by the columns found so far and, for the others, columns whose names
+// look like them (likely[k], names.size() for none). Never by position: an id and a height
+// column suggested for the latitude and longitude would convert with success.
 std::string ColumnsHint(std::string_view header, const std::vector<std::string>& names,
                         const std::vector<std::size_t>& found,
+                        const std::vector<std::size_t>& likely,
                         const std::vector<std::string_view>& labels, char delimiter) {
     if (names.size() <= 1) {
-        for (const char other : {';', '\t', '|', ','}) {
+        for (const char other : kOtherDelimiters) {
             if (other != delimiter && header.find(other) != std::string_view::npos) {
                 std::string hint = "; the header looks separated by " +
                                    (other == '\t' ? std::string("tabs") : ShellWord({&other, 1})) +
@@ -80,15 +86,11 @@ std::string ColumnsHint(std::string_view header, const std::vector<std::string>&
     for (const std::size_t column : found) {
         used[column] = true;
     }
-    std::size_t next = 0;
     for (std::size_t k = 0; k < labels.size(); ++k) {
         std::size_t column = k < found.size() ? found[k] : names.size();
         if (column == names.size()) {
-            while (next < names.size() && used[next]) {
-                ++next;
-            }
-            column = next;
-            if (column == names.size()) {
+            column = k < likely.size() ? likely[k] : names.size();
+            if (column == names.size() || used[column]) {
                 example.clear();
                 break;
             }
@@ -154,6 +156,14 @@ constexpr Name kNames[] = {
     {Kind::kLatitude, 2, "gps latitude"},
     {Kind::kLatitude, 2, "decimallatitude"},
     {Kind::kLatitude, 2, "decimal latitude"},
+    // The names spreadsheets in other languages give them (German, French, Spanish, Italian,
+    // Portuguese). Left out where a name means two things here: "O" is Ost (east) and Oeste
+    // (west), "L" any of them.
+    {Kind::kLatitude, 2, "breite"},
+    {Kind::kLatitude, 2, "geogr breite"},
+    {Kind::kLatitude, 2, "geographische breite"},
+    {Kind::kLatitude, 2, "latitud"},
+    {Kind::kLatitude, 2, "latitudine"},
     {Kind::kLatitude, 3, "y"},
     {Kind::kLatitude, 3, "point y"},
     {Kind::kLatitude, 3, "y coord"},
@@ -175,6 +185,14 @@ constexpr Name kNames[] = {
     {Kind::kLongitude, 2, "gps longitude"},
     {Kind::kLongitude, 2, "decimallongitude"},
     {Kind::kLongitude, 2, "decimal longitude"},
+    {Kind::kLongitude, 2, "länge"},
+    {Kind::kLongitude, 2, "laenge"},
+    {Kind::kLongitude, 2, "geogr länge"},
+    {Kind::kLongitude, 2, "geogr laenge"},
+    {Kind::kLongitude, 2, "geographische länge"},
+    {Kind::kLongitude, 2, "geographische laenge"},
+    {Kind::kLongitude, 2, "longitud"},
+    {Kind::kLongitude, 2, "longitudine"},
     {Kind::kLongitude, 3, "x"},
     {Kind::kLongitude, 3, "point x"},
     {Kind::kLongitude, 3, "x coord"},
@@ -199,6 +217,12 @@ constexpr Name kNames[] = {
     {Kind::kEasting, 2, "utm e"},
     {Kind::kEasting, 2, "point x"},
     {Kind::kEasting, 2, "x coord"},
+    {Kind::kEasting, 2, "rechtswert"},
+    {Kind::kEasting, 2, "ostwert"},
+    {Kind::kEasting, 2, "ost"},
+    {Kind::kEasting, 2, "est"},
+    {Kind::kEasting, 2, "este"},
+    {Kind::kEasting, 2, "abscisse"},
     {Kind::kNorthing, 1, "northing"},
     {Kind::kNorthing, 1, "y"},
     {Kind::kNorthing, 1, "utm y"},
@@ -208,6 +232,12 @@ constexpr Name kNames[] = {
     {Kind::kNorthing, 2, "utm n"},
     {Kind::kNorthing, 2, "point y"},
     {Kind::kNorthing, 2, "y coord"},
+    {Kind::kNorthing, 2, "hochwert"},
+    {Kind::kNorthing, 2, "nordwert"},
+    {Kind::kNorthing, 2, "nord"},
+    {Kind::kNorthing, 2, "norte"},
+    {Kind::kNorthing, 2, "ordonnee"},
+    {Kind::kNorthing, 2, "ordonnée"},
     {Kind::kMgrs, 1, "mgrs"},
     {Kind::kMgrs, 2, "mgrs reference"},
     {Kind::kMgrs, 2, "mgrs ref"},
@@ -261,6 +291,46 @@ std::vector<std::string_view> NamesOf(Kind kind, int tier) {
         }
     }
     return names;
+}
+
+}  // namespace
+
+std::string NormalName(std::string_view text);
+
+namespace {
+
+// The column whose name looks like a field of this kind though it is none of its names: one of
+// its words is a name of the kind of a single word ("lat n" for "lat", "breite wgs 84" for
+// "breite"), the generic X and Y aside; names.size() for none or more than one, or a column
+// already taken.
+std::size_t LikelyColumn(const std::vector<std::string>& names, Kind kind,
+                         const std::vector<std::size_t>& taken) {
+    std::size_t likely = names.size();
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        if (std::find(taken.begin(), taken.end(), column) != taken.end()) {
+            continue;
+        }
+        const std::string normal = NormalName(names[column]);
+        bool looks = false;
+        std::size_t start = 0;
+        while (start <= normal.size() && !looks) {
+            const std::size_t blank = std::min(normal.find(' ', start), normal.size());
+            const std::string_view word = std::string_view(normal).substr(start, blank - start);
+            for (const Name& name : kNames) {
+                looks = looks || (name.kind == kind && name.tier < kLastTier &&
+                                  name.name.find(' ') == std::string_view::npos &&
+                                  name.name.size() > 1 && word == name.name);
+            }
+            start = blank + 1;
+        }
+        if (looks) {
+            if (likely != names.size()) {
+                return names.size();
+            }
+            likely = column;
+        }
+    }
+    return likely;
 }
 
 }  // namespace
@@ -488,8 +558,12 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
                            "; the header has a zone column: UTM to latitude/longitude is "
                            "--inverse";
         } else {
+            std::vector<std::size_t> likely;
+            for (const Kind kind : kinds) {
+                likely.push_back(LikelyColumn(result.names, kind, result.point));
+            }
             result.error = std::move(error) + ColumnsHint(headerRecord, result.names, result.point,
-                                                          labels, options.delimiter);
+                                                          likely, labels, options.delimiter);
         }
         result.point.clear();
         return result;
@@ -533,6 +607,18 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
     }
     result.ok = true;
     return result;
+}
+
+char HeaderDelimiter(std::string_view headerRecord, char delimiter) {
+    if (headerRecord.find(delimiter) != std::string_view::npos) {
+        return delimiter;
+    }
+    for (const char other : kOtherDelimiters) {
+        if (headerRecord.find(other) != std::string_view::npos) {
+            return other;
+        }
+    }
+    return delimiter;
 }
 
 }  // namespace projkit::batch

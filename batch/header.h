@@ -74,4 +74,9 @@ std::string ForeignEncoding(std::string_view start);
 // has no latitude column but one of PairColumnNames.
 HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& options);
 
+// The delimiter a header record is separated by: `delimiter` when the header holds it, else the
+// first of ';', tab, '|' and ',' that it holds (the file of a spreadsheet in a language with a
+// decimal comma is separated by ';'), else `delimiter`.
+char HeaderDelimiter(std::string_view headerRecord, char delimiter);
+
 }  // namespace projkit::batch

@@ -249,6 +249,10 @@ bool StreamRun::TakeHeader(bool atEnd) {
         if (!atEnd) {
             return false;
         }
+        if (scanner.inQuotes()) {
+            // The whole file would be its header: its columns cannot be told, nor its rows.
+            return Usage("the header row opens a quote that is never closed");
+        }
         end = size_;
     }
     std::size_t stop = end;

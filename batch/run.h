@@ -139,13 +139,9 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
     const char delimiter = layout.delimiter;
     bool ok = false;
     if (status != csv::RecordStatus::kOk) {
-        // Written again from its fields as read, so that the output stays readable CSV.
-        for (std::size_t i = 0; i < w.fields.size(); ++i) {
-            if (i > 0) {
-                out.Append(delimiter);
-            }
-            WriteCsvField(out, w.fields[i], delimiter);
-        }
+        // As it came, like every other row: its bytes are the user's, and rewriting them from
+        // fields read by a guess ("40°26'46"N" as "40°26'46""N") would change them.
+        out.Append(record);
         WriteCsvFailure(w, layout, csv::RecordStatusText(status), record, out);
     } else if (w.fields.size() != layout.headerFields) {
         out.Append(record);
@@ -156,14 +152,24 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
     } else {
         std::string_view given[kMaxFields];
         std::string_view point[kMaxFields];
+        point::Refusal ambiguity = point::Refusal::kNone;
+        std::size_t ambiguous = 0;
         for (std::size_t k = 0; k < layout.point.size(); ++k) {
             given[k] = TrimBlanks(w.fields[layout.point[k]]);
-            point[k] = layout.decimalComma ? point::WithDecimalPoint(given[k], w.decimalPoint[k])
-                                           : given[k];
+            point[k] = given[k];
+            if (layout.decimalComma) {
+                if (ambiguity == point::Refusal::kNone) {
+                    ambiguity = point::CommaNumberAmbiguity(given[k]);
+                    ambiguous = k;
+                }
+                point[k] = point::WithDecimalPoint(given[k], w.decimalPoint[k]);
+            }
         }
         w.result.Clear();
         out.Append(record);
-        if (w.converter.Convert(point, w.result, w.error, record)) {
+        if (ambiguity != point::Refusal::kNone) {
+            WriteCsvFailure(w, layout, point::Words(ambiguity), given[ambiguous], out);
+        } else if (w.converter.Convert(point, w.result, w.error, record)) {
             ok = true;
             if (layout.decimalComma) {
                 point::WithDecimalComma(w.result.data(), w.result.data() + w.result.size());

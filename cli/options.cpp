@@ -6,6 +6,7 @@
 #include "batch/header.h"
 #include "point/refusal.h"
 #include "point/zone.h"
+#include "projkit/datum.h"
 #include "text/char_class.h"
 
 namespace projkit::cli {
@@ -89,6 +90,7 @@ std::optional<point::AngleOutput> ParseAngleOutput(std::string_view text) {
 constexpr const char* kMain = "";
 constexpr const char* kCsv = "CSV files:";
 constexpr const char* kEngine = "Engines:";
+constexpr const char* kDatum = "Datums (through PROJ, the exact engine only):";
 
 }  // namespace
 
@@ -117,6 +119,7 @@ const std::vector<OptionSpec>& OptionTable() {
              if (!ParseSpheroid(v, o.convert.spheroid)) {
                  return "unknown spheroid " + Quoted(v) + " (give 0..7 or a name from --help)";
              }
+             o.spheroidGiven = true;
              return {};
          },
          kMain},
@@ -346,6 +349,7 @@ const std::vector<OptionSpec>& OptionTable() {
          "convergence or scale, nor polar MGRS references",
          [](Options& o, std::string_view) -> std::string {
              o.convert.exact = false;
+             o.convert.windowTexts = true;
              o.legacyGiven = true;
              return {};
          },
@@ -368,6 +372,51 @@ const std::vector<OptionSpec>& OptionTable() {
              return {};
          },
          kEngine},
+        {"from-datum", 0, "NAME",
+         "the datum of the input: a name from --list-datums (NAD27,\n"
+         "ED50, OSGB36, Tokyo, ...) or an EPSG code of a geographic\n"
+         "CRS (EPSG:4267); default WGS 84 when --to-datum is given.\n"
+         "Latitude/longitude are shifted to the output's datum by the\n"
+         "operation PROJ gives for the point's place; UTM on either\n"
+         "side is on that datum's own ellipsoid (no -e). The operation\n"
+         "and its accuracy are written to standard error",
+         [](Options& o, std::string_view v) -> std::string {
+             datum::DatumRef ref;
+             std::string error;
+             if (!datum::ResolveDatum(v, ref, &error)) {
+                 return error;
+             }
+             o.convert.fromDatum = std::string(v);
+             return {};
+         },
+         kDatum},
+        {"to-datum", 0, "NAME", "the datum of the output, as --from-datum; default WGS 84",
+         [](Options& o, std::string_view v) -> std::string {
+             datum::DatumRef ref;
+             std::string error;
+             if (!datum::ResolveDatum(v, ref, &error)) {
+                 return error;
+             }
+             o.convert.toDatum = std::string(v);
+             return {};
+         },
+         kDatum},
+        {"allow-ballpark", 0, nullptr,
+         "use an operation PROJ marks as a ballpark (no datum shift at\n"
+         "all: errors of up to hundreds of metres) or one of unknown\n"
+         "accuracy where nothing better covers the point; without it\n"
+         "such a point is an error",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.allowBallpark = true;
+             return {};
+         },
+         kDatum},
+        {"list-datums", 0, nullptr, "the datum names with their EPSG codes and areas",
+         [](Options& o, std::string_view) -> std::string {
+             o.listDatums = true;
+             return {};
+         },
+         kDatum},
     };
     return table;
 }
@@ -465,7 +514,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         }
     }
 
-    if (o.help || o.version) {
+    if (o.help || o.version || o.listDatums) {
+        return result;
+    }
+    if (batch::ShiftsDatum(o.convert) && o.spheroidGiven) {
+        result.error =
+            "--spheroid with --from-datum or --to-datum: UTM is on the datum's own "
+            "ellipsoid";
+        return result;
+    }
+    if (o.convert.allowBallpark && !batch::ShiftsDatum(o.convert)) {
+        result.error = "--allow-ballpark needs --from-datum or --to-datum";
         return result;
     }
     if (o.exactGiven && o.legacyGiven) {
@@ -576,7 +635,7 @@ std::string HelpText() {
         "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
         "with the exact transverse Mercator series (nanometres) in double precision, or\n"
         "given --legacy with the same engine and numbers as the projkit window, written as\n"
-        "the window writes them. Fields are read more strictly than the window reads them\n"
+        "the window writes them. Fields are read whole, as the window reads its own\n"
         "(a text such as 34x or -75,,0 is a line error here).\n"
         "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
         "otherwise it reads standard input, one point a line, and writes one line for each\n"
@@ -650,10 +709,13 @@ std::string HelpText() {
         "-9100000..9600000 m (bands N..X) or 900000..19600000 m (bands C..M), and such UTM X/Y\n"
         "given with -i; with -i in band S, a point outside 24..48 degrees north (S is band S,\n"
         "not south: a southern zone takes a band C..M); with -d, parts of both signs\n"
-        "(-79,58,56: write -79,-58,-56) and minutes or seconds of 60 or more. In any form\n"
-        "(--angles any): minutes or seconds of 60 or more, a sign with a hemisphere letter\n"
-        "(-40.446N), E or W on a latitude and N or S on a longitude, two letters, and text\n"
-        "left over after the angle.\n"
+        "(-79,58,56: write -79,-58,-56) and minutes or seconds of 60 or more (seconds\n"
+        "over 60 with --legacy: the window writes 34,11,60.0). In any form (--angles\n"
+        "any): minutes or seconds of 60 or more, a sign with a hemisphere letter (-40.446N),\n"
+        "E or W on a latitude and N or S on a longitude, two letters, a decimal point in a\n"
+        "part other than the last (40.5 30) or a second one (40.26.46), and text left over\n"
+        "after the angle. With --decimal-comma, a number with a dot (356.559: a decimal\n"
+        "point or a thousands separator?) or with its digits grouped (1 234,5).\n"
         "\n"
         "A line that cannot be converted gives \"ERROR: ...\" on its output line (with --csv:\n"
         "the reason in the error column) and the run goes on. Exit status: 0 all lines\n"

@@ -91,6 +91,7 @@ void CloseOnSignal::CloseTopWindow() {
         top = QApplication::activeModalWidget();
     }
     if (top == nullptr || top == m_mainWindow) {
+        m_mainWindow->setProperty(kRequestProperty, true);
         m_mainWindow->close();
         return;
     }

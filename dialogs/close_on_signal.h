@@ -4,8 +4,9 @@
 // other close. Windows open above it (a message box, the Find dialog, the About box, a menu) are
 // closed first, as if the user pressed Esc in each.
 //
-// The window's own close path may refuse (a field that still needs correcting keeps it open and
-// says so); a second request then ends the program at once, as it would have without this.
+// Before closing the main window the request sets its property kRequestProperty, so that its
+// close path says nothing in a box that nobody would answer. Should the window still not close,
+// a second request ends the program at once, as it would have without this.
 #pragma once
 
 #include <QObject>
@@ -20,6 +21,9 @@ class CloseOnSignal : public QObject {
     // unblocked, in case the program was started with them blocked.
     explicit CloseOnSignal(QWidget* mainWindow);
     ~CloseOnSignal() override;
+
+    // The main window's property (bool) that is true while a termination request closes it.
+    static constexpr const char* kRequestProperty = "terminationRequest";
 
     CloseOnSignal(const CloseOnSignal&) = delete;
     CloseOnSignal& operator=(const CloseOnSignal&) = delete;

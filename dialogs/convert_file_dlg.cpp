@@ -22,6 +22,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -107,6 +110,31 @@ CConvertFileDlg::CConvertFileDlg(const filejob::FormChoices& opening, QWidget* p
     QObject::connect(&m_progressTimer, &QTimer::timeout, this, [this] { ShowProgress(); });
     m_openFolder = [this](const QString& address) { OpenWithLinkOpener(this, address); };
     Show(opening);
+    FitToScreen();
+}
+
+void CConvertFileDlg::FitToScreen() {
+    const QScreen* where = screen();
+    if (where == nullptr) {
+        return;
+    }
+    const QRect area = where->availableGeometry();
+    // What stands outside the scrolled part: the margins, the buttons, and an allowance for the
+    // window's frame and title bar.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * fontMetrics().height();
+    const int outsideWidth = margins.left() + margins.right() + frame / 2;
+    const int outsideHeight = margins.top() + margins.bottom() + layout()->spacing() +
+                              m_buttons->sizeHint().height() + frame;
+    QSize want = m_content->sizeHint();
+    const int roomHeight = area.height() - outsideHeight;
+    if (want.height() > roomHeight) {
+        want.setHeight(roomHeight);
+        want.rwidth() += m_scroll->verticalScrollBar()->sizeHint().width();
+    }
+    want.setWidth(std::min(want.width(), area.width() - outsideWidth));
+    m_scroll->setMinimumSize(std::max(want.width(), 0), std::max(want.height(), 0));
+    setMaximumSize(area.size());
 }
 
 CConvertFileDlg::~CConvertFileDlg() {
@@ -155,6 +183,8 @@ void CConvertFileDlg::Build() {
         ui.spheroid->addItem(QString::fromLatin1(name));
     }
     ui.zone = new QLineEdit;
+    // Wide enough for a whole zone as files write it ("018 S"), however the row is squeezed.
+    ui.zone->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     ui.zone->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000000")) + 16);
     ui.hemisphere = List({QStringLiteral("from the zone's letter"), QStringLiteral("north"),
                           QStringLiteral("south"), QStringLiteral("from a column")});
@@ -244,13 +274,23 @@ void CConvertFileDlg::Build() {
     ui.convert = new QPushButton(QStringLiteral("Convert"));
     ui.cancel = new QPushButton(QStringLiteral("Cancel"));
     ui.convert->setDefault(true);
+    // Room around the words at any font size, as at the desktop's usual one.
+    for (QPushButton* button : {ui.openFolder, ui.convert, ui.cancel}) {
+        const QFontMetrics metrics = button->fontMetrics();
+        button->setMinimumWidth(metrics.horizontalAdvance(button->text().remove(QLatin1Char('&'))) +
+                                2 * metrics.height());
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ui.openFolder);
     buttons->addStretch();
     buttons->addWidget(ui.convert);
     buttons->addWidget(ui.cancel);
 
-    auto* layout = new QVBoxLayout(this);
+    // Everything but the buttons scrolls where the screen is too small for it (a large scale
+    // or font on a small screen); the buttons stay in view.
+    m_content = new QWidget;
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(files);
     layout->addWidget(conversionBox);
     layout->addWidget(columnsBox);
@@ -258,7 +298,15 @@ void CConvertFileDlg::Build() {
     layout->addWidget(ui.preview, 1);
     layout->addWidget(ui.progress);
     layout->addWidget(ui.status);
-    layout->addLayout(buttons);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_content);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(m_scroll, 1);
+    outer->addLayout(buttons);
+    m_buttons = buttons;
 
     // The tab order is the order the user reads them in, whatever the layouts' nesting.
     const QList<QWidget*> order = {ui.input,       ui.browseInput,  ui.output,     ui.browseOutput,

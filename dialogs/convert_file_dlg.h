@@ -35,6 +35,8 @@
 #include <vector>
 
 class QButtonGroup;
+class QHBoxLayout;
+class QScrollArea;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -119,6 +121,9 @@ class CConvertFileDlg : public QDialog {
 
   private:
     void Build();
+    // Keeps the dialog within its screen's work area: the part above the buttons scrolls
+    // where it would not fit.
+    void FitToScreen();
     void Show(const filejob::FormChoices& opening);
     // Reads the input's head for the preview and the column lists; a problem goes to the
     // status line.
@@ -138,6 +143,9 @@ class CConvertFileDlg : public QDialog {
     void Announce(const QString& text);
 
     Controls m_ui;
+    QWidget* m_content = nullptr;      // every control but the buttons
+    QScrollArea* m_scroll = nullptr;   // around m_content
+    QHBoxLayout* m_buttons = nullptr;  // Open folder, Convert, Cancel
     QButtonGroup* m_direction = nullptr;
     QString m_loadedInput;  // the input whose head is loaded
     char m_loadedDelimiter = ',';

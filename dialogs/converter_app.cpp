@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 CConverterApp::CConverterApp() = default;
@@ -17,6 +18,11 @@ CConverterApp::~CConverterApp() = default;
 bool CConverterApp::InitInstance() {
     CConverterDlg dialog;
     m_pMainWnd = &dialog;
+    const QString startFile = StartFile(QCoreApplication::arguments());
+    if (!startFile.isEmpty()) {
+        // Once the window is up: the file dialog runs a loop of its own above it.
+        QTimer::singleShot(0, &dialog, [&dialog, startFile] { dialog.OnConvertFile(startFile); });
+    }
     {
         const CloseOnSignal closeOnSignal(&dialog);
         const StartupTrace trace(&dialog);  // PROJKIT_STARTUP_TRACE, for make bench
@@ -27,6 +33,19 @@ bool CConverterApp::InitInstance() {
     m_pMainWnd = nullptr;
     m_helpOpener.reset();
     return false;
+}
+
+QString CConverterApp::StartFile(const QStringList& arguments) {
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!optionsEnded && argument == QStringLiteral("--")) {
+            optionsEnded = true;
+        } else if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
+            return argument;
+        }
+    }
+    return {};
 }
 
 QString CConverterApp::HelpPagePath() const {

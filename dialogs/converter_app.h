@@ -18,6 +18,7 @@
 #include "platform/application.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,7 +27,9 @@ class CConverterApp : public platform::CWinApp {
     CConverterApp();
     ~CConverterApp() override;
 
-    // Runs the converter window until it closes; returns false, so the program then ends.
+    // Runs the converter window until it closes, with the Convert file dialog open on the
+    // StartFile of the program's arguments when there is one; returns false, so the program
+    // then ends.
     bool InitInstance() override;
 
     // The F1 help: the help page through the opener.
@@ -38,6 +41,12 @@ class CConverterApp : public platform::CWinApp {
     // What opens the help page (tests give it a fake desktop). It lives until the converter
     // window has closed, within the application's lifetime.
     weblink::Opener& HelpOpener();
+
+    // The table file to open the Convert file dialog on at the start (the desktop entry's %F,
+    // `projkit points.csv`): the first of the arguments (the program's name first, Qt's own
+    // options already taken out) that is not an option, or any argument after "--". Empty when
+    // none is given; the dialog itself says when the file cannot be read.
+    static QString StartFile(const QStringList& arguments);
 
     // The help page "<name>.html" beside the program in programDir when it is there, else in the
     // installed documentation folder relative to programDir (which is named when neither has it).

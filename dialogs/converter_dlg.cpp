@@ -1,10 +1,12 @@
 #include "dialogs/converter_dlg.h"
 
 #include "dialogs/about_box.h"
+#include "dialogs/close_on_signal.h"
 #include "dialogs/convert_file_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 #include "dialogs/pasted_pair.h"
 #include "engine/projection.h"
+#include "platform/announce.h"
 #include "platform/data_exchange.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
@@ -19,15 +21,20 @@
 
 #include <QAbstractButton>
 #include <QByteArray>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -54,10 +61,20 @@ QString AnglePrompt(int angleFormat) {
     return QStringLiteral("Please enter a number.");
 }
 
-// The zone of a zone field's text (a character outside ASCII is never part of a zone, and its
-// UTF-8 bytes are none of a zone's characters either).
+// The zone of a zone field's text in any form the point service reads ("18S", "18 S", "018s";
+// a character outside ASCII is never part of a zone, and its UTF-8 bytes are none of a zone's
+// characters either).
 std::optional<projkit::point::Zone> ReadZone(const QString& text) {
-    return projkit::point::ReadZone(text.toStdString());
+    projkit::point::Zone zone;
+    if (projkit::point::ReadZone(text.toStdString(), projkit::point::ZoneReading{}, zone) !=
+        projkit::point::Refusal::kNone) {
+        return std::nullopt;
+    }
+    return zone;
+}
+
+QString CanonicalZone(const projkit::point::Zone& zone) {
+    return QString::fromLatin1(zone.text().view());
 }
 
 // The control of the field a refusal names.
@@ -106,19 +123,6 @@ QString DroppedTable(const QMimeData* data) {
     return path;
 }
 
-// One word of the settings file: not empty, no white space.
-bool IsOneWord(const QString& text) {
-    if (text.isEmpty()) {
-        return false;
-    }
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 CConverterDlg::CConverterDlg(QWidget* parent)
@@ -160,24 +164,25 @@ bool CConverterDlg::OnInitDialog() {
         }
     }
 
-    // The settings file's zone word is bytes: each byte is one Latin-1 character in the field
-    // and is written back as that byte, so that a file the user did not change stays the same.
-    std::string zone = m_zoneText.toLatin1().toStdString();
-    int spheroid = kDefaultSpheroid;
-    if (m_settingsFile) {
-        projkit::LoadSettings(*m_settingsFile, zone, spheroid, m_angleFormat, m_direction);
-    } else {
-        projkit::LoadSettings(zone, spheroid, m_angleFormat, m_direction);
-    }
-    m_zoneText = QString::fromLatin1(zone.data(), static_cast<qsizetype>(zone.size()));
+    // Each value of the file is checked on its own: one that is damaged starts with its default
+    // (the list never empty, each group with a button checked), and the next save writes the
+    // values the window shows.
+    projkit::Settings defaults;
+    defaults.zone = m_zoneText.toStdString();
+    defaults.spheroid = kDefaultSpheroid;
+    defaults.angleFormat = m_angleFormat;
+    defaults.direction = m_direction;
+    const projkit::Settings settings = projkit::ReadSettings(SettingsFile(), defaults).values;
+    m_zoneText = QString::fromStdString(settings.zone);
+    m_angleFormat = settings.angleFormat;
+    m_direction = settings.direction;
 
     for (const char* name : projkit::kSpheroidNames) {
         m_spheroidCombo.AddString(QString::fromLatin1(name));
     }
-    // An index from the file outside the list leaves nothing selected.
-    m_spheroidCombo.SetCurSel(spheroid);
+    m_spheroidCombo.SetCurSel(settings.spheroid);
 
-    projkit::SetZoneText(m_projection, zone);
+    projkit::SetZoneText(m_projection, settings.zone);
     projkit::SetupProjection(m_projection, kStartSpheroid, projkit::kProjectionUtm);
 
     m_link.SetAddress(QString::fromLatin1(kMakerWebAddress));
@@ -210,6 +215,9 @@ void CConverterDlg::OnConvert() {
         Refuse(IDC_ZONE, ZonePrompt(), exchanged);
         return;
     }
+    // The field shows the zone as the window writes it ("18 S" becomes "18S").
+    m_zoneText = CanonicalZone(*zone);
+    platform::SetWindowText(GetDlgItem(IDC_ZONE), m_zoneText);
     const bool toGrid = m_direction == 0;
     float latitude = 0.0f;
     float longitude = 0.0f;
@@ -246,6 +254,20 @@ void CConverterDlg::OnConvert() {
         m_longText = QString::fromStdString(projkit::FormatCoordinate(m_angleFormat, longitude));
     }
     UpdateData(false);
+    AnnounceFields(toGrid ? std::initializer_list<int>{IDC_GRID_X, IDC_GRID_Y}
+                          : std::initializer_list<int>{IDC_LAT, IDC_LONG});
+}
+
+void CConverterDlg::AnnounceFields(std::initializer_list<int> ids) {
+    // The results change where the user is not: a screen reader hears them as shown.
+    QStringList parts;
+    for (const int id : ids) {
+        const QWidget* field = GetDlgItem(id);
+        if (field != nullptr) {
+            parts << field->accessibleName() + QLatin1Char(' ') + platform::GetWindowText(field);
+        }
+    }
+    platform::Announce(this, parts.join(QStringLiteral(", ")));
 }
 
 void CConverterDlg::OnFindUtmZone() {
@@ -263,6 +285,7 @@ void CConverterDlg::OnFindUtmZone() {
         // The record takes the new zone at the next Convert.
         m_zoneText = find.m_zoneText;
         UpdateData(false);
+        AnnounceFields({IDC_ZONE});
     }
 }
 
@@ -273,27 +296,49 @@ void CConverterDlg::OnSelchangeSpheroid() {
                              projkit::kProjectionUtm);
 }
 
+std::filesystem::path CConverterDlg::SettingsFile() const {
+    return m_settingsFile ? *m_settingsFile : projkit::SettingsFilePath();
+}
+
 void CConverterDlg::OnExit() {
-    UpdateData(true);
-    const std::string zone = ZoneTextToSave().toLatin1().toStdString();
-    const int spheroid = m_spheroidCombo.GetCurSel();
+    // Nothing keeps the window open: a field without a valid value keeps its last valid one,
+    // silently, and the window closes.
+    SaveValidData();
+    const std::string zone = ZoneTextToSave().toStdString();
+    const int spheroid = std::max(m_spheroidCombo.GetCurSel(), 0);
+    std::error_code error;
+    std::filesystem::path file;
     if (m_settingsFile) {
-        projkit::SaveSettings(*m_settingsFile, zone, spheroid, m_angleFormat, m_direction);
+        file = *m_settingsFile;
+        error = projkit::SaveSettings(file, zone, spheroid, m_angleFormat, m_direction);
     } else {
-        projkit::SaveSettings(zone, spheroid, m_angleFormat, m_direction);
+        file = projkit::SettingsFilePath();
+        error = projkit::SaveSettings(zone, spheroid, m_angleFormat, m_direction);
     }
-    // Validates once more: with a field still refused the window stays open.
-    platform::CDialog::OnOK();
+    if (error) {
+        const QString text = QStringLiteral("The settings could not be saved in %1: %2.")
+                                 .arg(QString::fromStdString(file.string()),
+                                      QString::fromStdString(error.message()));
+        // Nobody is there to read a box when the session ends: the terminal hears it.
+        if (property(CloseOnSignal::kRequestProperty).toBool()) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        } else {
+            platform::ShowMessage(text, this);
+        }
+    }
+    EndDialog(platform::IDOK);
 }
 
 QString CConverterDlg::ZoneTextToSave() const {
-    if (IsOneWord(m_zoneText)) {
-        return m_zoneText;
+    if (const std::optional<projkit::point::Zone> zone = ReadZone(m_zoneText)) {
+        return CanonicalZone(*zone);
     }
+    // The zone the record was last set up with, which is always a zone: the start's or the
+    // last Convert's.
     const QString lastUsed = QString::fromLatin1(
         m_projection.zone, qstrnlen(m_projection.zone, sizeof m_projection.zone));
-    if (IsOneWord(lastUsed)) {
-        return lastUsed;
+    if (const std::optional<projkit::point::Zone> zone = ReadZone(lastUsed)) {
+        return CanonicalZone(*zone);
     }
     return kDefaultZone;
 }
@@ -314,6 +359,15 @@ void CConverterDlg::OnSysCommand(unsigned commandId) {
 void CConverterDlg::keyPressEvent(QKeyEvent* event) {
     const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    // In a field the keys open the field's own menu (cut, copy, paste), as a right click there
+    // does.
+    if ((menuKey || shiftF10) && qobject_cast<QLineEdit*>(focusWidget()) != nullptr) {
+        QWidget* const field = focusWidget();
+        const QPoint at(0, field->height());
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
+        QCoreApplication::sendEvent(field, &request);
+        return;
+    }
     platform::CSystemMenu* menu = GetSystemMenu();
     if ((menuKey || shiftF10) && menu != nullptr) {
         // Opens at the control that has the focus, where the user is looking.
@@ -401,13 +455,23 @@ bool CConverterDlg::TakePair(const QString& text) {
 }
 
 bool CConverterDlg::ReadAngles(float& latitude, float& longitude, bool exchanged) {
-    const projkit::CoordinateReading reading = projkit::ParseCoordinate(
-        m_angleFormat, m_latText.toStdString(), m_longText.toStdString(), latitude, longitude);
-    if (!reading.latitude) {
+    // Each field is read whole: "34,5", "35x" or "34 12 33.55" would otherwise convert as 34 or
+    // 35, with the field still showing what was typed. The window's own texts, its uncarried
+    // seconds of 60 among them, read back to the same angles as ever.
+    using projkit::point::Axis;
+    const projkit::point::AngleForm form = m_angleFormat == projkit::kAngleDms
+                                               ? projkit::point::AngleForm::kDms
+                                               : projkit::point::AngleForm::kDecimal;
+    const auto read = [form](const QString& text, Axis axis, float& angle) {
+        return projkit::point::ReadAngle(text.toStdString(), form, axis, angle,
+                                         projkit::point::Seconds::kUpToSixty) ==
+               projkit::point::Refusal::kNone;
+    };
+    if (!read(m_latText, Axis::kLatitude, latitude)) {
         Refuse(IDC_LAT, AnglePrompt(m_angleFormat), exchanged);
         return false;
     }
-    if (!reading.longitude) {
+    if (!read(m_longText, Axis::kLongitude, longitude)) {
         Refuse(IDC_LONG, AnglePrompt(m_angleFormat), exchanged);
         return false;
     }
@@ -416,13 +480,14 @@ bool CConverterDlg::ReadAngles(float& latitude, float& longitude, bool exchanged
 
 void CConverterDlg::Refuse(int id, const QString& message, bool exchanged) {
     if (!exchanged) {
-        // The exchange stopped at a refused UTM X or UTM Y, so this member may still hold a text
-        // refused before and since corrected in its field: the members are shown back first
-        // (the display a command closes with), so that the field shows what is refused.
+        // The exchange refused UTM X or UTM Y, whose field still shows the refused text: the
+        // members are shown back first (the display a command closes with), which puts back
+        // only that field, every other field having been taken.
         UpdateData(false);
     }
-    platform::ShowMessage(message, this);
-    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
+    QWidget* const field = GetDlgItem(id);
+    platform::ShowMessage(platform::NamedPrompt(field, message), this);
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
     }

@@ -7,7 +7,9 @@
 //   Find UTM Zone ...           OnFindUtmZone
 //   a choice in the spheroid list  OnSelchangeSpheroid
 //   Exit, Esc, the close box, the context menu's Close, a termination request
-//                               OnExit: saves the settings, then closes through the OK step
+//                               OnExit: saves the settings (a field without a valid value
+//                               keeps its last valid one), says once where and why they could
+//                               not be saved, and always closes
 //   About (the window menu: a right click on the background, the context-menu key or
 //   Shift+F10)                  opens the About box
 //   Convert a file... (the window menu), a .csv or .txt file dropped on the window
@@ -15,14 +17,13 @@
 //                               direction, angle format, spheroid and zone
 //
 // Every command starts by taking the fields into the members (UpdateData(true)). A UTM X or
-// UTM Y text that is not a number is refused there ("Please enter a number.") and the command
-// goes on with the previous values of that field and of the fields after it, which its closing
-// display then shows again. Two refusals are the converter's own and stop the command with
-// nothing changed but the focus: a Lat or Long text that gives no angle (Convert from latitude
-// and longitude, Find UTM Zone), and a zone text that is not a zone (Convert). They check the
-// members; where a refused UTM X or UTM Y kept the exchange from reaching the field, the members
-// are shown back before the prompt, so the window never asks to correct a field that shows a
-// valid text.
+// UTM Y text that is not a number is refused there ("UTM X: Please enter a number.") and the
+// command goes on with the previous value of that field alone, which its closing display then
+// shows again; every other field is taken as typed. Two refusals are the converter's own and
+// stop the command with nothing changed but the focus: a Lat or Long text that gives no angle
+// (Convert from latitude and longitude, Find UTM Zone), and a zone text that is not a zone
+// (Convert). Every prompt starts with the name of the field it is about. The zone field reads
+// the forms the point service reads ("18 S", "018S") and Convert writes its canonical form back.
 #pragma once
 
 #include "engine/projection.h"
@@ -34,6 +35,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 
 class CConverterDlg : public platform::CDialog {
@@ -72,17 +74,18 @@ class CConverterDlg : public platform::CDialog {
     const QString& LatText() const { return m_latText; }
     const QString& LongText() const { return m_longText; }
 
-    // The zone text that the settings file gets: the typed one when it is one word, which is
-    // all the file can hold; otherwise the zone of the last conversion, or "18S". An empty or
-    // blank zone would otherwise shift the other three settings into the wrong places at the
-    // next start.
+    // The zone text that the settings file gets, in its canonical form: the typed one when it
+    // is a zone; otherwise the zone of the last conversion (or of the start).
     QString ZoneTextToSave() const;
+    // The settings file this window reads and writes.
+    std::filesystem::path SettingsFile() const;
 
   protected:
     bool OnInitDialog() override;
     void DoDataExchange(platform::CDataExchange& dx) override;
     void OnSysCommand(unsigned commandId) override;
-    // The keyboard's context-menu key and Shift+F10 open the window menu, as a right click does.
+    // The keyboard's context-menu key and Shift+F10 open the focused field's own menu, or the
+    // window menu elsewhere, as a right click does.
     void keyPressEvent(QKeyEvent* event) override;
     // One .csv or .txt file dropped on the window opens the Convert file dialog with it.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -100,6 +103,8 @@ class CConverterDlg : public platform::CDialog {
     // the members are shown back first, so that the edit shows the member's refused text
     // rather than a correction the exchange never reached.
     void Refuse(int id, const QString& message, bool exchanged);
+    // Says the fields' names and texts to a screen reader ("UTM X 500000, UTM Y 3762156").
+    void AnnounceFields(std::initializer_list<int> ids);
 
     projkit::ProjectionParams m_projection{};
     CLinkLabel m_link;

@@ -1,11 +1,13 @@
 #include "dialogs/find_zone_dialog.h"
 
 #include "engine/zone_finder.h"
+#include "platform/announce.h"
 #include "platform/data_exchange.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 #include "resources/templates.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace platform;
@@ -28,10 +30,35 @@ CFindZoneDlg::CFindZoneDlg(QWidget* parent) : CDialog(FindZoneTemplate(), parent
 CFindZoneDlg::~CFindZoneDlg() = default;
 
 bool CFindZoneDlg::OnInitDialog() {
-    const bool focusFirst = CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
     m_zoneFound = false;
     SetDefaultButton(IDC_FIND);
-    return focusFirst;
+    if (auto* find = qobject_cast<QPushButton*>(GetDlgItem(IDC_FIND))) {
+        find->setAutoDefault(true);
+    }
+    // Tab goes in reading order: the place, then Find and the zone it fills in, then the
+    // buttons that close the dialog.
+    QWidget* previous = nullptr;
+    for (const int id : {IDC_LAT, IDC_LONG, IDC_FIND, IDC_ZONE, IDOK, IDCANCEL}) {
+        QWidget* control = GetDlgItem(id);
+        if (previous != nullptr && control != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control != nullptr ? control : previous;
+    }
+    // The focus starts where the user goes on: on Find when the place is there, else in Lat.
+    const auto filled = [this](int id) {
+        const auto* edit = qobject_cast<const QLineEdit*>(GetDlgItem(id));
+        return edit != nullptr && !edit->text().trimmed().isEmpty();
+    };
+    const int first = filled(IDC_LAT) && filled(IDC_LONG) ? IDC_FIND : IDC_LAT;
+    if (QWidget* control = GetDlgItem(first)) {
+        control->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->selectAll();
+        }
+    }
+    return false;
 }
 
 void CFindZoneDlg::SetDefaultButton(int id) {
@@ -65,8 +92,14 @@ void CFindZoneDlg::OnFind() {
     projkit::FindUtmZone(zone, m_lat, m_long);
     m_zoneText = QString::fromLatin1(zone);
     UpdateData(false);
+    // The zone appears where the user is not: a screen reader hears it.
+    Announce(this, QStringLiteral("UTM Zone ") + m_zoneText);
     if (!m_zoneFound) {
         m_zoneFound = true;
         SetDefaultButton(IDOK);
+        // Enter on the focused Find button now goes to OK as well: the zone is there to take.
+        if (auto* find = qobject_cast<QPushButton*>(GetDlgItem(IDC_FIND))) {
+            find->setAutoDefault(false);
+        }
     }
 }

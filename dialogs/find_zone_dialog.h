@@ -8,7 +8,8 @@
 //
 // Find is the default button until it has found a zone: Enter in a field runs Find, not OK, so
 // that typing a place and pressing Enter shows its zone instead of closing the dialog without
-// one. Once a zone is shown, OK is the default button again.
+// one. Once a zone is shown, OK is the default button again. The focus starts on Find when Lat
+// and Long hold a place, else in Lat; Tab goes Lat, Long, Find, UTM Zone, OK, Cancel.
 #pragma once
 
 #include "platform/dialog.h"

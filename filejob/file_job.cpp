@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -90,6 +91,7 @@ projkit::batch::Options BatchOptions(const Choices& choices) {
     options.columns = choices.columns;
     options.jobs = choices.jobs;
     options.exact = choices.exact;
+    options.windowTexts = !choices.exact;
     options.convergence = choices.convergence;
     return options;
 }
@@ -222,14 +224,15 @@ QString Grouped(std::uint64_t number) {
 }
 
 QString Summary(const Progress& progress) {
-    const QString rows = progress.rows == 1
-                             ? QStringLiteral("1 row converted")
-                             : Grouped(progress.rows) + QStringLiteral(" rows converted");
+    const QString rows = progress.rows == 1 ? QStringLiteral("1 row")
+                                            : Grouped(progress.rows) + QStringLiteral(" rows");
     if (progress.failed == 0) {
-        return rows + QLatin1Char('.');
+        return rows + QStringLiteral(" converted.");
     }
-    return QStringLiteral("%1, %2 failed: see the error column.")
-        .arg(rows, Grouped(progress.failed));
+    // The failed rows are among the rows counted: the converted ones are the others.
+    const std::uint64_t failed = std::min(progress.failed, progress.rows);
+    return QStringLiteral("%1 of %2 converted, %3 failed: see the error column.")
+        .arg(Grouped(progress.rows - failed), rows, Grouped(failed));
 }
 
 Job::Job(QString input, QString output, Choices choices)

@@ -87,7 +87,7 @@ struct Result {
     QString message;  // Failed: what went wrong, for the user
 };
 
-// "1,000,000 rows converted, 3 failed: see the error column", or "... converted." with none.
+// "2 of 3 rows converted, 1 failed: see the error column.", or "3 rows converted." with none.
 QString Summary(const Progress& progress);
 // Whole numbers with a comma every three digits, whatever the locale: the program's texts are
 // English.

@@ -13,8 +13,8 @@
 // - the conversion (--find-zone) writes valid CSV (a row longer than the buffer is copied
 //   through as it came, valid or not): the header with "zone" and "error" appended,
 //   then exactly one row for each input row, in order; an empty line stays empty; every other
-//   row holds its fields as read (unless longer than the buffer), then a zone and an error of
-//   which exactly one is empty; the exit status is 1 exactly when some error is written, and 2
+//   row holds its bytes as they came, whatever its quoting, then a zone and an error of which
+//   exactly one is empty; the exit status is 1 exactly when some error is written, and 2
 //   (with nothing written) when the header has no lat and lon columns or the input is UTF-16
 //   or UTF-32; an input of old Mac line ends (no '\n' and a lone '\r' in its first
 //   buffer-full) has its '\r's read as '\n's.
@@ -179,25 +179,26 @@ void CheckConversion(std::string_view input, char delimiter, std::size_t piece, 
         }
         csv::RecordStatus inStatus = csv::RecordStatus::kOk;
         const std::vector<std::string> fields = Fields(in[i], delimiter, inStatus);
-        csv::RecordStatus outStatus = csv::RecordStatus::kOk;
-        const std::vector<std::string> written = Fields(out[i], delimiter, outStatus);
-        // A row longer than the buffer is copied through as it came, malformed or not.
-        const bool longRow = rawSizes[i] >= buffer;
-        FUZZ_CHECK((outStatus == csv::RecordStatus::kOk || longRow) && written.size() >= 2,
-                   "output row not valid CSV: " + where);
-        const std::string& zone = written[written.size() - 2];
-        const std::string& error = written.back();
+        // Every row is written as it came, whatever its quoting, and the new columns after it.
+        FUZZ_CHECK(out[i].starts_with(in[i]) && out[i].size() > in[i].size() &&
+                       out[i][in[i].size()] == delimiter,
+                   "row not kept as it came: " + where);
+        csv::RecordStatus addedStatus = csv::RecordStatus::kOk;
+        const std::vector<std::string> added =
+            Fields(out[i].substr(in[i].size() + 1), delimiter, addedStatus);
+        FUZZ_CHECK(addedStatus == csv::RecordStatus::kOk && added.size() == 2,
+                   "new columns not valid CSV: " + where);
+        const std::string& zone = added[0];
+        const std::string& error = added[1];
         FUZZ_CHECK(zone.empty() != error.empty(), "zone and error both or neither: " + where);
         anyError = anyError || !error.empty();
-        if (longRow) {
+        // A row longer than the buffer is copied through as it came, malformed or not.
+        if (rawSizes[i] >= buffer) {
             FUZZ_CHECK(
                 error.starts_with("row longer than") || error.starts_with("a quote opened in row"),
                 "long row taken: " + where);
             continue;
         }
-        FUZZ_CHECK(written.size() == fields.size() + 2 &&
-                       std::equal(fields.begin(), fields.end(), written.begin()),
-                   "fields not kept: " + where);
         FUZZ_CHECK(inStatus == csv::RecordStatus::kOk || !error.empty(),
                    "malformed row without an error: " + where);
         FUZZ_CHECK(fields.size() == headerFields || !error.empty(),

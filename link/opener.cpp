@@ -75,9 +75,15 @@ Opener::Opener(QObject* parent)
       m_limit(std::chrono::seconds(10)) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        // Still running: it has the address. It stays a child of this object, reaped when it
-        // ends.
+        // Still running: it has the address. xdg-open stays a child of this object, reaped when
+        // it ends or stopped with this object. A browser is the user's window now: it is let go,
+        // so that it outlives this object and the program, and is reaped if it ends before.
+        if (m_running != nullptr && !m_runningIsOpener) {
+            m_running->setParent(nullptr);
+            connect(m_running, &QProcess::finished, m_running, &QObject::deleteLater);
+        }
         m_running = nullptr;
+        m_commands.clear();
         Deliver(Opened);
     });
 }
@@ -100,35 +106,105 @@ bool Opener::Open(const QString& address, Done done) {
         Deliver(FileNotFound);
         return true;
     }
-    const QString program = Locate(QStringLiteral("xdg-open"));
-    if (program.isEmpty()) {
-        OpenerEnded(NoAssociation);
-        return true;
+    m_commands = Commands();
+    m_code = NoAssociation;  // no xdg-open and no browser: nothing opens such addresses
+    StartNext();
+    return true;
+}
+
+QList<Opener::Command> Opener::Commands() const {
+    QList<Command> commands;
+    const QString opener = Locate(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty()) {
+        commands << Command{opener, {m_address}, true};
     }
+    for (const QString& text : m_environment.value(QStringLiteral("BROWSER"))
+                                   .split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        QStringList arguments = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (arguments.isEmpty()) {
+            continue;
+        }
+        const QString program = arguments.takeFirst();
+        bool placed = false;
+        for (QString& argument : arguments) {
+            if (argument.contains(QLatin1String("%s"))) {
+                argument.replace(QLatin1String("%s"), m_address);
+                placed = true;
+            }
+        }
+        if (!placed) {
+            arguments << m_address;
+        }
+        commands << Command{program, arguments, false};
+    }
+    // Debian's alternatives count only where they are installed.
+    for (const QString& name :
+         {QStringLiteral("x-www-browser"), QStringLiteral("sensible-browser")}) {
+        if (!Locate(name).isEmpty()) {
+            commands << Command{name, {m_address}, false};
+        }
+    }
+    return commands;
+}
+
+void Opener::StartNext() {
+    while (!m_commands.isEmpty()) {
+        const Command command = m_commands.takeFirst();
+        const QString program = Locate(command.program);
+        if (program.isEmpty()) {
+            m_code = FileNotFound;  // named by the user, not installed
+            continue;
+        }
+        Start(program, command.arguments, command.isOpener);
+        return;
+    }
+    Deliver(m_code);
+}
+
+void Opener::Start(const QString& program, const QStringList& arguments, bool isOpener) {
     auto* process = new QProcess(this);
     m_running = process;
+    m_runningIsOpener = isOpener;
     process->setProgram(program);
-    process->setArguments({address});
+    process->setArguments(arguments);
     process->setProcessEnvironment(m_environment);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(process, &QProcess::finished, this,
-            [this, process](int status, QProcess::ExitStatus how) {
+            [this, process, isOpener](int status, QProcess::ExitStatus how) {
                 process->deleteLater();
-                if (process == m_running) {
-                    OpenerEnded(how == QProcess::NormalExit ? FromExitStatus(status)
-                                                            : AssociationIncomplete);
+                if (process != m_running) {
+                    return;
+                }
+                if (how != QProcess::NormalExit) {
+                    Ended(AssociationIncomplete);
+                } else if (isOpener) {
+                    Ended(FromExitStatus(status));
+                } else {
+                    // A browser that ends at once with a failure has not shown the address.
+                    Ended(status == 0 ? Opened : AssociationIncomplete);
                 }
             });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && process == m_running) {
             process->deleteLater();
-            OpenerEnded(StartFailure(process->program()));
+            Ended(StartFailure(process->program()));
         }
     });
     m_timer.start(m_limit);
     process->start();
-    return true;
+}
+
+void Opener::Ended(OpenCode code) {
+    m_timer.stop();
+    m_running = nullptr;
+    if (code == Opened) {
+        m_commands.clear();
+        Deliver(Opened);
+        return;
+    }
+    m_code = code;
+    StartNext();
 }
 
 QString Opener::Locate(const QString& name) const {
@@ -151,59 +227,6 @@ QString Opener::Locate(const QString& name) const {
         }
     }
     return {};
-}
-
-void Opener::OpenerEnded(OpenCode code) {
-    m_timer.stop();
-    m_running = nullptr;
-    Deliver(StartBrowser(code));
-}
-
-OpenCode Opener::StartBrowser(OpenCode code) const {
-    if (code == Opened) {
-        return code;
-    }
-    QList<QStringList> commands;
-    for (const QString& command : m_environment.value(QStringLiteral("BROWSER"))
-                                      .split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        commands << command.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    // Debian's alternatives count only where they are installed.
-    for (const QString& name :
-         {QStringLiteral("x-www-browser"), QStringLiteral("sensible-browser")}) {
-        if (!Locate(name).isEmpty()) {
-            commands << QStringList{name};
-        }
-    }
-    for (QStringList arguments : commands) {
-        if (arguments.isEmpty()) {
-            continue;
-        }
-        QProcess browser;
-        browser.setProgram(Locate(arguments.takeFirst()));
-        if (browser.program().isEmpty()) {
-            code = FileNotFound;  // named by the user, not installed
-            continue;
-        }
-        bool placed = false;
-        for (QString& argument : arguments) {
-            if (argument.contains(QLatin1String("%s"))) {
-                argument.replace(QLatin1String("%s"), m_address);
-                placed = true;
-            }
-        }
-        if (!placed) {
-            arguments << m_address;
-        }
-        browser.setArguments(arguments);
-        browser.setProcessEnvironment(m_environment);
-        browser.setStandardInputFile(QProcess::nullDevice());
-        if (browser.startDetached()) {
-            return Opened;
-        }
-        code = StartFailure(browser.program());
-    }
-    return code;
 }
 
 void Opener::Deliver(OpenCode code) {

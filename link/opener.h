@@ -8,8 +8,11 @@
 // counts as opened and it is left to run. Where xdg-open is missing or fails, the system's own
 // choice of browser gets the address, most specific first: each command of $BROWSER (a
 // colon-separated list; "%s" in a command stands for the address, otherwise it comes last),
-// then Debian's x-www-browser and sensible-browser. A browser is started as a process of its
-// own, not waited for: it counts as opened once it runs.
+// then Debian's x-www-browser and sensible-browser. A browser is waited for in the same way:
+// one that ends with status 0 or still runs at the time limit has the address (and is let go to
+// outlive this object and the program, as the user's browser), one that fails
+// (AssociationIncomplete) or cannot start hands it to the next; the last failure is the
+// outcome.
 //
 // Every program is started from an argument vector, never through a shell, so quotes, ';',
 // backticks and $(...) in an address reach the program as one argument. An address that is empty,
@@ -17,9 +20,11 @@
 // and fails with FileNotFound.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -70,17 +75,28 @@ class Opener : public QObject {
     void SetEnvironment(const QProcessEnvironment& environment) { m_environment = environment; }
 
   private:
+    struct Command {
+        QString program;
+        QStringList arguments;
+        bool isOpener;  // xdg-open, whose exit status tells why it failed
+    };
     QString Locate(const QString& name) const;
-    void OpenerEnded(OpenCode code);
-    OpenCode StartBrowser(OpenCode code) const;
+    // The programs to try for m_address, in their order.
+    QList<Command> Commands() const;
+    void StartNext();
+    void Start(const QString& program, const QStringList& arguments, bool isOpener);
+    void Ended(OpenCode code);
     void Deliver(OpenCode code);
 
     QProcessEnvironment m_environment;
     std::chrono::milliseconds m_limit;
     QTimer m_timer;
     QString m_address;
-    QProcess* m_running = nullptr;  // the xdg-open of the pending opening
-    Done m_done;                    // set while an opening is pending
+    QList<Command> m_commands;                  // the programs still to try
+    OpenCode m_code = OpenCode::NoAssociation;  // the latest failure
+    QProcess* m_running = nullptr;              // the program of the pending opening
+    bool m_runningIsOpener = false;             // m_running is xdg-open, not a browser
+    Done m_done;                                // set while an opening is pending
 };
 
 }  // namespace weblink

@@ -59,9 +59,6 @@ class LengthLimit : public QValidator {
 };
 
 bool ExchangeNumber(CDataExchange& dx, int id, double& value, int precision) {
-    if (dx.HasFailed()) {
-        return false;
-    }
     QWidget* control = dx.PrepareCtrl(id);
     if (control == nullptr) {
         return false;
@@ -80,7 +77,7 @@ bool ExchangeNumber(CDataExchange& dx, int id, double& value, int precision) {
 }
 
 void CheckRange(CDataExchange& dx, double value, double minimum, double maximum) {
-    if (dx.HasFailed() || !dx.IsSaving()) {
+    if (dx.ControlRefused() || !dx.IsSaving()) {
         return;
     }
     if (value < minimum || value > maximum) {
@@ -103,12 +100,26 @@ QWidget* CDataExchange::PrepareCtrl(int id) {
         return nullptr;
     }
     m_lastControl = control;
+    m_controlRefused = false;
     return control;
 }
 
+QString NamedPrompt(const QWidget* control, const QString& prompt) {
+    const QString name = control != nullptr ? control->accessibleName() : QString();
+    if (name.isEmpty()) {
+        return prompt;
+    }
+    return name + QStringLiteral(": ") + prompt;
+}
+
 void CDataExchange::Fail(const QString& prompt) {
-    ShowMessage(prompt, &m_dialog);
+    const bool first = !m_failed;
     m_failed = true;
+    m_controlRefused = true;
+    if (m_quiet || !first) {
+        return;
+    }
+    ShowMessage(NamedPrompt(m_lastControl, prompt), &m_dialog);
     if (m_lastControl == nullptr) {
         return;
     }
@@ -119,9 +130,6 @@ void CDataExchange::Fail(const QString& prompt) {
 }
 
 void DDX_Text(CDataExchange& dx, int id, QString& value) {
-    if (dx.HasFailed()) {
-        return;
-    }
     QWidget* control = dx.PrepareCtrl(id);
     if (control == nullptr) {
         return;
@@ -145,9 +153,6 @@ void DDX_Text(CDataExchange& dx, int id, float& value) {
 }
 
 void DDX_Radio(CDataExchange& dx, int firstId, int& value) {
-    if (dx.HasFailed()) {
-        return;
-    }
     QWidget* first = dx.PrepareCtrl(firstId);
     if (first == nullptr) {
         return;
@@ -190,7 +195,7 @@ void DDX_Radio(CDataExchange& dx, int firstId, int& value) {
 }
 
 void DDV_MaxChars(CDataExchange& dx, const QString& value, int maxChars) {
-    if (dx.HasFailed()) {
+    if (dx.ControlRefused()) {
         return;
     }
     if (dx.IsSaving() && value.size() > maxChars) {

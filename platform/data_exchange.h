@@ -9,10 +9,14 @@
 //   }
 //
 // Saving (UpdateData(true)) copies controls to members and checks them; showing
-// (UpdateData(false)) copies members to controls and checks nothing. A check that refuses a
-// value shows its prompt through ShowMessage, gives the focus to the control of the last DDX_
-// routine (an edit gets its whole text selected) and fails the exchange: every later routine of
-// the same exchange does nothing, so later members keep their values.
+// (UpdateData(false)) copies members to controls and checks nothing. A text that is not a
+// number leaves its member as it was; a value refused by a check after its exchange (a range,
+// a length) stays in its member as read. A refusal fails the exchange; the other controls are still
+// taken, so a refusal throws away nothing the user corrected elsewhere. The first refusal of an
+// exchange shows its prompt through ShowMessage, named by the control's accessible name ("UTM X:
+// Please enter a number."), and gives the focus to that control (an edit gets its whole text
+// selected); later refusals of the same exchange say nothing more. A quiet exchange
+// (CDialog::SaveValidData) shows no prompt and moves no focus.
 //
 // The prompts:
 //   "Please enter a number."                      a number field that does not hold a number
@@ -30,20 +34,23 @@ class CDialog;
 
 class CDataExchange {
   public:
-    CDataExchange(CDialog& dialog, bool saveAndValidate)
-        : m_dialog(dialog), m_saveAndValidate(saveAndValidate) {}
+    CDataExchange(CDialog& dialog, bool saveAndValidate, bool quiet = false)
+        : m_dialog(dialog), m_saveAndValidate(saveAndValidate), m_quiet(quiet) {}
 
     CDialog& Dialog() const { return m_dialog; }
     // True while saving (controls to members, with checks).
     bool IsSaving() const { return m_saveAndValidate; }
-    // True once a check has refused a control; the routines then do nothing.
+    // True once a check has refused a control.
     bool HasFailed() const { return m_failed; }
+    // True when the prepared control has been refused: the checks after it do nothing.
+    bool ControlRefused() const { return m_controlRefused; }
 
     // Makes control `id` the one a later check refers to, and returns it; nullptr (and a
     // message on stderr, as a programming error) when the dialog has no such control.
     QWidget* PrepareCtrl(int id);
-    // Shows text, focuses the prepared control (selecting an edit's text) and fails the
-    // exchange.
+    // Refuses the prepared control and fails the exchange; the first refusal of a prompting
+    // exchange shows the prompt with the control's name and focuses the control (selecting an
+    // edit's text).
     void Fail(const QString& prompt);
     // The control of the last PrepareCtrl, or nullptr.
     QWidget* LastControl() const { return m_lastControl; }
@@ -51,7 +58,9 @@ class CDataExchange {
   private:
     CDialog& m_dialog;
     bool m_saveAndValidate;
+    bool m_quiet;
     bool m_failed = false;
+    bool m_controlRefused = false;
     QWidget* m_lastControl = nullptr;
 };
 
@@ -81,13 +90,16 @@ void DDV_MinMaxDouble(CDataExchange& dx, double value, double minimum, double ma
 
 // The prompt of a number out of range: "Please enter a number between -90 and 90.".
 QString RangePrompt(double minimum, double maximum);
+// A prompt about control, led by the control's accessible name: "UTM X: Please enter a
+// number." (the prompt alone for a control without a name).
+QString NamedPrompt(const QWidget* control, const QString& prompt);
 
 // Attaches a control object to control `id` at the first exchange in either direction; later
 // exchanges leave it alone. The object provides `bool IsAttached() const` and
 // `void Attach(QWidget* widget)`.
 template <typename Control>
 void DDX_Control(CDataExchange& dx, int id, Control& control) {
-    if (dx.HasFailed() || control.IsAttached()) {
+    if (control.IsAttached()) {
         return;
     }
     if (QWidget* widget = dx.PrepareCtrl(id)) {

@@ -190,6 +190,7 @@ void CDialog::BuildControls() {
         }
         m_controls.push_back(control);
     }
+    AdoptRadioButtons();
 
     // Tab order is template order; a label's mnemonic moves the focus to the control after it.
     QWidget* previous = nullptr;
@@ -340,6 +341,32 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
     return control;
 }
 
+void CDialog::AdoptRadioButtons() {
+    for (QWidget* control : m_controls) {
+        auto* frame = qobject_cast<QGroupBox*>(control);
+        if (frame == nullptr) {
+            continue;
+        }
+        bool adopted = false;
+        for (QWidget* other : m_controls) {
+            auto* radio = qobject_cast<QRadioButton*>(other);
+            if (radio == nullptr || radio->parentWidget() != this ||
+                !frame->geometry().contains(radio->geometry())) {
+                continue;
+            }
+            const QPoint at = radio->pos() - frame->pos();
+            radio->setParent(frame);
+            radio->move(at);
+            radio->show();
+            adopted = true;
+        }
+        // The buttons inside take their clicks; the frame no longer lets them through.
+        if (adopted) {
+            frame->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        }
+    }
+}
+
 void CDialog::BuildRadioGroups() {
     QButtonGroup* group = nullptr;
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
@@ -377,6 +404,12 @@ void CDialog::EndDialog(int result) {
 
 bool CDialog::UpdateData(bool saveAndValidate) {
     CDataExchange dx(*this, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.HasFailed();
+}
+
+bool CDialog::SaveValidData() {
+    CDataExchange dx(*this, true, true);
     DoDataExchange(dx);
     return !dx.HasFailed();
 }

@@ -25,7 +25,8 @@
 // Icon -> QLabel, ComboBox -> QComboBox. Every control gets the dialog's font. The template's
 // accessible texts give controls their names for assistive technology and make their labels
 // buddies (the visible texts stay). Radio buttons are exclusive within their group and report
-// the radio button role. A template with WS_EX_APPWINDOW makes a window of its own
+// the radio button role; a group box that surrounds radio buttons is their parent widget (its
+// accessible name names their group). A template with WS_EX_APPWINDOW makes a window of its own
 // (a taskbar button, transient for no other window); the others are dialogs of their owner.
 //
 // Keyboard: Tab follows template order over controls with WS_TABSTOP (the others take the focus
@@ -122,6 +123,10 @@ class CDialog : public QDialog {
     // whose refusal was shown to the user and which now has the focus (an edit with its whole
     // text selected).
     bool UpdateData(bool saveAndValidate = true);
+    // Takes every control that holds a valid value into its member and leaves the others'
+    // members as they were, with no prompt and no move of the focus (a window that is closing
+    // keeps the last valid values). Returns false when a control was refused.
+    bool SaveValidData();
 
     // The control with this id, or nullptr.
     QWidget* GetDlgItem(int id) const;
@@ -179,6 +184,9 @@ class CDialog : public QDialog {
     bool InitDialog();
     void BuildControls();
     QWidget* BuildControl(const ControlTemplate& control);
+    // A frame that surrounds radio buttons becomes their parent, so that assistive technology
+    // reads them as its group: its name, and each button's place in it ("1 of 2").
+    void AdoptRadioButtons();
     void BuildRadioGroups();
     void ShowSystemMenu(const QPoint& globalPos);
 

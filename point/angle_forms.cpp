@@ -142,6 +142,16 @@ Refusal Split(std::string_view text, Axis axis, Parts& parts) {
             }
             break;
         }
+        // "40.26.46": dots between the parts, which read one way as a fraction would read
+        // another; and a fraction before another part ("40.5°30'") says two things at once.
+        if (in.Peek() == '.') {
+            return detail::ByAxis(axis, Refusal::kLatitudeTwoPoints, Refusal::kLongitudeTwoPoints,
+                                  Refusal::kAngleTwoPoints);
+        }
+        if (parts.count > 0 && parts.numbers[parts.count - 1].find('.') != std::string_view::npos) {
+            return detail::ByAxis(axis, Refusal::kLatitudePointNotLast,
+                                  Refusal::kLongitudePointNotLast, Refusal::kAnglePointNotLast);
+        }
         parts.numbers[parts.count] = number;
         in.SkipBlanks();
         const Mark mark = in.PeekMark(length);

@@ -19,7 +19,20 @@ namespace projkit::point {
 inline Outcome ToGrid(const ProjectionParams& record, const Zone& zone, float latitude,
                       float longitude, double& easting, double& northing) noexcept {
     if (!detail::ForwardPointOk(latitude, longitude, zone.southern())) {
-        return CheckForwardPoint(latitude, longitude, zone);
+        // This engine mirrors a point across the equator into the zone's hemisphere (0.5°S in
+        // 18N gives the northing of 0.5°N): such a point is refused whatever named the zone.
+        Zone banded = zone;
+        banded.hemisphereNamed = false;
+        return CheckForwardPoint(latitude, longitude, banded);
+    }
+    // The distance from the central meridian is measured across the antimeridian: -179.5 lies
+    // 3.5 degrees east of zone 60's 177°E. Both sides of 180 have the same float spacing, so the
+    // longitude moves by 360 exactly.
+    const float offset = longitude - static_cast<float>(zone.CentralMeridianDegrees());
+    if (offset > 180.0f) {
+        longitude -= 360.0f;
+    } else if (offset < -180.0f) {
+        longitude += 360.0f;
     }
     LatLongToUtm(record, latitude, longitude, easting, northing);
     if (!detail::GridOk(easting, northing, zone.southern())) {

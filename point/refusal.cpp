@@ -104,6 +104,28 @@ constexpr std::array kRows = {
     Row{Refusal::kLongitudeLeftOver, Field::kLongitude,
         "longitude has text left over after the angle"},
     Row{Refusal::kAngleLeftOver, Field::kNone, "text left over after the angle"},
+    Row{Refusal::kLatitudePointNotLast, Field::kLatitude,
+        "latitude has a decimal point in a part other than the last (write 40°26'46.5\" or "
+        "40.446)"},
+    Row{Refusal::kLongitudePointNotLast, Field::kLongitude,
+        "longitude has a decimal point in a part other than the last (write 79°58'56.5\" or "
+        "-79.982)"},
+    Row{Refusal::kAnglePointNotLast, Field::kNone,
+        "a decimal point in a part other than the last (write 40°26'46.5\" or 40.446)"},
+    Row{Refusal::kLatitudeTwoPoints, Field::kLatitude,
+        "latitude has a second decimal point (dots do not separate degrees, minutes and "
+        "seconds)"},
+    Row{Refusal::kLongitudeTwoPoints, Field::kLongitude,
+        "longitude has a second decimal point (dots do not separate degrees, minutes and "
+        "seconds)"},
+    Row{Refusal::kAngleTwoPoints, Field::kNone,
+        "a second decimal point (dots do not separate degrees, minutes and seconds)"},
+    Row{Refusal::kCommaNumberWithDot, Field::kNone,
+        "a dot in a number with a decimal comma: a decimal point or a thousands separator? "
+        "(write 356559 or 356,559)"},
+    Row{Refusal::kCommaNumberGrouped, Field::kNone,
+        "digits grouped in a number with a decimal comma: is a group a fraction? (write 1234,5 "
+        "without grouping)"},
     Row{Refusal::kNotAPair, Field::kNone,
         "not a latitude and longitude such as 40.446, -79.982 or 40°26'46\"N 79°58'56\"W"},
     Row{Refusal::kPairAmbiguous, Field::kNone,

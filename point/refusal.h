@@ -71,6 +71,15 @@ enum class Refusal : std::uint8_t {
     kLatitudeLeftOver,     // "40.446N foo": text after the angle
     kLongitudeLeftOver,
     kAngleLeftOver,
+    kLatitudePointNotLast,  // "40.5°30'N": a fraction in a part that another part follows
+    kLongitudePointNotLast,
+    kAnglePointNotLast,
+    kLatitudeTwoPoints,  // "40.26.46N": a second decimal point in a number
+    kLongitudeTwoPoints,
+    kAngleTwoPoints,
+    // A number read with a decimal comma (point/decimal_comma.h):
+    kCommaNumberWithDot,  // "356.559": a decimal point, or thousands grouped by a dot
+    kCommaNumberGrouped,  // "1 234,5", "1,234,5": digits grouped in thousands
     // A latitude and longitude in one text (point/pair.h):
     kNotAPair,       // no place to split it into two angles
     kPairAmbiguous,  // more than one place

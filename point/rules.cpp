@@ -29,7 +29,8 @@ struct Part {
 };
 
 template <class T>
-Refusal ReadDmsParts(std::string_view text, Axis axis, Part<T> (&parts)[3], int& count) {
+Refusal ReadDmsParts(std::string_view text, Axis axis, Part<T> (&parts)[3], int& count,
+                     Seconds seconds = Seconds::kBelowSixty) {
     count = 0;
     const bool read = ForEachDmsPart(text, [&](int index, std::string_view piece) {
         count = index + 1;
@@ -46,7 +47,10 @@ Refusal ReadDmsParts(std::string_view text, Axis axis, Part<T> (&parts)[3], int&
     bool negative = false;
     bool positive = false;
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && !(std::fabs(parts[i].value) < static_cast<T>(kMinutesSecondsLimit))) {
+        const T size = std::fabs(parts[i].value);
+        const bool sixtyTaken = i == 2 && seconds == Seconds::kUpToSixty;
+        if (i > 0 && !(size < static_cast<T>(kMinutesSecondsLimit) ||
+                       (sixtyTaken && size == static_cast<T>(kMinutesSecondsLimit)))) {
             return detail::ByAxis(axis, Refusal::kLatitudeDmsSixty, Refusal::kLongitudeDmsSixty,
                                   Refusal::kAngleDmsSixty);
         }
@@ -106,7 +110,7 @@ Outcome BandSRefusal(const Zone& zone, double southernLatitude) noexcept {
 
 }  // namespace detail
 
-Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle) {
+Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle, Seconds seconds) {
     if (form == AngleForm::kDecimal) {
         // A field without blanks around it (every plain line's) is read once.
         if (ReadWhole(text, angle)) {
@@ -119,7 +123,8 @@ Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle
     }
     Part<float> parts[3];
     int count = 0;
-    if (const Refusal refusal = ReadDmsParts(text, axis, parts, count); refusal != Refusal::kNone) {
+    if (const Refusal refusal = ReadDmsParts(text, axis, parts, count, seconds);
+        refusal != Refusal::kNone) {
         return refusal;
     }
     // The value as the window reads it: single precision after each addition.

@@ -85,7 +85,11 @@ inline Refusal ByAxis(Axis axis, Refusal latitude, Refusal longitude, Refusal an
 // The single-precision reading is the engine's (ParseAngle: rounded after each addition); the
 // double one adds the parts in double precision, for the exact mode.
 // AngleForm::kAny reads any form people write (point/angle_forms.h: ReadAnyAngle).
-Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle);
+// Seconds of a deg,min,sec text: below 60, or up to 60 where the window's own text is read back
+// (its writer does not carry, and writes "34,11,60.0" for an angle just below 34°12').
+enum class Seconds { kBelowSixty, kUpToSixty };
+Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle,
+                  Seconds seconds = Seconds::kBelowSixty);
 Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, double& angle);
 
 // UTM X or Y in metres: wholly a number, and finite.
@@ -171,7 +175,9 @@ inline Outcome CheckForwardPoint(double latitude, double longitude, const Zone& 
         return Outcome{Refusal::kNone, zone, {}};
     }
     Refusal refusal = CheckLatLong(latitude, longitude);
-    if (refusal == Refusal::kNone) {
+    // A zone named by its hemisphere takes a point across the equator, up to its northings'
+    // limits (CheckForwardGrid); only a band says on which side the point must lie.
+    if (refusal == Refusal::kNone && !zone.hemisphereNamed) {
         refusal = zone.southern() ? Refusal::kNorthInSouthernBand : Refusal::kSouthInNorthernBand;
     }
     return Outcome{refusal, zone, {}};

@@ -89,7 +89,7 @@ Refusal ReadZone(std::string_view text, const ZoneReading& reading, Zone& zone) 
         if (reading.hemisphere == 0) {
             return Refusal::kZoneWithoutBand;
         }
-        zone = Zone{number, reading.hemisphere == 'S' ? kSouthernStandIn : kNorthernStandIn};
+        zone = Zone{number, reading.hemisphere == 'S' ? kSouthernStandIn : kNorthernStandIn, true};
         return Refusal::kNone;
     }
     const char letter = ToUpper(letterText.front());
@@ -99,7 +99,7 @@ Refusal ReadZone(std::string_view text, const ZoneReading& reading, Zone& zone) 
             return notAZone;
         }
         hemisphere = letter;
-        zone = Zone{number, letter == 'S' ? kSouthernStandIn : kNorthernStandIn};
+        zone = Zone{number, letter == 'S' ? kSouthernStandIn : kNorthernStandIn, true};
     } else {
         if (!IsBandLetter(letter)) {
             return notAZone;

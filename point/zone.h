@@ -23,6 +23,10 @@ inline constexpr std::string_view kBandLetters = "CDEFGHJKLMNPQRSTUVWX";
 struct Zone {
     int number = 0;  // 1..60
     char band = 0;   // 'C'..'X' without 'I' and 'O', upper case
+    // Read with a hemisphere in place of a band ("18" and north, 18N as north): the band is the
+    // hemisphere's stand-in, and a point across the equator converts as the hemisphere's
+    // (a negative northing north, one beyond 10000 km south).
+    bool hemisphereNamed = false;
 
     // Bands C to M lie south of the equator: false northing 10000000 m.
     bool southern() const noexcept { return band < 'N'; }

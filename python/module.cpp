@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -35,6 +36,7 @@
 #include "point/refusal.h"
 #include "point/rules.h"
 #include "point/zone.h"
+#include "projkit/datum.h"
 #include "projkit/exact.h"
 #include "projkit/projection.h"
 #include "projkit/utm.h"
@@ -293,14 +295,34 @@ auto EngineProjections(SpheroidIndex spheroid) {
     return ZoneProjections<UtmProjection, decltype(make)>(make);
 }
 
+// The exact mode's spheroid: one of the list, or a datum's own ellipsoid (semiMajor > 0).
+struct ExactSpheroid {
+    SpheroidIndex index;
+    double semiMajor;
+    double flattening;
+};
+
+exact::UtmProjection MakeExact(const ExactSpheroid& spheroid, std::string_view zone) {
+    return spheroid.semiMajor > 0.0
+               ? exact::UtmProjection(spheroid.semiMajor, spheroid.flattening, zone)
+               : exact::UtmProjection(spheroid.index, zone);
+}
+
+// The same with every rule of a point in a given zone.
+projkit::Projection MakeGiven(const ExactSpheroid& spheroid, const point::Zone& zone) {
+    return spheroid.semiMajor > 0.0
+               ? projkit::Projection(spheroid.semiMajor, spheroid.flattening, zone)
+               : projkit::Projection(Engine::kExact, spheroid.index, zone);
+}
+
 // The exact mode's projections on one spheroid: every zone shares the first one's series.
-auto ExactProjections(SpheroidIndex spheroid) {
+auto ExactProjections(const ExactSpheroid& spheroid) {
     auto make = [spheroid, base = std::optional<exact::UtmProjection>()](
                     std::optional<exact::UtmProjection>& slot, std::string_view text) mutable {
         if (base) {
             slot.emplace(base->InZone(text));
         } else {
-            slot.emplace(spheroid, text);
+            slot.emplace(MakeExact(spheroid, text));
             base = slot;
         }
     };
@@ -313,7 +335,7 @@ auto ExactProjections(SpheroidIndex spheroid) {
 // share the first one's series.
 class GivenZoneProjections {
   public:
-    explicit GivenZoneProjections(SpheroidIndex spheroid) : spheroid_(spheroid) {}
+    explicit GivenZoneProjections(const ExactSpheroid& spheroid) : spheroid_(spheroid) {}
 
     const projkit::Projection& For(const point::Zone& zone) {
         std::unique_ptr<projkit::Projection>& slot =
@@ -321,7 +343,7 @@ class GivenZoneProjections {
                    static_cast<std::size_t>(zone.band - 'A')];
         if (!slot) {
             slot = first_ ? std::make_unique<projkit::Projection>(first_->InZone(zone))
-                          : std::make_unique<projkit::Projection>(Engine::kExact, spheroid_, zone);
+                          : std::make_unique<projkit::Projection>(MakeGiven(spheroid_, zone));
             if (!first_) {
                 first_ = slot.get();
             }
@@ -331,7 +353,7 @@ class GivenZoneProjections {
 
   private:
     static constexpr std::size_t kLetters = 26;
-    SpheroidIndex spheroid_;
+    ExactSpheroid spheroid_;
     const projkit::Projection* first_ = nullptr;
     std::vector<std::unique_ptr<projkit::Projection>> slots_ =
         std::vector<std::unique_ptr<projkit::Projection>>((point::kLastZone + 1) * kLetters);
@@ -490,7 +512,7 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool e
 // convergence and scale come with the exact engine only (the Python layer checks that).
 py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::object& zone,
                   int spheroid, bool exactMode, bool standard, bool nanErrors, int threads,
-                  bool withConvergence) {
+                  bool withConvergence, double semiMajor, double flattening) {
     const std::size_t count = SameSize(latitudes, longitudes);
     const double* lat = latitudes.data();
     const double* lon = longitudes.data();
@@ -511,13 +533,14 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
     char32_t* zoneOut = ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr;
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
+    const ExactSpheroid exactSpheroid{spheroidIndex, semiMajor, flattening};
     // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
     std::optional<UtmProjection> fixedUtm;
     std::optional<projkit::Projection> fixedExact;
     const std::optional<point::Zone> fixedZone =
         zones.fixed ? ReadZoneText(*zones.fixed) : std::nullopt;
     if (fixedZone) {
-        exactMode ? (void)fixedExact.emplace(Engine::kExact, spheroidIndex, *fixedZone)
+        exactMode ? (void)fixedExact.emplace(MakeGiven(exactSpheroid, *fixedZone))
                   : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
     }
 
@@ -637,8 +660,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
             // Each point in its own zone or in its zone of the column: the points of a run are
             // grouped by zone, each zone's through the batch forms, and the refusals are told
             // in the points' order.
-            auto ownProjections = ExactProjections(spheroidIndex);
-            GivenZoneProjections givenProjections(spheroidIndex);
+            auto ownProjections = ExactProjections(exactSpheroid);
+            GivenZoneProjections givenProjections(exactSpheroid);
             constexpr std::size_t kLetters = 26;
             ZoneGroups groups(ownZone ? 2 * (point::kLastZone + 1)
                                       : (point::kLastZone + 1) * kLetters);
@@ -739,7 +762,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
 
 // Inverse: (latitude, longitude).
 py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object& zone, int spheroid,
-                  bool exactMode, bool standard, bool nanErrors, int threads) {
+                  bool exactMode, bool standard, bool nanErrors, int threads, double semiMajor,
+                  double flattening) {
     const std::size_t count = SameSize(eastings, northings);
     const double* east = eastings.data();
     const double* north = northings.data();
@@ -749,6 +773,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     double* lat = latitudes.mutable_data();
     double* lon = longitudes.mutable_data();
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
+    const ExactSpheroid exactSpheroid{spheroidIndex, semiMajor, flattening};
     const std::size_t width = zones.column ? zones.column->width() : 0;
     // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
     std::optional<UtmProjection> fixedUtm;
@@ -756,7 +781,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     const std::optional<point::Zone> fixedZone =
         zones.fixed && !standard ? ReadZoneText(*zones.fixed) : std::nullopt;
     if (fixedZone) {
-        exactMode ? (void)fixedExact.emplace(Engine::kExact, spheroidIndex, *fixedZone)
+        exactMode ? (void)fixedExact.emplace(MakeGiven(exactSpheroid, *fixedZone))
                   : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
     }
 
@@ -788,7 +813,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                 // A zone a point: the points of a run grouped by zone, as the forward direction
                 // runs them.
                 constexpr std::size_t kLetters = 26;
-                GivenZoneProjections exactProjections(spheroidIndex);
+                GivenZoneProjections exactProjections(exactSpheroid);
                 ZoneGroups groups((point::kLastZone + 1) * kLetters);
                 const std::size_t runPoints = std::min(kGroupRunPoints, end - begin);
                 GroupRoom room(runPoints);
@@ -1057,8 +1082,8 @@ std::string FormatAngleText(double angle, int form, int axis, int decimals) {
                                                std::chars_format::fixed, decimals);
             break;
         case point::AngleOutput::kDms:
-            end = FormatCoordinateTo(text, last, kAngleDms, ToFloat(angle),
-                                     decimals < 0 ? 1 : decimals);
+            end = FormatCarriedCoordinateTo(text, last, kAngleDms, ToFloat(angle),
+                                            decimals < 0 ? 1 : decimals);
             break;
         case point::AngleOutput::kDmsHemisphere:
         case point::AngleOutput::kDmHemisphere:
@@ -1168,6 +1193,97 @@ py::tuple SplitZones(const py::array& texts, bool standard) {
     return py::make_tuple(numbers, letters, southern, codes);
 }
 
+// The datum shift of one thread, kept for the next call with the same datums: PROJ's look-up
+// of the operations costs far more than shifting a chunk of points.
+datum::Shift& ShiftFor(const std::string& from, const std::string& to, bool allowBallpark) {
+    struct Cached {
+        std::string from;
+        std::string to;
+        bool allowBallpark = false;
+        std::unique_ptr<datum::Shift> shift;
+    };
+    thread_local Cached cached;
+    if (cached.shift == nullptr || cached.from != from || cached.to != to ||
+        cached.allowBallpark != allowBallpark) {
+        cached.shift.reset();
+        cached.shift = std::make_unique<datum::Shift>(from, to, datum::Options{allowBallpark});
+        cached.from = from;
+        cached.to = to;
+        cached.allowBallpark = allowBallpark;
+    }
+    return *cached.shift;
+}
+
+// Latitudes and longitudes shifted from one datum to another: (lat, lon, operation index per
+// point (-1 for a bad point), the operations as dicts, the two ellipsoids as (a, f)). A refused
+// point is NaN with errors="nan", else a ValueError naming it and why.
+py::tuple ShiftDatum(DoubleArray latitudes, DoubleArray longitudes, const std::string& from,
+                     const std::string& to, bool allowBallpark, bool nanErrors) {
+    const std::size_t count = SameSize(latitudes, longitudes);
+    DoubleArray lat(static_cast<py::ssize_t>(count));
+    DoubleArray lon(static_cast<py::ssize_t>(count));
+    py::array_t<std::int32_t> operation(static_cast<py::ssize_t>(count));
+    datum::Shift* shift = nullptr;
+    try {
+        shift = &ShiftFor(from, to, allowBallpark);
+    } catch (const std::invalid_argument& e) {
+        throw py::value_error(e.what());
+    }
+    std::vector<datum::PointResult> results(count);
+    {
+        std::copy_n(latitudes.data(), count, lat.mutable_data());
+        std::copy_n(longitudes.data(), count, lon.mutable_data());
+        const py::gil_scoped_release release;
+        shift->Apply(lat.mutable_data(), lon.mutable_data(), count, results.data());
+    }
+    double* la = lat.mutable_data();
+    double* lo = lon.mutable_data();
+    std::int32_t* op = operation.mutable_data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool missing = std::isnan(latitudes.data()[i]) || std::isnan(longitudes.data()[i]);
+        if (results[i].status == datum::Status::kOk) {
+            op[i] = results[i].operation;
+            continue;
+        }
+        if (!nanErrors && !missing) {
+            throw py::value_error("point " + std::to_string(i) + ": " +
+                                  shift->Explain(results[i], latitudes.data()[i],
+                                                 longitudes.data()[i],
+                                                 "allow_ballpark=True takes it"));
+        }
+        la[i] = kNaN;
+        lo[i] = kNaN;
+        op[i] = -1;
+    }
+    py::list operations;
+    for (const datum::Operation& o : shift->Operations()) {
+        py::dict d;
+        d["name"] = o.name;
+        d["code"] = o.code;
+        d["accuracy_m"] = o.accuracyMetres < 0.0 ? kNaN : o.accuracyMetres;
+        d["ballpark"] = o.ballpark;
+        d["area"] = o.area;
+        d["missing_grids"] = o.missingGrids;
+        d["description"] = o.Describe();
+        operations.append(d);
+    }
+    const datum::Ellipsoid fromE = shift->FromEllipsoid();
+    const datum::Ellipsoid toE = shift->ToEllipsoid();
+    return py::make_tuple(lat, lon, operation, operations,
+                          py::make_tuple(fromE.semiMajorMetres, fromE.flattening),
+                          py::make_tuple(toE.semiMajorMetres, toE.flattening),
+                          py::make_tuple(shift->From().name, shift->To().name));
+}
+
+// The datums known by name: (name, CRS, CRS name, area) each.
+py::list ListDatumsFor() {
+    py::list list;
+    for (const datum::DatumInfo& info : datum::ListDatums()) {
+        list.append(py::make_tuple(info.name, info.crs, info.crsName, info.area));
+    }
+    return list;
+}
+
 }  // namespace
 
 }  // namespace projkit::python
@@ -1175,8 +1291,15 @@ py::tuple SplitZones(const py::array& texts, bool standard) {
 PYBIND11_MODULE(_projkit, m) {
     using namespace projkit::python;
     m.doc() = "projkit's kernels on flat arrays; use the package projkit, not this module.";
-    m.def("forward", &Forward);
-    m.def("inverse", &Inverse);
+    m.def("forward", &Forward, py::arg("latitudes"), py::arg("longitudes"), py::arg("zone"),
+          py::arg("spheroid"), py::arg("exact"), py::arg("standard"), py::arg("nan_errors"),
+          py::arg("threads"), py::arg("convergence"), py::arg("semi_major") = 0.0,
+          py::arg("flattening") = 0.0);
+    m.def("inverse", &Inverse, py::arg("eastings"), py::arg("northings"), py::arg("zone"),
+          py::arg("spheroid"), py::arg("exact"), py::arg("standard"), py::arg("nan_errors"),
+          py::arg("threads"), py::arg("semi_major") = 0.0, py::arg("flattening") = 0.0);
+    m.def("shift_datum", &ShiftDatum);
+    m.def("list_datums", &ListDatumsFor);
     m.def("find_zone", &FindZones);
     m.def("to_mgrs", &ToMgrs);
     m.def("from_mgrs", &FromMgrs);

@@ -45,9 +45,9 @@ const DialogTemplate& ConverterTemplate() {
         t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
         t.exStyle = WS_EX_APPWINDOW;
         t.controls = {
-            {IDC_CONVERT, K::PushButton, QStringLiteral("Convert"), 150, 167, 60, 14,
+            {IDC_CONVERT, K::PushButton, QStringLiteral("&Convert"), 150, 167, 60, 14,
              BS_DEFPUSHBUTTON | WS_TABSTOP},
-            {IDCANCEL, K::PushButton, QStringLiteral("Exit"), 222, 167, 36, 14,
+            {IDCANCEL, K::PushButton, QStringLiteral("E&xit"), 222, 167, 36, 14,
              BS_PUSHBUTTON | WS_TABSTOP},
             // The height includes the dropped list.
             {IDC_SPHEROID, K::ComboBox, QString(), 65, 27, 172, 100,

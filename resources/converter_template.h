@@ -3,15 +3,16 @@
 #pragma once
 
 #include "platform/dialog_template.h"
+#include "resources/project_version.h"
 #include "resources/resource_ids.h"
 
 #include <QString>
 
 namespace resources {
 
-// The maker's web site: the text of the link label in the template and the address it opens.
-// This is the one place that names it.
-inline constexpr char kMakerWebAddress[] = "https://projkit.example.org/";
+// The maker's web site: the text of the link label in the template and the address it opens,
+// the project's home page (CMakeLists.txt).
+inline constexpr const char* kMakerWebAddress = projkit::kHomepageUrl;
 
 // Template 102 (IDD_CONVERTER): the converter window, 295 x 223 dialog units, controls in tab
 // order.

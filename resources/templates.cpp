@@ -38,6 +38,8 @@ const DialogTemplate& AboutBoxTemplate() {
             {IDOK, ControlKind::PushButton, QStringLiteral("OK"), 182, 7, 50, 14,
              BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
         };
+        // The icon is the program's: a screen reader names it rather than reading "image".
+        d.accessible = {{0, -1, QStringLiteral("projkit icon"), {}}};
         return d;
     }();
     return t;
@@ -64,7 +66,7 @@ const DialogTemplate& FindZoneTemplate() {
              QStringLiteral("Enter a lat. long. near the center of the area of interest and "
                             "click Find."),
              13, 15, 146, 22, SS_LEFT | WS_GROUP},
-            {IDC_FIND, ControlKind::PushButton, QStringLiteral("Find"), 41, 78, 50, 14,
+            {IDC_FIND, ControlKind::PushButton, QStringLiteral("&Find"), 41, 78, 50, 14,
              BS_PUSHBUTTON | WS_TABSTOP},
         };
         // The fields' labels stand before both edits in template order.

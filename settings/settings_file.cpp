@@ -13,6 +13,9 @@
 #include <string>
 #include <system_error>
 
+#include "engine/projection.h"
+#include "point/refusal.h"
+#include "point/zone.h"
 #include "text/char_class.h"
 
 namespace projkit {
@@ -240,18 +243,48 @@ void LoadSettings(const std::filesystem::path& file, std::string& zoneText, int&
     }
 }
 
+SettingsReading ReadSettings(const std::filesystem::path& file, const Settings& defaults) {
+    SettingsReading reading;
+    reading.values = defaults;
+    std::string text;
+    if (!ReadSettingsText(file, text)) {
+        return reading;  // no file: a first start
+    }
+    ItemReader reader(text);
+    std::string word;
+    point::Zone zone;
+    if (reader.ReadWord(word) &&
+        point::ReadZone(word, point::ZoneReading{}, zone) == point::Refusal::kNone) {
+        reading.values.zone = std::string(zone.text().view());
+    } else {
+        reading.damaged = true;
+    }
+    const auto take = [&](int& value, int count) {
+        int read = 0;
+        if (reader.ReadInt(read) && read >= 0 && read < count) {
+            value = read;
+        } else {
+            reading.damaged = true;
+        }
+    };
+    take(reading.values.spheroid, kSpheroidCount);
+    take(reading.values.angleFormat, 2);
+    take(reading.values.direction, 2);
+    return reading;
+}
+
 void LoadSettings(std::string& zoneText, int& spheroid, int& angleFormat, int& direction) {
     LoadSettings(SettingsFilePath(), zoneText, spheroid, angleFormat, direction);
 }
 
-void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, int spheroid,
-                  int angleFormat, int direction) {
+std::error_code SaveSettings(const std::filesystem::path& file, std::string_view zoneText,
+                             int spheroid, int angleFormat, int direction) {
     if (file.empty()) {
-        return;  // nowhere to save
+        return {};  // nowhere to save
     }
     // A settings file the user has made read-only stays as it is.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
-        return;
+        return std::make_error_code(std::errc::permission_denied);
     }
     std::string content(zoneText);
     content.push_back('\n');
@@ -268,17 +301,25 @@ void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, 
         temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return;  // the directory cannot be written: nothing is saved, nothing is said
+            return {errno, std::generic_category()};  // the directory cannot be written
         }
     }
     if (fd < 0) {
-        return;
+        return std::make_error_code(std::errc::file_exists);
     }
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
+    std::error_code error;
+    if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
+        error.assign(errno, std::generic_category());
+    }
+    if (::close(fd) != 0 && !error) {
+        error.assign(errno, std::generic_category());
+    }
+    if (!error && std::rename(temp.c_str(), file.c_str()) != 0) {
+        error.assign(errno, std::generic_category());
+    }
+    if (error) {
         ::unlink(temp.c_str());
-        return;
+        return error;
     }
     // The rename itself lives in the directory: flush it too, so that after a power cut the
     // name points at the new file rather than at nothing.
@@ -288,15 +329,17 @@ void SaveSettings(const std::filesystem::path& file, std::string_view zoneText, 
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    return {};
 }
 
-void SaveSettings(std::string_view zoneText, int spheroid, int angleFormat, int direction) {
+std::error_code SaveSettings(std::string_view zoneText, int spheroid, int angleFormat,
+                             int direction) {
     const std::filesystem::path file = SettingsFilePath();
     if (!file.empty() && file.parent_path() != std::filesystem::path(GetModuleDir())) {
         std::error_code ignored;  // a failure shows as the failed save below
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    SaveSettings(file, zoneText, spheroid, angleFormat, direction);
+    return SaveSettings(file, zoneText, spheroid, angleFormat, direction);
 }
 
 }  // namespace projkit

@@ -86,27 +86,60 @@ CoordinateReading ParseCoordinate(int angleFormat, std::string_view latText,
     return reading;
 }
 
-char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
-                         int secondsDecimals) {
-    // The truncation to int below is only defined for finite angles in the int range; every
-    // other angle is written as the decimal form would write it.
-    const bool dmsWritable = std::isfinite(angle) && angle > static_cast<float>(INT_MIN) &&
-                             angle < static_cast<float>(INT_MAX);
-    if (angleFormat != kAngleDms || !dmsWritable) {
-        return WriteFloating(first, last, static_cast<double>(angle), std::chars_format::general,
-                             6);
-    }
-    const int degrees = static_cast<int>(angle);                 // toward zero, keeping the sign
+namespace {
+
+// The truncation to int below is only defined for finite angles in the int range (one degree
+// short of it, for a carry); every other angle is written as the decimal form would write it.
+bool DmsWritable(float angle) {
+    return std::isfinite(angle) && angle > static_cast<float>(INT_MIN) + 1.0f &&
+           angle < static_cast<float>(INT_MAX) - 1.0f;
+}
+
+// Truncated degrees and minutes and the seconds, each with the angle's sign; with carry, seconds
+// that round to 60 become a minute and 60 minutes a degree.
+char* WriteDmsParts(char* first, char* last, float angle, int secondsDecimals, bool carry) {
+    int degrees = static_cast<int>(angle);                       // toward zero, keeping the sign
     const float fraction = angle - static_cast<float>(degrees);  // exact
-    const int minutes = static_cast<int>(static_cast<double>(fraction) * 60.0);
-    const double seconds =
-        (static_cast<double>(fraction) - static_cast<double>(minutes) * kC60) * 3600.0;
+    int minutes = static_cast<int>(static_cast<double>(fraction) * 60.0);
+    double seconds = (static_cast<double>(fraction) - static_cast<double>(minutes) * kC60) * 3600.0;
+    char text[kCoordinateTextMax + 64];
+    char* const textLast = text + sizeof text;
+    char* end = WriteFloating(text, textLast, seconds, std::chars_format::fixed, secondsDecimals);
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    if (carry && (written.starts_with("60") || written.starts_with("-60"))) {
+        const int step = angle < 0.0f ? -1 : 1;
+        seconds = 0.0;
+        end = WriteFloating(text, textLast, seconds, std::chars_format::fixed, secondsDecimals);
+        minutes += step;
+        if (minutes == 60 * step) {
+            minutes = 0;
+            degrees += step;
+        }
+    }
     char* p = PutChars(first, last, degrees);
     p = PutChar(p, last, ',');
     p = PutChars(p, last, minutes);
     p = PutChar(p, last, ',');
-    // WriteFloating stops at last as std::to_chars does.
-    return WriteFloating(p, last, seconds, std::chars_format::fixed, secondsDecimals);
+    return PutText(p, last, std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+}  // namespace
+
+char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
+                         int secondsDecimals) {
+    if (angleFormat != kAngleDms || !DmsWritable(angle)) {
+        return WriteFloating(first, last, static_cast<double>(angle), std::chars_format::general,
+                             6);
+    }
+    return WriteDmsParts(first, last, angle, secondsDecimals, false);
+}
+
+char* FormatCarriedCoordinateTo(char* first, char* last, int angleFormat, float angle,
+                                int secondsDecimals) {
+    if (angleFormat != kAngleDms || !DmsWritable(angle)) {
+        return FormatCoordinateTo(first, last, angleFormat, angle, secondsDecimals);
+    }
+    return WriteDmsParts(first, last, angle, secondsDecimals, true);
 }
 
 std::string FormatCoordinate(int angleFormat, float angle) {

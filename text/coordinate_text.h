@@ -47,6 +47,7 @@ inline constexpr std::size_t kCoordinateTextMax = 40;
 // with the angle's sign; the seconds are not carried, so "34,11,60.0" can appear. An angle that
 // is not finite or whose degrees do not fit an int is written in the decimal form ("inf",
 // "1e+10").
+// The window's text, which the window's own fields read back.
 std::string FormatCoordinate(int angleFormat, float angle);
 
 // The same into [first, last), with `secondsDecimals` digits after the point of the seconds in
@@ -56,5 +57,12 @@ std::string FormatCoordinate(int angleFormat, float angle);
 // beyond it.
 char* FormatCoordinateTo(char* first, char* last, int angleFormat, float angle,
                          int secondsDecimals = 1);
+
+// The degrees-minutes-seconds text of FormatCoordinateTo with its seconds carried: seconds that
+// round to 60 at `secondsDecimals` add a minute, and minutes that reach 60 a degree, so that
+// "34,12,0.0" is written where the window writes "34,11,60.0" and every reader that takes
+// seconds below 60 reads the text back. The decimal form is FormatCoordinateTo's.
+char* FormatCarriedCoordinateTo(char* first, char* last, int angleFormat, float angle,
+                                int secondsDecimals = 1);
 
 }  // namespace projkit

@@ -6,6 +6,8 @@
   // The names of projkit-cli's --angles and --angle-format, in the order of the core's forms.
   const ANGLE_FORMS = ["decimal", "dms", "any"];
   const ANGLE_OUTPUTS = ["decimal", "dms", "dms-hemisphere", "decimal-hemisphere", "dm-hemisphere"];
+  // The axes of the core's angle readings.
+  const AXES = ["lat", "long"];
 
   // The module needs no JavaScript of its own: the memory-growth notice needs no answer, and an
   // exit would be a fault of the core, reported as such.
@@ -48,7 +50,7 @@
     }
 
     value(index) {
-      return new Float64Array(this.e.memory.buffer, this.e.pk_values(), 2)[index];
+      return new Float64Array(this.e.memory.buffer, this.e.pk_values(), 4)[index];
     }
 
     spheroidNames() {
@@ -79,6 +81,39 @@
       return this.take(this.e.pk_format_angle(angleFormat, angle));
     }
 
+    // A zone as files write it ("18S", "18 S", "018S"): its canonical text ("18S"), or
+    // { refusal }.
+    readZone(text) {
+      if (this.e.pk_read_zone(this.put(text)) !== 0) return { refusal: this.refusal() };
+      return this.take(this.value(0));
+    }
+
+    // An angle in any form people write it, read whole, on an axis ("lat", "long"): the angle
+    // (single precision when single is true, as the window's engine reads it), or { refusal }.
+    // With dms true, the window's deg,min,sec form ("34,12,33.55") is read too.
+    readAnyAngle(axis, text, single = false, dms = false) {
+      const code = this.e.pk_read_any_angle(AXES.indexOf(axis), single ? 1 : 0, dms ? 1 : 0, this.put(text));
+      return code === 0 ? this.value(0) : { refusal: this.refusal() };
+    }
+
+    // A latitude and longitude in one text: [latitudeText, longitudeText], or { refusal }.
+    splitPair(text) {
+      if (this.e.pk_split_pair(this.put(text)) !== 0) return { refusal: this.refusal() };
+      const latitudeLength = this.value(0);
+      const both = this.take(latitudeLength + this.value(1));
+      const bytes = this.encoder.encode(both);
+      return [
+        this.decoder.decode(bytes.subarray(0, latitudeLength)),
+        this.decoder.decode(bytes.subarray(latitudeLength)),
+      ];
+    }
+
+    // UTM X ("grid-x") or UTM Y ("grid-y"), wholly a finite number: the metres, or { refusal }.
+    readMetres(axis, text) {
+      const code = this.e.pk_read_metres(axis === "grid-x" ? 0 : 1, this.put(text));
+      return code === 0 ? this.value(0) : { refusal: this.refusal() };
+    }
+
     // false for a text that is not a zone
     setup(spheroid, zoneText) {
       return this.e.pk_setup(spheroid, this.put(zoneText)) === 1;
@@ -96,6 +131,25 @@
       return [this.value(0), this.value(1)];
     }
 
+    // The exact engine in the zone of the last setup (double precision): [easting, northing,
+    // convergence, scale], or { refusal }.
+    exactToGrid(latitude, longitude) {
+      if (this.e.pk_exact_to_grid(latitude, longitude) !== 0) return { refusal: this.refusal() };
+      return [this.value(0), this.value(1), this.value(2), this.value(3)];
+    }
+
+    // [latitude, longitude], or { refusal }.
+    exactToAngles(easting, northing) {
+      if (this.e.pk_exact_to_angles(easting, northing) !== 0) return { refusal: this.refusal() };
+      return [this.value(0), this.value(1)];
+    }
+
+    // An exact engine's angle: deg,min,sec when dms, the last part with `decimals` digits after
+    // the point, carried.
+    formatExactAngle(dms, angle, decimals) {
+      return this.take(this.e.pk_format_exact_angle(dms ? 1 : 0, angle, decimals));
+    }
+
     // The last refusal: its words, the field it names ("zone", "lat", "long", "grid-x",
     // "grid-y") and, for a number's range, its bounds.
     refusal() {
@@ -105,16 +159,14 @@
       return { words, field, range };
     }
 
-    validLatitude(latitude) {
-      return this.e.pk_valid_latitude(latitude) === 1;
-    }
-
-    validLongitude(longitude) {
-      return this.e.pk_valid_longitude(longitude) === 1;
-    }
-
     findZone(latitude, longitude) {
       return this.take(this.e.pk_find_zone(latitude, longitude));
+    }
+
+    // The zone of a place (double precision), or { refusal } outside the zones' ranges.
+    findZoneOf(latitude, longitude) {
+      const length = this.e.pk_find_zone_of(latitude, longitude);
+      return length > 0 ? this.take(length) : { refusal: this.refusal() };
     }
 
     // ---- a CSV file, as projkit-cli --csv converts it ----
@@ -126,8 +178,13 @@
     // angleFormat (how they are written, as projkit-cli --angle-format; none: as dms says),
     // decimalComma (numbers such as 40,446, projkit-cli --decimal-comma), hemisphere (0 from the
     // zone's band, 1 north, 2 south, 3 a hemisphere column: projkit-cli --hemisphere) and
-    // zoneLetters (0 bands, 1 N and S as hemispheres: projkit-cli --zone-letters).
+    // zoneLetters (0 bands, 1 N and S as hemispheres: projkit-cli --zone-letters); engine
+    // ("legacy" for the window's numbers, projkit-cli --legacy; else the exact engine) and
+    // convergence (the exact engine's meridian convergence and point scale, --convergence).
     csvStart(options) {
+      if (this.e.pk_csv_engine) {
+        this.e.pk_csv_engine(options.engine === "legacy" ? 0 : 1, options.convergence ? 1 : 0);
+      }
       if (this.e.pk_csv_forms) {
         this.e.pk_csv_forms(options.decimalComma ? 1 : 0, options.hemisphere ?? 0,
           options.zoneLetters ?? 0);
@@ -168,6 +225,12 @@
       const usageError = this.take(usageLength);
       this.takeCsvOutput(parts);
       return { rows: this.e.pk_csv_rows(), failedRows: this.e.pk_csv_failed_rows(), usageError };
+    }
+
+    // The delimiter a file's header line is separated by: the chosen one when the header holds
+    // it, else the one it does hold (";" from a spreadsheet with decimal commas, tab).
+    headerDelimiter(headerLine, delimiter) {
+      return String.fromCharCode(this.e.pk_csv_header_delimiter(this.put(headerLine), delimiter.charCodeAt(0)));
     }
 
     takeCsvOutput(parts) {

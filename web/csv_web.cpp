@@ -10,7 +10,10 @@
 
 #include "batch/byte_stream.h"
 #include "batch/convert_stream.h"
+#include "batch/exact_converter.h"
+#include "batch/header.h"
 #include "batch/options.h"
+#include "batch/run.h"
 
 #define PK_EXPORT extern "C" __attribute__((used, visibility("default")))
 
@@ -32,9 +35,21 @@ class BufferSink : public batch::ByteSink {
 
 struct Run {
     BufferSink sink;
-    std::unique_ptr<batch::StreamConverter> converter;
+    std::unique_ptr<batch::StreamConverter> converter;               // the window's engine
+    std::unique_ptr<batch::Runner<batch::ExactConverter>> exactRun;  // the exact engine
     batch::Result result;
     std::string usageError;
+
+    bool Going() const { return converter || exactRun; }
+    bool Feed(std::string_view bytes) {
+        return exactRun ? exactRun->Feed(bytes) : converter->Feed(bytes);
+    }
+    batch::Result Finish() {
+        batch::Result done = exactRun ? exactRun->Finish() : converter->Finish();
+        converter.reset();
+        exactRun.reset();
+        return done;
+    }
 };
 
 std::unique_ptr<Run> g_run;
@@ -45,6 +60,8 @@ struct FileForms {
     bool decimalComma = false;
     batch::Hemisphere hemisphere = batch::Hemisphere::kFromZone;
     batch::ZoneLetters zoneLetters = batch::ZoneLetters::kBand;
+    bool exact = true;
+    bool convergence = false;
 };
 FileForms g_forms;
 
@@ -68,6 +85,14 @@ PK_EXPORT void pk_csv_forms(int decimalComma, int hemisphere, int zoneLetters) {
                                            : batch::Hemisphere::kFromZone;
     g_forms.zoneLetters =
         zoneLetters == 1 ? batch::ZoneLetters::kHemisphere : batch::ZoneLetters::kBand;
+}
+
+// The engine of the next conversion: exact 1 for the exact engine (with convergence 1, the
+// meridian convergence and point scale after each forward result), 0 for the window's engine
+// (projkit-cli --legacy). Called before pk_csv_start; the exact engine until then.
+PK_EXPORT void pk_csv_engine(int exact, int convergence) {
+    g_forms.exact = exact == 1;
+    g_forms.convergence = g_forms.exact && convergence == 1;
 }
 
 // Starts a conversion: direction 0 latitude/longitude to UTM, 1 UTM to latitude/longitude, 2
@@ -109,12 +134,20 @@ PK_EXPORT int pk_csv_start(int direction, int dms, int spheroid, int zoneLength,
     options.decimalComma = g_forms.decimalComma;
     options.hemisphere = g_forms.hemisphere;
     options.zoneLetters = g_forms.zoneLetters;
+    options.exact = g_forms.exact;
+    options.windowTexts = !g_forms.exact;
+    options.convergence = g_forms.convergence;
     options.jobs = 1;
     g_run->usageError = batch::CheckOptions(options);
     if (!g_run->usageError.empty()) {
         return 0;
     }
-    g_run->converter = std::make_unique<batch::StreamConverter>(options, g_run->sink);
+    if (options.exact) {
+        g_run->exactRun = std::make_unique<batch::Runner<batch::ExactConverter>>(
+            options, g_run->sink, batch::ProgressCallback{}, batch::Limits{});
+    } else {
+        g_run->converter = std::make_unique<batch::StreamConverter>(options, g_run->sink);
+    }
     return 1;
 }
 
@@ -126,12 +159,12 @@ PK_EXPORT char* pk_csv_input(int size) {
 
 // Converts the piece in the input room; 0 once the run has stopped.
 PK_EXPORT int pk_csv_feed(int size) {
-    if (!g_run || !g_run->converter) {
+    if (!g_run || !g_run->Going()) {
         return 0;
     }
     const std::size_t length =
         std::min(static_cast<std::size_t>(std::max(size, 0)), g_input.size());
-    return g_run->converter->Feed(std::string_view(g_input.data(), length)) ? 1 : 0;
+    return g_run->Feed(std::string_view(g_input.data(), length)) ? 1 : 0;
 }
 
 // The answers written so far, and their emptying.
@@ -152,9 +185,8 @@ PK_EXPORT int pk_csv_finish() {
     if (!g_run) {
         return 0;
     }
-    if (g_run->converter) {
-        g_run->result = g_run->converter->Finish();
-        g_run->converter.reset();
+    if (g_run->Going()) {
+        g_run->result = g_run->Finish();
         if (g_run->result.exitStatus == batch::kExitUsage) {
             g_run->usageError = g_run->result.usageError;
         }
@@ -169,4 +201,13 @@ PK_EXPORT double pk_csv_rows() {
 }
 PK_EXPORT double pk_csv_failed_rows() {
     return g_run ? static_cast<double>(g_run->result.failedRows) : 0.0;
+}
+
+// The delimiter of the file whose first line (its header) is in pk_io, for a chosen delimiter's
+// character code: the chosen one when the header holds it, else the one it is separated by.
+PK_EXPORT int pk_csv_header_delimiter(int length, int delimiter) {
+    const std::size_t size = std::min(static_cast<std::size_t>(std::max(length, 0)),
+                                      static_cast<std::size_t>(pk_io_size()));
+    return static_cast<unsigned char>(
+        batch::HeaderDelimiter(std::string_view(pk_io(), size), static_cast<char>(delimiter)));
 }

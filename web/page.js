@@ -6,16 +6,13 @@
 // the page stops the command instead: one message that names the field, the field marked
 // invalid and selected, and every other field as the user left it.
 (function () {
-  const PROMPT_NUMBER = "Please enter a number.";
-  const PROMPT_DMS = "Please enter the angle as deg,min,sec, for example 34,12,33.55.";
-  const PROMPT_ZONE =
-    "Please enter a UTM zone such as 18S: a zone number and a latitude band letter.";
-  const PROMPT_LONGITUDE = "Longitude must be between -180 and 180.";
-  const PROMPT_LATITUDE = "Latitude must be between -80 and 84";
   const DMS = 0;
   const TO_GRID = 0; // "LL to UTM"
   const SETTINGS_KEY = "projkit.settings";
   const DEFAULTS = {
+    engine: "exact",
+    angleDecimals: 7,
+    convergence: false,
     zone: "18S",
     spheroid: 2,
     angleFormat: 1,
@@ -29,11 +26,31 @@
     hemisphere: 0,
     zoneLetters: 0,
   };
-  const EXCERPT_MAX = 120; // characters of a file's text that a message about it may show
+  // Seconds take this many fewer decimals than degrees for the same distance (1" is 1/3600°).
+  const SECONDS_FEWER_DECIMALS = 3;
 
   const $ = (id) => document.getElementById(id);
   let core = null;
   let savedZone = DEFAULTS.zone; // the last valid zone, kept when the field holds none
+
+  // What the user changed before the converter was ready (fields by id, radio groups by name):
+  // the first-start values and the settings never replace it.
+  const touched = new Set();
+  // Whether the user typed in Lat/Long or in UTM X/Y since the page last wrote or read them.
+  const typed = { angles: false, grid: false };
+  let overwriteAsked = false; // a Convert was stopped to ask before replacing typed fields
+  const ANGLE_FIELDS = new Set(["lat", "long"]);
+  const GRID_FIELDS = new Set(["grid-x", "grid-y"]);
+  function noteTyping(event) {
+    const target = event.target;
+    touched.add(target.type === "radio" ? target.name : target.id);
+    if (ANGLE_FIELDS.has(target.id)) typed.angles = true;
+    if (GRID_FIELDS.has(target.id)) typed.grid = true;
+  }
+  document.addEventListener("input", noteTyping);
+  document.addEventListener("change", noteTyping);
+  // Enter before the converter is ready must not send the form (a reload would lose the typing).
+  $("converter").addEventListener("submit", (event) => event.preventDefault());
 
   // ---- refusals: one message naming the field, which is marked, focused and selected ----
   const marked = new Map(); // each refused field and the region of its message
@@ -88,26 +105,73 @@
     return $("spheroid").selectedIndex; // -1 when nothing is selected
   }
 
-  // The angle of a Lat or Long field in the angle format, or null once refused.
-  function readAngle(region, field, angleFormat) {
-    const angle = core.readAngle(angleFormat, field.value);
-    if (angle === null) refuse(region, field, angleFormat === DMS ? PROMPT_DMS : PROMPT_NUMBER);
-    return angle;
+  // The core's words of a refusal as a sentence.
+  function sentence(words) {
+    return words.charAt(0).toUpperCase() + words.slice(1) + ".";
   }
 
-  // The number of a number field, or null once refused.
-  function readNumber(region, field) {
-    const value = core.fieldNumber(field.value);
-    if (value === null) refuse(region, field, PROMPT_NUMBER);
-    return value;
+  function legacy() {
+    return $("engine").value === "legacy";
   }
 
-  // Lat and Long of the form in its angle format, or null once one is refused.
+  // A Lat or Long field ("lat", "long", or the Find dialog's) read whole, in any form people
+  // write an angle: the angle, or null once refused. The window's engine takes it in single
+  // precision, as the window reads it.
+  function readAngle(region, field, axis) {
+    const angle = core.readAnyAngle(axis, field.value, legacy(), checkedIndex("angle-format") === DMS);
+    if (typeof angle === "number") return angle;
+    refuse(region, field, sentence(angle.refusal.words));
+    return null;
+  }
+
+  // UTM X or UTM Y read whole: the metres, or null once refused.
+  function readMetres(region, field, axis) {
+    const metres = core.readMetres(axis, field.value);
+    if (typeof metres === "number") return metres;
+    refuse(region, field, sentence(metres.refusal.words));
+    return null;
+  }
+
+  // The zone field read as files write zones ("18 S", "018S"): its canonical text, written back
+  // into the field, or null once refused.
+  function readZone(region, field) {
+    const zone = core.readZone(field.value);
+    if (typeof zone !== "string") {
+      refuse(region, field, sentence(zone.refusal.words));
+      return null;
+    }
+    if (field.value !== zone) field.value = zone;
+    return zone;
+  }
+
+  // A latitude and longitude typed or pasted into Lat or Long ("40.446, -79.982",
+  // "51°28'40.1"N 0°00'05.3"W") fill both fields; true when they did. A field that reads as one
+  // angle is left alone.
+  function takePair(field) {
+    const axis = field.id === "long" || field.id === "find-long" ? "long" : "lat";
+    if (typeof core.readAnyAngle(axis, field.value, false, checkedIndex("angle-format") === DMS) === "number") {
+      return false;
+    }
+    // "34,5" is a number with a decimal comma, refused as such, rather than the pair 34, 5.
+    if (/^\s*[-+]?\d+,\d+\s*$/.test(field.value)) return false;
+    const pair = core.splitPair(field.value);
+    if (!Array.isArray(pair)) return false;
+    const [latField, longField] = field.id.startsWith("find-")
+      ? [$("find-lat"), $("find-long")]
+      : [$("lat"), $("long")];
+    latField.value = pair[0].trim();
+    longField.value = pair[1].trim();
+    unmark(latField);
+    unmark(longField);
+    return true;
+  }
+
+  // Lat and Long of the form, or null once one is refused.
   function readLatLong(region) {
-    const angleFormat = checkedIndex("angle-format");
-    const latitude = readAngle(region, $("lat"), angleFormat);
+    takePair($("lat")) || takePair($("long"));
+    const latitude = readAngle(region, $("lat"), "lat");
     if (latitude === null) return null;
-    const longitude = readAngle(region, $("long"), angleFormat);
+    const longitude = readAngle(region, $("long"), "long");
     if (longitude === null) return null;
     return [latitude, longitude];
   }
@@ -116,42 +180,75 @@
   // A point the converter refuses (the core's words, or a number's range as the range prompt):
   // nothing is written, and the field it names is marked and selected.
   function refusePoint(region, refusal) {
-    let prompt;
-    if (refusal.range !== null) {
-      const [low, high] = refusal.range.map((bound) => core.formatNumber(bound, 15));
-      prompt = `Please enter a number between ${low} and ${high}.`;
-    } else {
-      prompt = refusal.words.charAt(0).toUpperCase() + refusal.words.slice(1) + ".";
+    return refuse(region, $(refusal.field || "lat"), sentence(refusal.words));
+  }
+
+  // An angle as the form shows it: the window's text with the window's numbers; else the
+  // chosen decimals of degrees, or of seconds in deg,min,sec, carried so that no part reads 60.
+  function angleText(angleFormat, angle) {
+    if (legacy()) return core.formatAngle(angleFormat, angle);
+    const decimals = Number($("angle-decimals").value);
+    if (angleFormat === DMS) {
+      return core.formatExactAngle(true, angle, Math.max(decimals - SECONDS_FEWER_DECIMALS, 0));
     }
-    return refuse(region, $(refusal.field || "lat"), prompt);
+    return core.formatExactAngle(false, angle, decimals);
+  }
+
+  // Convert would replace what the user typed in the other direction's fields: with nothing
+  // typed on the direction's own side, the direction turns to the typed fields (as a user who
+  // typed them means), said in the status line; with both sides typed, the first Convert only
+  // asks, and a second one replaces them. True when the conversion may go on.
+  function settleDirection(region) {
+    const toGrid = checkedIndex("direction") === TO_GRID;
+    const replaced = toGrid ? typed.grid : typed.angles;
+    if (!replaced) return true;
+    const own = toGrid ? typed.angles : typed.grid;
+    const [replacedNames, otherDirection] = toGrid
+      ? ["UTM X and UTM Y", "UTM to LL"]
+      : ["Lat and Long", "LL to UTM"];
+    if (!own) {
+      check("direction", toGrid ? 1 : 0);
+      $("copy-status").textContent = `You typed ${replacedNames}: converted them, ${otherDirection}.`;
+      return true;
+    }
+    if (overwriteAsked) return true;
+    overwriteAsked = true;
+    say(region, `${replacedNames} hold what you typed, which Convert would replace: choose ` +
+      `${otherDirection} to convert them, or press Convert again to replace them.`);
+    return false;
   }
 
   function onConvert() {
     const region = $("message");
     clearMessages(region);
     $("copy-status").textContent = ""; // it told of the fields as they were
-    const zone = $("zone").value;
-    if (!core.zoneOk(zone)) return refuse(region, $("zone"), PROMPT_ZONE);
+    const zone = readZone(region, $("zone"));
+    if (zone === null) return false;
+    if (!settleDirection(region)) return false;
     const angleFormat = checkedIndex("angle-format");
+    const exact = !legacy();
     if (checkedIndex("direction") === TO_GRID) {
       const angles = readLatLong(region);
       if (angles === null) return false;
       core.setup(spheroidIndex(), zone);
-      const grid = core.toGrid(angles[0], angles[1]);
+      const grid = exact ? core.exactToGrid(angles[0], angles[1]) : core.toGrid(angles[0], angles[1]);
       if (!Array.isArray(grid)) return refusePoint(region, grid.refusal);
       $("grid-x").value = core.formatNumber(grid[0], 15);
       $("grid-y").value = core.formatNumber(grid[1], 15);
     } else {
-      const x = readNumber(region, $("grid-x"));
+      const x = readMetres(region, $("grid-x"), "grid-x");
       if (x === null) return false;
-      const y = readNumber(region, $("grid-y"));
+      const y = readMetres(region, $("grid-y"), "grid-y");
       if (y === null) return false;
       core.setup(spheroidIndex(), zone);
-      const angles = core.toAngles(x, y);
+      const angles = exact ? core.exactToAngles(x, y) : core.toAngles(x, y);
       if (!Array.isArray(angles)) return refusePoint(region, angles.refusal);
-      $("lat").value = core.formatAngle(angleFormat, angles[0]);
-      $("long").value = core.formatAngle(angleFormat, angles[1]);
+      $("lat").value = angleText(angleFormat, angles[0]);
+      $("long").value = angleText(angleFormat, angles[1]);
     }
+    typed.angles = false;
+    typed.grid = false;
+    overwriteAsked = false;
     savedZone = zone;
     saveSettings();
     return true;
@@ -172,13 +269,15 @@
   }
 
   // ---- Find UTM: Lat and Long of the form, tested and turned into a zone ----
+  // The dialog takes Lat and Long as they are written, so that the zone is found for the full
+  // values.
   function onFindUtmZone() {
     clearMessages($("message"));
     const angles = readLatLong($("message"));
     if (angles === null) return;
     clearMessages($("find-message"));
-    $("find-lat").value = core.formatNumber(angles[0], 6);
-    $("find-long").value = core.formatNumber(angles[1], 6);
+    $("find-lat").value = $("lat").value;
+    $("find-long").value = $("long").value;
     $("find-zone-text").value = "";
     $("find-dialog").showModal();
     $("find-button").focus();
@@ -189,13 +288,17 @@
     clearMessages(region);
     const lat = $("find-lat");
     const long = $("find-long");
-    const latitude = readNumber(region, lat);
-    if (latitude === null) return;
-    if (!core.validLatitude(latitude)) return refuse(region, lat, PROMPT_LATITUDE);
-    const longitude = readNumber(region, long);
-    if (longitude === null) return;
-    if (!core.validLongitude(longitude)) return refuse(region, long, PROMPT_LONGITUDE);
-    $("find-zone-text").value = core.findZone(Math.fround(latitude), Math.fround(longitude));
+    takePair(lat) || takePair(long);
+    const dms = checkedIndex("angle-format") === DMS;
+    const latitude = core.readAnyAngle("lat", lat.value, false, dms);
+    if (typeof latitude !== "number") return refuse(region, lat, sentence(latitude.refusal.words));
+    const longitude = core.readAnyAngle("long", long.value, false, dms);
+    if (typeof longitude !== "number") return refuse(region, long, sentence(longitude.refusal.words));
+    const zone = core.findZoneOf(latitude, longitude);
+    if (typeof zone !== "string") {
+      return refuse(region, zone.refusal.field === "long" ? long : lat, sentence(zone.refusal.words));
+    }
+    $("find-zone-text").value = zone;
   }
 
   // OK takes the zone field's text into the form, when it is a zone.
@@ -203,8 +306,8 @@
     event.preventDefault();
     const region = $("find-message");
     clearMessages(region);
-    const zone = $("find-zone-text").value;
-    if (!core.zoneOk(zone)) return refuse(region, $("find-zone-text"), PROMPT_ZONE);
+    const zone = readZone(region, $("find-zone-text"));
+    if (zone === null) return false;
     $("find-dialog").close();
     $("zone").value = zone;
     unmark($("zone"));
@@ -227,10 +330,11 @@
       // unreadable settings: the first-start values
     }
     if (typeof stored.zone === "string" && core.zoneOk(stored.zone)) s.zone = stored.zone;
-    for (const key of ["spheroid", "angleFormat", "direction", "decimals", "hemisphere", "zoneLetters"]) {
+    for (const key of ["spheroid", "angleFormat", "direction", "decimals", "hemisphere", "zoneLetters", "angleDecimals"]) {
       if (Number.isInteger(stored[key])) s[key] = stored[key];
     }
-    for (const key of ["ownZone", "zonesOnly", "decimalComma"]) {
+    if (stored.engine === "legacy" || stored.engine === "exact") s.engine = stored.engine;
+    for (const key of ["ownZone", "zonesOnly", "decimalComma", "convergence"]) {
       if (typeof stored[key] === "boolean") s[key] = stored[key];
     }
     for (const key of ["delimiter", "columns"]) {
@@ -244,13 +348,23 @@
     for (const option of list.options) if (option.value === String(value)) list.value = option.value;
   }
 
+  // The stored settings, but for what the user changed while the converter loaded. A value out
+  // of its range gives its first-start value.
   function applySettings(s) {
     savedZone = s.zone;
-    $("zone").value = s.zone;
+    if (!touched.has("zone")) $("zone").value = s.zone;
     const list = $("spheroid");
-    list.selectedIndex = s.spheroid >= 0 && s.spheroid < list.length ? s.spheroid : -1;
-    check("angle-format", s.angleFormat);
-    check("direction", s.direction);
+    list.selectedIndex = s.spheroid >= 0 && s.spheroid < list.length ? s.spheroid : DEFAULTS.spheroid;
+    for (const [name, value, fallback] of [
+      ["angle-format", s.angleFormat, DEFAULTS.angleFormat],
+      ["direction", s.direction, DEFAULTS.direction],
+    ]) {
+      if (touched.has(name) && checkedIndex(name) >= 0) continue;
+      check(name, value === 0 || value === 1 ? value : fallback);
+    }
+    if (!touched.has("engine")) choose($("engine"), s.engine);
+    if (!touched.has("angle-decimals")) choose($("angle-decimals"), s.angleDecimals);
+    $("csv-convergence").checked = s.convergence;
     choose($("csv-decimals"), s.decimals);
     choose($("csv-delimiter"), s.delimiter);
     $("csv-own-zone").checked = s.ownZone;
@@ -265,6 +379,9 @@
     const zone = $("zone").value;
     if (core.zoneOk(zone)) savedZone = zone; // a zone that is not one is never kept
     return {
+      engine: $("engine").value,
+      angleDecimals: Number($("angle-decimals").value),
+      convergence: $("csv-convergence").checked,
       zone: savedZone,
       spheroid: spheroidIndex(),
       angleFormat: checkedIndex("angle-format"),
@@ -301,6 +418,10 @@
     // The buttons as they are now, each format or direction that is not set reading as the
     // window reads it: anything but "LL to UTM" is UTM to LL, anything but deg,min,sec decimal.
     return {
+      engine: $("engine").value,
+      // written on forward rows of the exact engine only; the box is kept for those
+      convergence:
+        $("csv-convergence").checked && !zonesOnly && !legacy() && checkedIndex("direction") === TO_GRID,
       direction: zonesOnly ? 2 : checkedIndex("direction") === TO_GRID ? 0 : 1,
       dms: checkedIndex("angle-format") === DMS,
       spheroid: spheroidIndex(),
@@ -318,10 +439,9 @@
   }
 
   // What a message may show of a text read from a file: printable characters only (each run of
-  // others as one "?"), and no more than a short excerpt.
+  // others as one "?"). Messages are shown whole, wrapped: their end holds the remedy.
   function printable(text) {
-    const clean = text.replace(/[\p{C}\uFFFD]+/gu, "?");
-    return clean.length > EXCERPT_MAX ? clean.slice(0, EXCERPT_MAX) + "…" : clean;
+    return text.replace(/[\p{C}\uFFFD]+/gu, "?");
   }
 
   function endRun() {
@@ -335,6 +455,23 @@
     $("csv-progress").value = 0;
     $("csv-status").textContent = "";
     say($("csv-message"), text);
+    $("csv-file").focus(); // the next file, rather than the page's body
+  }
+
+  // The likely remedy of the first failing rows' reasons (the core's words), as the file
+  // section's choices name it; "" when none is likely.
+  function likelyFix(failing, options) {
+    const reasons = failing.map((f) => f.reason).join("\n");
+    if (options.zone !== "" && /zone \d+[A-Z]|central meridian|equator in zone/.test(reasons)) {
+      return "The points lie in other zones than the UTM Zone above: tick \"Each point's own zone\".";
+    }
+    if (/is not (an angle|a deg,min,sec angle|a number)/.test(reasons) && options.angles !== "any" && options.direction !== 1) {
+      return "Angles written otherwise: choose \"Angles read: any form\".";
+    }
+    if (/,/.test(reasons) && !options.decimalComma && options.delimiter !== ",") {
+      return "Numbers with a decimal comma: tick \"Decimal comma\".";
+    }
+    return "";
   }
 
   function convertFile(file) {
@@ -349,9 +486,9 @@
     const progress = $("csv-progress");
     progress.value = 0;
     const options = csvOptions();
-    if (options.zone !== "" && !core.zoneOk(options.zone)) {
-      refuse(region, $("zone"), PROMPT_ZONE);
-      return;
+    if (options.zone !== "") {
+      options.zone = readZone(region, $("zone"));
+      if (options.zone === null) return;
     }
     const name = printable(file.name);
     if (file.size === 0) {
@@ -382,6 +519,14 @@
       link.hidden = false;
       const failed = m.failedRows > 0 ? `, ${m.failedRows} of them with an error` : "";
       $("csv-status").textContent = `Converted ${m.rows} rows${failed} in ${(m.milliseconds / 1000).toFixed(2)} s.`;
+      if (m.delimiter !== null) {
+        const named = m.delimiter === "\t" ? "tabs" : `"${m.delimiter}"`;
+        say(region, `The header is separated by ${named}: read with that delimiter.`);
+      }
+      for (const f of m.failing) say(region, `Line ${f.line}: ${printable(f.reason)}`);
+      const fix = likelyFix(m.failing, options);
+      if (fix !== "") say(region, fix);
+      link.focus(); // the result, rather than the page's body (Cancel is disabled now)
       // From the choice of the file to the download offered, worker start included.
       window.projkitFileTimings = {
         milliseconds: performance.now() - started,
@@ -427,11 +572,43 @@
   }
 
   // ---- the page's service worker: the page offline, and a new version when there is one ----
+  // The form's texts across a reload to a new version, for this tab only.
+  const FORM_KEY = "projkit.form";
+  const FORM_FIELDS = ["zone", "lat", "long", "grid-x", "grid-y"];
+
+  function keepForm() {
+    saveSettings();
+    try {
+      const texts = Object.fromEntries(FORM_FIELDS.map((id) => [id, $(id).value]));
+      sessionStorage.setItem(FORM_KEY, JSON.stringify(texts));
+    } catch (e) {
+      // no session storage: the reload starts from the settings
+    }
+  }
+
+  function restoreForm() {
+    let texts = null;
+    try {
+      texts = JSON.parse(sessionStorage.getItem(FORM_KEY) || "null");
+      sessionStorage.removeItem(FORM_KEY);
+    } catch (e) {
+      return;
+    }
+    if (texts === null || typeof texts !== "object") return;
+    for (const id of FORM_FIELDS) {
+      if (typeof texts[id] === "string" && !touched.has(id)) $(id).value = texts[id];
+    }
+  }
+
+  // Once any tab takes a new version, every tab of the page follows it (a page never runs on
+  // the files of two versions), keeping what its form holds.
   function setUpOffline() {
     if (!("serviceWorker" in navigator)) return;
-    let takingOver = false;
+    const hadController = navigator.serviceWorker.controller !== null;
     navigator.serviceWorker.addEventListener("controllerchange", () => {
-      if (takingOver) location.reload();
+      if (!hadController) return; // the first visit's worker taking this page: same files
+      keepForm();
+      location.reload();
     });
     navigator.serviceWorker
       .register("sw.js")
@@ -449,9 +626,13 @@
         watch(registration.installing);
         registration.addEventListener("updatefound", () => watch(registration.installing));
         $("update-now").addEventListener("click", () => {
-          if (!registration.waiting) return;
-          takingOver = true;
-          registration.waiting.postMessage("take-over");
+          if (registration.waiting) {
+            registration.waiting.postMessage("take-over");
+            return;
+          }
+          // another tab took it already
+          keepForm();
+          location.reload();
         });
       })
       .catch(() => {
@@ -468,14 +649,10 @@
 
     const list = $("spheroid");
     for (const name of core.spheroidNames()) list.add(new Option(name));
-    $("lat").value = "34.0";
-    $("long").value = "-75.0";
-    $("grid-x").value = "0";
-    $("grid-y").value = "0";
     applySettings(loadSettings());
+    restoreForm();
 
     $("converter").addEventListener("submit", (event) => {
-      event.preventDefault();
       onConvert();
       // How long the answer took: to the fields, and to the next painted frame.
       const handled = performance.now();
@@ -492,6 +669,16 @@
     document.addEventListener("input", (event) => {
       unmark(event.target);
     });
+    // A pair pasted into Lat or Long fills both at once; a typed one when the field is left.
+    for (const id of ["lat", "long", "find-lat", "find-long"]) {
+      $(id).addEventListener("input", (event) => {
+        if (event.inputType === "insertFromPaste" || event.inputType === "insertFromDrop") takePair(event.target);
+      });
+      $(id).addEventListener("change", (event) => takePair(event.target));
+    }
+    for (const name of ["direction", "angle-format"]) {
+      for (const button of document.getElementsByName(name)) button.addEventListener("change", () => (overwriteAsked = false));
+    }
     $("find-zone").addEventListener("click", onFindUtmZone);
     $("find-button").addEventListener("click", onFind);
     for (const id of ["find-lat", "find-long"]) {

@@ -2,22 +2,30 @@
 //
 // Texts cross in one buffer (pk_io, UTF-8): the page writes a field's text there and passes its
 // length; a function that makes a text writes it there and returns its length. Numbers cross as
-// arguments and in pk_values. Nothing is kept between calls apart from the projection record of
-// the last pk_setup, which pk_to_grid and pk_to_angles use, as the window's record is set up by
-// its Convert, and the last conversion's refusal, which pk_refusal_* describe.
+// arguments and in pk_values. Nothing is kept between calls apart from the projections of the
+// last pk_setup (the window's record, which pk_to_grid and pk_to_angles use, as the window's
+// record is set up by its Convert, and the exact engine's, which pk_exact_to_grid and
+// pk_exact_to_angles use), and the last reading's or conversion's refusal, which pk_refusal_*
+// describe.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "batch/exact_text.h"
 #include "engine/projection.h"
 #include "engine/zone_finder.h"
+#include "point/angle_forms.h"
 #include "point/default_engine.h"
+#include "point/pair.h"
 #include "point/refusal.h"
+#include "point/rules.h"
 #include "point/zone.h"
+#include "projkit/exact.h"
 #include "text/coordinate_text.h"
 #include "text/field_number.h"
 
@@ -27,10 +35,27 @@ namespace {
 
 constexpr std::size_t kIoSize = 4096;
 char g_io[kIoSize];
-double g_values[2];
+namespace exact = projkit::exact;
+namespace point = projkit::point;
+
+constexpr int kValueCount = 4;
+double g_values[kValueCount];
 projkit::ProjectionParams g_record{};
-projkit::point::Zone g_zone{};        // the zone of g_record
-projkit::point::Outcome g_outcome{};  // the last conversion's refusal
+point::Zone g_zone{};                         // the zone of g_record and g_exact
+point::Outcome g_outcome{};                   // the last reading's or conversion's refusal
+std::optional<exact::UtmProjection> g_exact;  // for a spheroid of the list, 0..7
+
+// The refusal of a reading, kept for pk_refusal_*; its code for the page.
+int Refused(point::Refusal refusal) {
+    g_outcome = point::Outcome{refusal, g_zone, {}};
+    return static_cast<int>(refusal);
+}
+
+point::Axis AxisOf(int axis) {
+    return axis == 0   ? point::Axis::kLatitude
+           : axis == 1 ? point::Axis::kLongitude
+                       : point::Axis::kAngle;
+}
 
 std::string_view Io(int length) {
     if (length < 0) {
@@ -52,7 +77,8 @@ PK_EXPORT char* pk_io() {
 PK_EXPORT int pk_io_size() {
     return static_cast<int>(kIoSize);
 }
-// Two numbers a function gives back (easting and northing, latitude and longitude, a value).
+// The numbers a function gives back (easting and northing, latitude and longitude, a value; the
+// exact engine's convergence and scale after them).
 PK_EXPORT double* pk_values() {
     return g_values;
 }
@@ -100,15 +126,17 @@ PK_EXPORT int pk_read_angle(int angleFormat, int length) {
     return 1;
 }
 
-// The text of an angle in an angle format, as the window writes Lat and Long.
+// The text of an angle in an angle format, as the window writes Lat and Long but with its
+// seconds carried ("34,12,0.0", not "34,11,60.0"), so that the form reads it back.
 PK_EXPORT int pk_format_angle(int angleFormat, float angle) {
-    return Written(projkit::FormatCoordinateTo(g_io, g_io + kIoSize, angleFormat, angle));
+    return Written(projkit::FormatCarriedCoordinateTo(g_io, g_io + kIoSize, angleFormat, angle));
 }
 
-// Sets the record up for a spheroid (the list's position, -1 for none) and the zone text in
+// Sets both engines up for a spheroid (the list's position, -1 for none) and the zone text in
 // pk_io, as Convert does: 1, or 0 for a text that is not a zone (the record is then unchanged).
+// The zone is read as the window's field reads it.
 PK_EXPORT int pk_setup(int spheroid, int zoneLength) {
-    const std::optional<projkit::point::Zone> zone = projkit::point::ReadZone(Io(zoneLength));
+    const std::optional<point::Zone> zone = point::ReadZone(Io(zoneLength));
     if (!zone) {
         return 0;
     }
@@ -116,7 +144,139 @@ PK_EXPORT int pk_setup(int spheroid, int zoneLength) {
     projkit::SetZoneText(g_record, zone->text().view());
     projkit::SetupProjection(g_record, static_cast<projkit::SpheroidIndex>(spheroid),
                              projkit::kProjectionUtm);
+    g_exact.reset();
+    if (spheroid >= 0 && spheroid < projkit::kSpheroidCount) {
+        g_exact.emplace(static_cast<projkit::SpheroidIndex>(spheroid), zone->text().view());
+    }
     return 1;
+}
+
+// A zone text in pk_io as files hold it ("18S", "18 S", "018S"): 0 and its canonical text
+// ("18S") in pk_io, or the refusal.
+PK_EXPORT int pk_read_zone(int length) {
+    point::Zone zone{};
+    const point::Refusal refusal = point::ReadZone(Io(length), point::ZoneReading{}, zone);
+    if (refusal != point::Refusal::kNone) {
+        // The field takes no hemisphere apart from the zone: a zone text is what it needs.
+        return Refused(point::Refusal::kNotAZone);
+    }
+    const std::string_view text = zone.text().view();
+    std::memcpy(g_io, text.data(), text.size());
+    g_values[0] = static_cast<double>(text.size());
+    return 0;
+}
+
+// An angle text in pk_io in any form people write it (point/angle_forms.h) on an axis (0
+// latitude, 1 longitude, 2 neither), read whole: 0 and the angle in pk_values[0] (in single
+// precision as the window's engine reads it when single is 1), or the refusal. With dms 1 the
+// window's deg,min,sec form ("34,12,33.55"), which the form writes, is read too; a text with a
+// comma is then refused in that form's words.
+PK_EXPORT int pk_read_any_angle(int axis, int single, int dms, int length) {
+    const std::string_view text = Io(length);
+    const auto read = [&](point::AngleForm form) {
+        if (single == 1) {
+            float angle = 0.0f;
+            const point::Refusal refusal = point::ReadAngle(text, form, AxisOf(axis), angle);
+            g_values[0] = angle;
+            return refusal;
+        }
+        return point::ReadAngle(text, form, AxisOf(axis), g_values[0]);
+    };
+    const point::Refusal any = read(point::AngleForm::kAny);
+    if (any == point::Refusal::kNone || dms != 1) {
+        return Refused(any);
+    }
+    const point::Refusal commas = read(point::AngleForm::kDms);
+    return Refused(
+        commas == point::Refusal::kNone || text.find(',') != std::string_view::npos ? commas : any);
+}
+
+// A latitude and longitude in one text in pk_io (point/pair.h), "40.446, -79.982" or
+// "51°28'40.1"N 0°00'05.3"W": 0 and the two texts' lengths in pk_values, the texts one after the
+// other in pk_io, or the refusal.
+PK_EXPORT int pk_split_pair(int length) {
+    point::PairTexts texts{};
+    const std::string copy(Io(length));
+    const point::Refusal refusal = point::SplitPair(copy, texts);
+    if (refusal != point::Refusal::kNone) {
+        return Refused(refusal);
+    }
+    std::memcpy(g_io, texts.latitude.data(), texts.latitude.size());
+    std::memcpy(g_io + texts.latitude.size(), texts.longitude.data(), texts.longitude.size());
+    g_values[0] = static_cast<double>(texts.latitude.size());
+    g_values[1] = static_cast<double>(texts.longitude.size());
+    return 0;
+}
+
+// UTM X (axis 0) or UTM Y (1) in pk_io, wholly a finite number: 0 and the metres in
+// pk_values[0], or the refusal.
+PK_EXPORT int pk_read_metres(int axis, int length) {
+    return Refused(point::ReadMetres(
+        Io(length), axis == 0 ? point::GridAxis::kX : point::GridAxis::kY, g_values[0]));
+}
+
+// The exact engine in the zone of the last pk_setup: latitude and longitude (degrees, double
+// precision) to easting, northing, convergence (degrees) and scale in pk_values: 0, or the
+// refusal. The rules are the command line's for a zone given.
+PK_EXPORT int pk_exact_to_grid(double latitude, double longitude) {
+    if (!g_exact) {
+        return Refused(point::Refusal::kNoZone);
+    }
+    if (const point::Refusal range = point::CheckLatLong(latitude, longitude);
+        range != point::Refusal::kNone) {
+        return Refused(range);
+    }
+    if (const point::Outcome outcome = point::CheckForwardPoint(latitude, longitude, g_zone);
+        !outcome.ok()) {
+        g_outcome = outcome;
+        return static_cast<int>(outcome.refusal);
+    }
+    exact::GridPoint grid{};
+    if (g_exact->Forward(latitude, longitude, grid) == exact::Outcome::kBeyondRange) {
+        return Refused(point::Refusal::kTooFarFromMeridian);
+    }
+    g_outcome = point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, g_zone);
+    g_values[0] = grid.eastingMetres;
+    g_values[1] = grid.northingMetres;
+    g_values[2] = grid.convergenceDegrees;
+    g_values[3] = grid.scale;
+    return static_cast<int>(g_outcome.refusal);
+}
+
+// The exact engine in the zone of the last pk_setup: easting and northing to latitude and
+// longitude (degrees, double precision) in pk_values: 0, or the refusal.
+PK_EXPORT int pk_exact_to_angles(double easting, double northing) {
+    if (!g_exact) {
+        return Refused(point::Refusal::kNoZone);
+    }
+    if (const point::Outcome range = point::CheckInverseGrid(easting, northing, g_zone);
+        !range.ok()) {
+        g_outcome = range;
+        return static_cast<int>(range.refusal);
+    }
+    exact::LatLongDegrees angles{};
+    const exact::Outcome outcome = g_exact->Inverse(easting, northing, angles);
+    if (outcome == exact::Outcome::kBeyondRange) {
+        return Refused(point::Refusal::kUtmXRange);
+    }
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    g_outcome = point::CheckInversePoint(
+        outcome == exact::Outcome::kOk ? angles.latitudeDegrees : kNaN, angles.longitudeDegrees,
+        g_zone, [&](const point::Zone& southern) {
+            exact::LatLongDegrees south{};
+            g_exact->InZone(southern.text().view()).Inverse(easting, northing, south);
+            return south.latitudeDegrees;
+        });
+    g_values[0] = angles.latitudeDegrees;
+    g_values[1] = angles.longitudeDegrees;
+    return static_cast<int>(g_outcome.refusal);
+}
+
+// The text of an exact angle (degrees): deg,min,sec when dms is 1, with `decimals` digits after
+// the point (of the seconds, or of the degrees), carried so that no part reads 60.
+PK_EXPORT int pk_format_exact_angle(int dms, double angle, int decimals) {
+    return Written(
+        projkit::batch::WriteExactAngle(g_io, g_io + kIoSize, angle, dms == 1, decimals));
 }
 
 // Latitude and longitude (degrees, single precision) to easting and northing in pk_values: 0,
@@ -162,16 +322,23 @@ PK_EXPORT int pk_refusal_range() {
     return 1;
 }
 
-// The Find UTM dialog's range tests.
-PK_EXPORT int pk_valid_latitude(float latitude) {
-    return projkit::IsValidLatitude(latitude);
-}
-PK_EXPORT int pk_valid_longitude(float longitude) {
-    return projkit::IsValidLongitude(longitude);
-}
-
 // The zone text of a place, in pk_io.
 PK_EXPORT int pk_find_zone(float latitude, float longitude) {
+    char zone[projkit::kZoneTextCapacity] = {};
+    projkit::FindUtmZone(zone, latitude, longitude);
+    const std::size_t length = std::strlen(zone);
+    std::memcpy(g_io, zone, length);
+    return static_cast<int>(length);
+}
+
+// The zone of a place read in double precision, as projkit-cli finds it: its text in pk_io
+// and its length, or 0 and the refusal of a latitude or longitude outside the zones' ranges.
+PK_EXPORT int pk_find_zone_of(double latitude, double longitude) {
+    if (const point::Refusal refusal = point::CheckOwnZoneLatLong(latitude, longitude);
+        refusal != point::Refusal::kNone) {
+        Refused(refusal);
+        return 0;
+    }
     char zone[projkit::kZoneTextCapacity] = {};
     projkit::FindUtmZone(zone, latitude, longitude);
     const std::size_t length = std::strlen(zone);

@@ -12,9 +12,11 @@ const CACHE = "projkit-" + VERSION;
 const PREFIX = "projkit-";
 
 self.addEventListener("install", (event) => {
-  // "reload" skips the browser's HTTP cache: the files are this version's, as the server has them.
+  // "no-cache" asks the server whether the browser's copy is this version's: on a first visit
+  // the page has just downloaded its files, which the server then confirms without sending
+  // them again (one download of each file).
   event.waitUntil(
-    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" })))),
+    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" })))),
   );
 });
 

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Reads the three dialogs over AT-SPI, as a screen reader does, and checks what it would say:
+"""Reads the dialogs over AT-SPI, as a screen reader does, and checks what it would say:
 the names of the fields, lists and frames, the descriptions of the angle fields, the roles (radio
-buttons, the link, the table and the progress bar) and the key bindings (the radio buttons'
-mnemonics, the link's Enter and Space, the Browse buttons' mnemonics).
+buttons, the link, the table and the progress bar), the key bindings (the radio buttons'
+mnemonics, the link's Enter and Space, the Browse buttons' mnemonics), the frames as the groups
+of their radio buttons, the About box's icon, and the results that Convert and Find announce.
 
     accessibility_tree.py <accessible_dialogs program>
 
@@ -15,10 +16,12 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 CONVERTER = "Tessivon UTM Projection Utility"
 FIND = "Find UTM"
 CONVERT_FILE = "Convert file"
+ABOUT = "About projkit"
 NOTE = ("Note: To entre in deg,min,sec, use comma (,) to separate digits "
         "( e.g. 34 deg. 12 min. and 33.55 sec. is 34,12,33.55 )")
 
@@ -41,19 +44,19 @@ def start(program):
 
 
 def application_of(pid):
-    """The program's accessible application, once it has its three windows on the bus."""
+    """The program's accessible application, once it has its four windows on the bus."""
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
             try:
-                if app is not None and app.get_process_id() == pid and app.childCount >= 3:
+                if app is not None and app.get_process_id() == pid and app.childCount >= 4:
                     return app
             except Exception:  # an application that left the bus meanwhile
                 pass
         time.sleep(0.1)
-    sys.exit("the program never showed three windows on the accessibility bus")
+    sys.exit("the program never showed four windows on the accessibility bus")
 
 
 def descendants(node):
@@ -133,6 +136,15 @@ def check_converter(window):
                   "converter: %r is labelled by %r" % (name, labelled_by(field)))
     for frame in ("Angle format", "Direction"):
         find_one(window, pyatspi.ROLE_PANEL, frame)
+    # The frame is the radio buttons' group: its name and each button's place are read.
+    for name, frame in (("LL to UTM", "Direction"), ("UTM to LL", "Direction"),
+                        ("deg,min,sec", "Angle format"), ("decimal", "Angle format")):
+        radios = [n for n in descendants(window)
+                  if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and n.name == name]
+        parent = radios[0].parent if radios else None
+        check(parent is not None and parent.name == frame,
+              "converter: %r stands in %r, not in the frame %r" % (
+                  name, parent.name if parent is not None else None, frame))
     for name, key in (("LL to UTM", "Alt+L"), ("UTM to LL", "Alt+U"),
                       ("deg,min,sec", "Alt+D"), ("decimal", "Alt+E")):
         check_radio(window, name, key)
@@ -152,6 +164,49 @@ def check_find(window):
         if field is not None:
             check(labelled_by(field) == [label],
                   "Find: %r is labelled by %r" % (name, labelled_by(field)))
+
+
+def check_about(window):
+    check_common(window)
+    find_one(window, pyatspi.ROLE_IMAGE, "projkit icon")
+
+
+def press(window, name):
+    button = find_one(window, pyatspi.ROLE_PUSH_BUTTON, name)
+    if button is None:
+        return
+    action = button.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == "Press":
+            action.doAction(i)
+            return
+    failures.append("%s: %r has no press action" % (window.name, name))
+
+
+def announced(window, name, parts):
+    """Presses the button and waits for a description change that says every part."""
+    heard = []
+
+    def listen(event):
+        try:
+            heard.append(event.source.description or "")
+        except Exception:  # the source left the bus meanwhile
+            pass
+
+    pyatspi.Registry.registerEventListener(listen, "object:property-change:accessible-description")
+    try:
+        press(window, name)
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if any(all(part in text for part in parts) for text in heard):
+                return
+            context.iteration(False)
+            time.sleep(0.01)
+    finally:
+        pyatspi.Registry.deregisterEventListener(listen,
+                                                 "object:property-change:accessible-description")
+    failures.append("%s: %r announced %r, not %r" % (window.name, name, heard, parts))
 
 
 def check_convert_file(window):
@@ -201,12 +256,17 @@ def main():
             if window is not None:
                 windows[window.name] = window
         checks = ((CONVERTER, check_converter), (FIND, check_find),
-                  (CONVERT_FILE, check_convert_file))
+                  (CONVERT_FILE, check_convert_file), (ABOUT, check_about))
         for title, check_window in checks:
             if title in windows:
                 check_window(windows[title])
             else:
                 failures.append("no window %r among %r" % (title, sorted(windows)))
+        # The results appear away from the focus: a screen reader hears them.
+        if CONVERTER in windows:
+            announced(windows[CONVERTER], "Convert", ["UTM X 500000", "UTM Y "])
+        if FIND in windows:
+            announced(windows[FIND], "Find", ["UTM Zone 18S"])
     finally:
         child.stdin.close()
         try:
@@ -220,7 +280,7 @@ def main():
         print("FAIL:", failure)
     if failures:
         sys.exit(1)
-    print("the three dialogs read as they should over AT-SPI")
+    print("the dialogs read as they should over AT-SPI")
 
 
 if __name__ == "__main__":

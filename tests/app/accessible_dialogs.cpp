@@ -1,6 +1,8 @@
-// Shows the converter window, the Find UTM dialog and the Convert file dialog side by side on the
-// screen and waits, so that accessibility_tree.py can read them over AT-SPI as a screen reader
-// does. Prints "ready" once all three are shown; ends on SIGTERM or when stdin closes.
+// Shows the converter window, the Find UTM dialog, the Convert file dialog and the About box side
+// by side on the screen and waits, so that accessibility_tree.py can read them over AT-SPI as a
+// screen reader does. Prints "ready" once all four are shown; ends on SIGTERM or when stdin
+// closes.
+#include "dialogs/about_box.h"
 #include "dialogs/convert_file_dlg.h"
 #include "dialogs/converter_dlg.h"
 #include "dialogs/find_zone_dialog.h"
@@ -43,8 +45,13 @@ int main(int argc, char** argv) {
     file.move(520, 0);
     file.show();
 
+    CAboutBox about(&converter);
+    about.Create();
+    about.move(520, 700);
+    about.show();
+
     for (QWidget* dialog : {static_cast<QWidget*>(&converter), static_cast<QWidget*>(&find),
-                            static_cast<QWidget*>(&file)}) {
+                            static_cast<QWidget*>(&file), static_cast<QWidget*>(&about)}) {
         if (!QTest::qWaitForWindowExposed(dialog)) {
             std::fprintf(stderr, "accessible_dialogs: %s was never shown\n",
                          qPrintable(dialog->windowTitle()));

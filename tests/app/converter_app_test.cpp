@@ -122,6 +122,30 @@ TEST(ConverterApp, HelpPageBesideTheProgramElseInTheInstalledDocumentation) {
                   QStringLiteral(".html"));
 }
 
+// The file the desktop hands over (Exec=projkit %F) or the user names opens Convert file; options
+// are not files, except after "--".
+TEST(ConverterApp, StartFileIsTheFirstArgumentThatIsNotAnOption) {
+    struct Row {
+        QStringList arguments;  // after the program's name
+        QString expected;
+    };
+    const Row rows[] = {
+        {{}, {}},
+        {{QStringLiteral("/data/points.csv")}, QStringLiteral("/data/points.csv")},
+        {{QStringLiteral("a.csv"), QStringLiteral("b.csv")}, QStringLiteral("a.csv")},
+        {{QStringLiteral("-unknown"), QStringLiteral("points.txt")}, QStringLiteral("points.txt")},
+        {{QStringLiteral("-x")}, {}},
+        {{QStringLiteral("--"), QStringLiteral("-dash.csv")}, QStringLiteral("-dash.csv")},
+        {{QStringLiteral("--"), QStringLiteral("--")}, QStringLiteral("--")},
+        {{QStringLiteral("--")}, {}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CConverterApp::StartFile(QStringList{QStringLiteral("projkit")} + row.arguments),
+                  row.expected)
+            << row.arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // A termination request while the Find dialog is open closes it, then closes the converter
 // through its Exit command, which saves the settings.
 TEST_F(ConverterTest, TerminationRequestClosesTheWindowsAboveAndSavesTheSettings) {
@@ -148,6 +172,31 @@ TEST_F(ConverterTest, TerminationRequestClosesTheWindowsAboveAndSavesTheSettings
     EXPECT_TRUE(findOpened);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(ReadSettings(), QByteArray("33T\n2\n1\n0\n"));
+}
+
+// A field without a valid value (as a logout finds it) neither asks nor keeps the window open.
+TEST_F(ConverterTest, TerminationRequestClosesTheWindowWithAFieldWithoutAValue) {
+    CConverterDlg dialog;
+    dialog.SetSettingsFile(SettingsFile());
+    bool requested = false;
+    std::optional<CloseOnSignal> closeOnSignal;
+    WhileOpen watch([&](QWidget* top) {
+        if (top == &dialog && !requested) {
+            requested = true;
+            Click(Radio(dialog, IDC_UTM_TO_LL));
+            Type(dialog, IDC_GRID_X, QStringLiteral("abc"));
+            Type(dialog, IDC_ZONE, QStringLiteral("zzz"));
+            std::raise(SIGTERM);
+            return true;
+        }
+        return false;
+    });
+    closeOnSignal.emplace(&dialog);
+    EXPECT_EQ(dialog.DoModal(), platform::IDOK);
+    closeOnSignal.reset();
+    EXPECT_TRUE(requested);
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
+    EXPECT_EQ(ReadSettings(), QByteArray("18S\n2\n1\n1\n"));
 }
 
 }  // namespace

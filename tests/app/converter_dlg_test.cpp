@@ -3,9 +3,11 @@
 #include "converter_fixture.h"
 
 #include "dialogs/about_box.h"
+#include "dialogs/close_on_signal.h"
 #include "dialogs/find_zone_dialog.h"
 #include "platform/dialog.h"
 #include "tests/data/point_cases.h"
+#include "text/coordinate_text.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -25,7 +27,17 @@ const QString kNumberPrompt = QStringLiteral("Please enter a number.");
 const QString kDmsPrompt =
     QStringLiteral("Please enter the angle as deg,min,sec, for example 34,12,33.55.");
 const QString kZonePrompt = QStringLiteral(
-    "Please enter a UTM zone such as 18S: a zone number and a latitude band letter.");
+    "UTM Zone: Please enter a UTM zone such as 18S: a zone number and a latitude band letter.");
+
+// A prompt as the window words it: led by the name of the field it is about.
+QString Named(int id, const QString& prompt) {
+    const char* name = id == IDC_LAT      ? "Lat"
+                       : id == IDC_LONG   ? "Long"
+                       : id == IDC_GRID_X ? "UTM X"
+                       : id == IDC_GRID_Y ? "UTM Y"
+                                          : "UTM Zone";
+    return QString::fromLatin1(name) + QStringLiteral(": ") + prompt;
+}
 
 // The number a grid field shows.
 double Shown(const CConverterDlg& dialog, int id) {
@@ -73,8 +85,9 @@ struct LoadedCase {
     const char* name;
     QByteArray file;
     QString zone;
-    int selected;  // -1: nothing selected
+    int selected;
     bool llToUtm, utmToLl, degMinSec, decimal;
+    QByteArray saved;  // the file after Exit with nothing changed
 };
 
 void PrintTo(const LoadedCase& row, std::ostream* out) {
@@ -98,20 +111,34 @@ TEST_P(LoadedSettings, ShowInTheWindow) {
     // Until a Convert, the record is set up for Clarke 1866 whatever the list shows.
     EXPECT_EQ(dialog.Projection().spheroid, 2);
     EXPECT_STREQ(dialog.Projection().zone, c.zone.toLatin1().constData());
+    // A damaged file is not written back as read: Exit writes what the window shows.
+    Click(Button(dialog, platform::IDCANCEL));
+    EXPECT_EQ(dialog.ModalResult(), platform::IDOK);
+    EXPECT_EQ(ReadSettings(), c.saved);
+    EXPECT_TRUE(prompter.texts.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, LoadedSettings,
-    ::testing::Values(LoadedCase{"wgs84_deg_min_sec_utm_to_ll", "33T\n6\n0\n1\n",
-                                 QStringLiteral("33T"), 6, false, true, true, false},
-                      LoadedCase{"spheroid_outside_the_list", "18S\n9\n1\n0\n",
-                                 QStringLiteral("18S"), -1, true, false, false, true},
-                      // Groups whose value checks no button show both unchecked.
-                      LoadedCase{"unknown_direction_and_format", "18S\n2\n7\n-1\n",
-                                 QStringLiteral("18S"), 2, false, false, false, false},
-                      // What the file does not supply keeps its default.
-                      LoadedCase{"zone_only", "5T\n", QStringLiteral("5T"), 2, true, false, false,
-                                 true}),
+    ::testing::Values(
+        LoadedCase{"wgs84_deg_min_sec_utm_to_ll", "33T\n6\n0\n1\n", QStringLiteral("33T"), 6, false,
+                   true, true, false, "33T\n6\n0\n1\n"},
+        // Each value out of its range takes its own default; the others are kept.
+        LoadedCase{"spheroid_outside_the_list", "33T\n9\n0\n1\n", QStringLiteral("33T"), 2, false,
+                   true, true, false, "33T\n2\n0\n1\n"},
+        LoadedCase{"nothing_selected", "33T\n-1\n0\n1\n", QStringLiteral("33T"), 2, false, true,
+                   true, false, "33T\n2\n0\n1\n"},
+        LoadedCase{"every_number_out_of_range", "18S\n99\n-5\n7\n", QStringLiteral("18S"), 2, true,
+                   false, false, true, "18S\n2\n1\n0\n"},
+        LoadedCase{"not_a_zone", "zzz\n6\n0\n1\n", QStringLiteral("18S"), 6, false, true, true,
+                   false, "18S\n6\n0\n1\n"},
+        LoadedCase{"binary_zone", "\xff\xfe\n6\n0\n1\n", QStringLiteral("18S"), 6, false, true,
+                   true, false, "18S\n6\n0\n1\n"},
+        LoadedCase{"zone_in_a_loose_form", "033t\n6\n0\n1\n", QStringLiteral("33T"), 6, false, true,
+                   true, false, "33T\n6\n0\n1\n"},
+        // What the file does not supply keeps its default.
+        LoadedCase{"zone_only", "5T\n", QStringLiteral("5T"), 2, true, false, false, true,
+                   "5T\n2\n1\n0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -170,10 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ConvertCase{"to_grid_decimal_wgs84", QStringLiteral("18S"), 6, true, false,
                                   QStringLiteral("34"), QStringLiteral("-74"), 592349.603,
                                   3762606.785},
-                      // Read as degrees, minutes and seconds these are 34 and -74; read as decimal
-                      // degrees they would be 33 and -73.
+                      // Read as degrees, minutes and seconds these are 34 and -74 (seconds of 60
+                      // are read, as the window writes them); read as decimal degrees, 33 and -73.
                       ConvertCase{"to_grid_deg_min_sec_clarke1866", QStringLiteral("18S"), 2, true,
-                                  true, QStringLiteral("33,60,0"), QStringLiteral("-73,-60,0"),
+                                  true, QStringLiteral("33,59,60"), QStringLiteral("-73,-59,-60"),
                                   592351.683, 3762412.249},
                       // Decimal results are written with "%g".
                       ConvertCase{"to_angles_decimal_wgs84", QStringLiteral("18T"), 6, false, false,
@@ -195,8 +222,9 @@ TEST_F(ConverterTest, InfiniteResultIsRefusedAndNothingIsShown) {
     Type(dialog, IDC_LAT, QStringLiteral("0"));
     Type(dialog, IDC_LONG, QStringLiteral("93"));
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_EQ(prompter.texts,
-              QStringList{QStringLiteral("No finite UTM X/Y for this point in the zone.")});
+    EXPECT_EQ(prompter.texts, QStringList{Named(IDC_LONG, QStringLiteral("No finite UTM X/Y for "
+                                                                         "this point in the "
+                                                                         "zone."))});
     EXPECT_TRUE(Edit(dialog, IDC_LONG)->hasFocus());
     EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("0"));
     EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
@@ -210,18 +238,19 @@ TEST_F(ConverterTest, InfiniteResultIsRefusedAndNothingIsShown) {
 TEST_F(ConverterTest, ChangingTheAngleFormatRewritesNoTextAndTheNextCommandReadsTheNewFormat) {
     CConverterDlg dialog;
     Open(dialog);
-    Type(dialog, IDC_LAT, QStringLiteral("33,60"));
+    Type(dialog, IDC_LAT, QStringLiteral("34,30"));
     Type(dialog, IDC_LONG, QStringLiteral("-75"));
     Click(Radio(dialog, IDC_DEG_MIN_SEC));
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("33,60"));
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34,30"));
     Click(Button(dialog, IDC_CONVERT));
-    const double northing34 = Shown(dialog, IDC_GRID_Y);
-    // As decimal degrees "33,60" is 33.
+    EXPECT_TRUE(prompter.texts.isEmpty());
+    const double northing = Shown(dialog, IDC_GRID_Y);
+    // As decimal degrees "34,30" is no number: refused, nothing converted.
     Click(Radio(dialog, IDC_DECIMAL));
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_LT(Shown(dialog, IDC_GRID_Y), northing34 - 100000);
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("33,60"));
-    EXPECT_TRUE(prompter.texts.isEmpty());
+    EXPECT_EQ(prompter.texts, QStringList{Named(IDC_LAT, kNumberPrompt)});
+    EXPECT_EQ(Shown(dialog, IDC_GRID_Y), northing);
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34,30"));
 }
 
 TEST_F(ConverterTest, ChoosingASpheroidChangesNoFieldAndTheNextConvertUsesIt) {
@@ -245,19 +274,6 @@ TEST_F(ConverterTest, ChoosingASpheroidChangesNoFieldAndTheNextConvertUsesIt) {
     EXPECT_NEAR(Shown(dialog, IDC_GRID_Y), 3762606.785, 0.001);
 }
 
-TEST_F(ConverterTest, ASpheroidOutsideTheListConvertsWithUnlistedConstantsAndIsSavedAsMinusOne) {
-    WriteSettings("18S\n9\n1\n0\n");
-    CConverterDlg dialog;
-    Open(dialog);
-    Type(dialog, IDC_LONG, QStringLiteral("-72"));
-    Click(Button(dialog, IDC_CONVERT));
-    EXPECT_EQ(dialog.Projection().spheroid, -1);
-    // Every unlisted index runs the series on the sphere's constants, as "I don't care" does.
-    EXPECT_NEAR(Shown(dialog, IDC_GRID_X), 776336.710, 0.001);
-    Click(Button(dialog, platform::IDCANCEL));
-    EXPECT_EQ(ReadSettings(), QByteArray("18S\n-1\n1\n0\n"));
-}
-
 TEST_F(ConverterTest, EnterInAnEditRunsConvert) {
     CConverterDlg dialog;
     Open(dialog);
@@ -271,25 +287,24 @@ TEST_F(ConverterTest, EnterInAnEditRunsConvert) {
 // ---------------------------------------------------------------------------------------------
 // Fields that the exchange refuses: the command goes on with the previous values
 
-TEST_F(ConverterTest, ToAnglesWithAnEmptyUtmXConvertsThePreviousGridValues) {
+TEST_F(ConverterTest, ToAnglesWithAnEmptyUtmXConvertsItsPreviousValueAndTheNewUtmY) {
     WriteSettings("18T\n6\n1\n1\n");
     CConverterDlg dialog;
     Open(dialog);
     Type(dialog, IDC_GRID_X, QStringLiteral("585360.4"));
     Type(dialog, IDC_GRID_Y, QStringLiteral("4428236.1"));
     Click(Button(dialog, IDC_CONVERT));
+    ASSERT_EQ(Text(dialog, IDC_LAT), QStringLiteral("40"));
     Type(dialog, IDC_GRID_X, QString());
-    Type(dialog, IDC_GRID_Y, QStringLiteral("1"));
-    Type(dialog, IDC_LAT, QStringLiteral("typed"));
+    Type(dialog, IDC_GRID_Y, QStringLiteral("4539000"));  // about a degree further north
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
+    EXPECT_EQ(prompter.texts, QStringList{Named(IDC_GRID_X, kNumberPrompt)});
     EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("585360.4"));
-    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("4428236.1"));
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("40"));
-    EXPECT_EQ(Text(dialog, IDC_LONG), QStringLiteral("-74"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("4539000"));
+    EXPECT_NEAR(Text(dialog, IDC_LAT).toDouble(), 41.0, 0.01);
 }
 
-TEST_F(ConverterTest, ToGridWithAnEmptyUtmXConvertsThePreviousLatitude) {
+TEST_F(ConverterTest, ToGridWithAnEmptyUtmXConvertsTheNewLatitude) {
     CConverterDlg dialog;
     Open(dialog);
     Click(Button(dialog, IDC_CONVERT));
@@ -297,10 +312,33 @@ TEST_F(ConverterTest, ToGridWithAnEmptyUtmXConvertsThePreviousLatitude) {
     Type(dialog, IDC_LAT, QStringLiteral("35"));
     Type(dialog, IDC_GRID_X, QString());
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
-    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34.0"));
+    EXPECT_EQ(prompter.texts, QStringList{Named(IDC_GRID_X, kNumberPrompt)});
+    EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("35"));
     EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("500000"));
-    EXPECT_EQ(Text(dialog, IDC_GRID_Y), northing34);
+    EXPECT_GT(Shown(dialog, IDC_GRID_Y), northing34.toDouble() + 100000);
+}
+
+// A field refused by the converter is corrected while another is refused by its exchange: the
+// correction is kept, only the refused field goes back, and one prompt names it.
+TEST_F(ConverterTest, ACorrectionIsKeptWhenAnotherFieldIsRefused) {
+    CConverterDlg dialog;
+    Open(dialog);
+    Click(Radio(dialog, IDC_UTM_TO_LL));
+    Type(dialog, IDC_GRID_X, QStringLiteral("500000"));
+    Type(dialog, IDC_GRID_Y, QStringLiteral("1e20"));
+    Click(Button(dialog, IDC_CONVERT));
+    ASSERT_EQ(prompter.texts.size(), 1);
+    EXPECT_TRUE(prompter.texts.front().startsWith(QStringLiteral("UTM Y: ")))
+        << prompter.texts.front().toStdString();
+    prompter.texts.clear();
+
+    Type(dialog, IDC_GRID_Y, QStringLiteral("3761961"));
+    Type(dialog, IDC_GRID_X, QStringLiteral("500000m"));
+    QTest::keyClick(Edit(dialog, IDC_GRID_X), Qt::Key_Return);
+    EXPECT_EQ(prompter.texts, QStringList{Named(IDC_GRID_X, kNumberPrompt)});
+    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("500000"));
+    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("3761961"));
+    EXPECT_NEAR(Text(dialog, IDC_LAT).toDouble(), 34.0, 0.01);
 }
 
 struct NumberCase {
@@ -328,7 +366,8 @@ TEST_P(UtmXNumberCheck, AcceptsDecimalNumbersOnly) {
 
     Type(dialog, IDC_GRID_X, c.typed);
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_EQ(prompter.texts, c.accepted ? QStringList{} : QStringList{kNumberPrompt});
+    EXPECT_EQ(prompter.texts,
+              c.accepted ? QStringList{} : QStringList{Named(IDC_GRID_X, kNumberPrompt)});
     EXPECT_EQ(Text(dialog, IDC_GRID_X), c.shown);
 }
 
@@ -400,7 +439,7 @@ TEST_P(AngleRefusals, FocusTheFieldAndChangeNothing) {
     });
     Click(Button(dialog, c.command == Command::Convert ? IDC_CONVERT : IDC_FIND_ZONE));
 
-    EXPECT_EQ(prompter.texts, QStringList{c.prompt});
+    EXPECT_EQ(prompter.texts, QStringList{Named(c.focused, c.prompt)});
     EXPECT_FALSE(findOpened);
     QLineEdit* field = Edit(dialog, c.focused);
     EXPECT_TRUE(field->hasFocus());
@@ -422,7 +461,33 @@ INSTANTIATE_TEST_SUITE_P(
         AngleRefusalCase{"find_deg_min_sec_latitude_starts_with_a_comma", Command::Find, true,
                          QStringLiteral(",12,30"), QStringLiteral("-75"), kDmsPrompt, IDC_LAT},
         AngleRefusalCase{"find_decimal_longitude_is_a_word", Command::Find, false,
-                         QStringLiteral("34"), QStringLiteral("west"), kNumberPrompt, IDC_LONG}),
+                         QStringLiteral("34"), QStringLiteral("west"), kNumberPrompt, IDC_LONG},
+        // A field is read whole, never only its start.
+        AngleRefusalCase{"convert_decimal_latitude_with_a_decimal_comma", Command::Convert, false,
+                         QStringLiteral("34,5"), QStringLiteral("-75"), kNumberPrompt, IDC_LAT},
+        AngleRefusalCase{"convert_decimal_longitude_with_a_decimal_comma", Command::Convert, false,
+                         QStringLiteral("34"), QStringLiteral("-75,5"), kNumberPrompt, IDC_LONG},
+        AngleRefusalCase{"convert_decimal_latitude_with_a_blank_inside", Command::Convert, false,
+                         QStringLiteral("3 4"), QStringLiteral("-75"), kNumberPrompt, IDC_LAT},
+        AngleRefusalCase{"find_decimal_latitude_with_text_after_it", Command::Find, false,
+                         QStringLiteral("35x"), QStringLiteral("-75"), kNumberPrompt, IDC_LAT},
+        AngleRefusalCase{"convert_deg_min_sec_parts_between_blanks", Command::Convert, true,
+                         QStringLiteral("34 12 33.55"), QStringLiteral("-75,0,0"), kDmsPrompt,
+                         IDC_LAT},
+        AngleRefusalCase{"convert_deg_min_sec_longitude_parts_of_both_signs", Command::Convert,
+                         true, QStringLiteral("34,12,33.55"), QStringLiteral("-75,58,56"),
+                         kDmsPrompt, IDC_LONG},
+        AngleRefusalCase{"convert_deg_min_sec_minutes_of_75", Command::Convert, true,
+                         QStringLiteral("34,75,0"), QStringLiteral("-75,0,0"), kDmsPrompt, IDC_LAT},
+        AngleRefusalCase{"convert_deg_min_sec_minutes_of_60", Command::Convert, true,
+                         QStringLiteral("33,60,0"), QStringLiteral("-73,-60,0"), kDmsPrompt,
+                         IDC_LAT},
+        AngleRefusalCase{"find_deg_min_sec_seconds_over_60", Command::Find, true,
+                         QStringLiteral("34,12,60.5"), QStringLiteral("-75,0,0"), kDmsPrompt,
+                         IDC_LAT},
+        AngleRefusalCase{"find_deg_min_sec_text_after_the_seconds", Command::Find, true,
+                         QStringLiteral("34,12,33.55N"), QStringLiteral("-75,0,0"), kDmsPrompt,
+                         IDC_LAT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the legacy series is more than 1 m off, the window says so in its message box and
@@ -455,7 +520,7 @@ TEST_P(LegacyFence, SelectsTheFieldThatPutsThePointTooFarOut) {
     const QString before[2] = {Text(dialog, results[0]), Text(dialog, results[1])};
     Click(Button(dialog, IDC_CONVERT));
 
-    EXPECT_EQ(prompter.texts, QStringList{c.prompt});
+    EXPECT_EQ(prompter.texts, QStringList{Named(c.focused, c.prompt)});
     QLineEdit* field = Edit(dialog, c.focused);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->selectedText(), field->text());
@@ -480,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
                         IDC_GRID_X}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct StaleMemberCase {
+struct CorrectedCase {
     const char* name;
     Command command;
     int field;        // the field refused first, then corrected
@@ -488,28 +553,25 @@ struct StaleMemberCase {
     QString prompt;   // its refusal
 };
 
-void PrintTo(const StaleMemberCase& row, std::ostream* out) {
+void PrintTo(const CorrectedCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-class StaleMember : public ConverterTest, public ::testing::WithParamInterface<StaleMemberCase> {};
+class CorrectedField : public ConverterTest, public ::testing::WithParamInterface<CorrectedCase> {};
 
-// A field is refused and corrected, and then a refused UTM X stops the exchange before it: its
-// member still holds the refused text. The window shows the members back before it says so,
-// so the prompt points at a field that shows the refused text, never at the corrected one.
-TEST_P(StaleMember, IsShownBackBeforeItsPrompt) {
-    const StaleMemberCase& c = GetParam();
+// A field is refused and corrected, and then UTM X is refused by its exchange: the command goes
+// on with the corrected field, and the one prompt is about UTM X.
+TEST_P(CorrectedField, IsTakenWhenUtmXIsRefused) {
+    const CorrectedCase& c = GetParam();
     CConverterDlg dialog;
     Open(dialog);
     const int button = c.command == Command::Convert ? IDC_CONVERT : IDC_FIND_ZONE;
     const QString corrected = Text(dialog, c.field);
     Type(dialog, c.field, c.refused);
     Click(Button(dialog, button));
-    ASSERT_EQ(prompter.texts, QStringList{c.prompt});
+    ASSERT_EQ(prompter.texts, QStringList{Named(c.field, c.prompt)});
 
     prompter.texts.clear();
-    QStringList shownAtPrompt;
-    prompter.whileOpen = [&] { shownAtPrompt.append(Text(dialog, c.field)); };
     bool findOpened = false;
     WhileOpen watch([&findOpened](QWidget* top) {
         if (auto* find = dynamic_cast<CFindZoneDlg*>(top)) {
@@ -522,27 +584,25 @@ TEST_P(StaleMember, IsShownBackBeforeItsPrompt) {
     Type(dialog, IDC_GRID_X, QString());
     Click(Button(dialog, button));
 
-    EXPECT_EQ(prompter.texts, (QStringList{kNumberPrompt, c.prompt}));
-    // At the second prompt the field shows the text that is refused, and keeps it.
-    EXPECT_EQ(shownAtPrompt, (QStringList{corrected, c.refused}));
-    QLineEdit* field = Edit(dialog, c.field);
-    EXPECT_TRUE(field->hasFocus());
-    EXPECT_EQ(field->text(), c.refused);
-    EXPECT_EQ(field->selectedText(), c.refused);
-    // UTM X shows its previous value again; nothing was converted or found.
-    EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("0"));
-    EXPECT_EQ(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
-    EXPECT_FALSE(findOpened);
+    EXPECT_EQ(prompter.texts, QStringList{Named(IDC_GRID_X, kNumberPrompt)});
+    EXPECT_EQ(Text(dialog, c.field), corrected);
+    if (c.command == Command::Convert) {
+        EXPECT_EQ(Text(dialog, IDC_GRID_X), QStringLiteral("500000"));
+        EXPECT_NE(Text(dialog, IDC_GRID_Y), QStringLiteral("0"));
+    } else {
+        EXPECT_TRUE(findOpened);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Converter, StaleMember,
-    ::testing::Values(StaleMemberCase{"convert_empty_zone", Command::Convert, IDC_ZONE, QString(),
-                                      kZonePrompt},
-                      StaleMemberCase{"convert_decimal_latitude_is_a_word", Command::Convert,
-                                      IDC_LAT, QStringLiteral("abc"), kNumberPrompt},
-                      StaleMemberCase{"find_decimal_longitude_is_a_word", Command::Find, IDC_LONG,
-                                      QStringLiteral("abc"), kNumberPrompt}),
+    Converter, CorrectedField,
+    ::testing::Values(CorrectedCase{"convert_empty_zone", Command::Convert, IDC_ZONE, QString(),
+                                    QStringLiteral("Please enter a UTM zone such as 18S: a zone "
+                                                   "number and a latitude band letter.")},
+                      CorrectedCase{"convert_decimal_latitude_is_a_word", Command::Convert, IDC_LAT,
+                                    QStringLiteral("abc"), kNumberPrompt},
+                      CorrectedCase{"find_decimal_longitude_is_a_word", Command::Find, IDC_LONG,
+                                    QStringLiteral("abc"), kNumberPrompt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConverterTest, ConvertingToAnglesDoesNotReadTheAngleTexts) {
@@ -556,6 +616,33 @@ TEST_F(ConverterTest, ConvertingToAnglesDoesNotReadTheAngleTexts) {
     Click(Button(dialog, IDC_CONVERT));
     EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
     EXPECT_NE(Text(dialog, IDC_LAT), QStringLiteral("north"));
+}
+
+// Every text the window writes reads back: its uncarried seconds of 60 too ("34,11,60.0" for
+// an angle just below 34°12'), as the same angle as the engine's own reading gives.
+TEST_F(ConverterTest, TheWindowsOwnAngleTextsReadBack) {
+    for (const bool degMinSec : {false, true}) {
+        const int format = degMinSec ? projkit::kAngleDms : projkit::kAngleDecimal;
+        for (const float latitude : {34.199997f, 34.0f, -33.8688f, 0.5f}) {
+            SCOPED_TRACE(latitude);
+            const QString lat = QString::fromStdString(projkit::FormatCoordinate(format, latitude));
+            const QString lon = QString::fromStdString(projkit::FormatCoordinate(format, -75.3f));
+            CConverterDlg dialog;
+            Open(dialog);
+            Type(dialog, IDC_ZONE,
+                 latitude < 0   ? QStringLiteral("18H")
+                 : latitude < 8 ? QStringLiteral("18N")
+                                : QStringLiteral("18S"));
+            Click(Radio(dialog, degMinSec ? IDC_DEG_MIN_SEC : IDC_DECIMAL));
+            Type(dialog, IDC_LAT, lat);
+            Type(dialog, IDC_LONG, lon);
+            Click(Button(dialog, IDC_CONVERT));
+            EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
+            EXPECT_NE(Text(dialog, IDC_GRID_X), QStringLiteral("0")) << lat.toStdString();
+            prompter.texts.clear();
+        }
+    }
+    EXPECT_EQ(projkit::FormatCoordinate(projkit::kAngleDms, 34.199997f), "34,11,60.0");
 }
 
 struct ZoneCase {
@@ -594,6 +681,8 @@ TEST_P(ZoneTexts, ConvertTakesReadableZonesAndRefusesTheRest) {
             // The record takes the zone as it is written everywhere: "18S" for "18s", "5T" for
             // "05T".
             EXPECT_EQ(QString::fromLatin1(dialog.Projection().zone), c.canonical);
+            // and so does the field.
+            EXPECT_EQ(Text(dialog, IDC_ZONE), c.canonical);
             EXPECT_NE(toGrid ? Text(dialog, IDC_GRID_Y) : Text(dialog, IDC_LAT),
                       toGrid ? QStringLiteral("3762156") : QStringLiteral("34.0"));
             continue;
@@ -615,7 +704,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ZoneCase{"empty", QString(), false},
         ZoneCase{"band_letter_alone", QStringLiteral("S"), false},
-        ZoneCase{"four_characters", QStringLiteral("18 S"), false},
+        ZoneCase{"blank_between", QStringLiteral("18 S"), true, QStringLiteral("18S")},
+        ZoneCase{"three_digits", QStringLiteral("018S"), true, QStringLiteral("18S")},
         ZoneCase{"number_unreadable", QStringLiteral("AB"), false},
         ZoneCase{"longer_than_the_record_holds", QStringLiteral("1234567890123456"), false},
         ZoneCase{"letter_outside_ascii", QStringLiteral("1\u00e9"), false},
@@ -725,25 +815,51 @@ INSTANTIATE_TEST_SUITE_P(
             [](CConverterDlg& d) { d.GetSystemMenu()->Menu()->actions().front()->trigger(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConverterTest, ExitWithAnEmptyUtmXSavesPromptsTwiceAndStaysOpen) {
+// A field without a valid value never keeps the window open: it is not saved (the last valid
+// value is), nothing is said, and every other setting is saved as shown.
+TEST_P(WaysOfClosing, EndTheDialogWithFieldsWithoutValidValues) {
     CConverterDlg dialog;
     Open(dialog);
-    Type(dialog, IDC_GRID_X, QString());
+    Click(Radio(dialog, IDC_UTM_TO_LL));
+    Type(dialog, IDC_GRID_X, QStringLiteral("abc"));
+    Type(dialog, IDC_ZONE, QStringLiteral("zzz"));
     Click(Radio(dialog, IDC_DEG_MIN_SEC));
-    Click(Button(dialog, platform::IDCANCEL));
-    EXPECT_EQ(prompter.texts, (QStringList{kNumberPrompt, kNumberPrompt}));
-    // Saved between the two checks. The exchange stopped at UTM X, before the angle format,
-    // so the file has the format as it was before the click.
-    EXPECT_EQ(ReadSettings(), QByteArray("18S\n2\n1\n0\n"));
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.ModalResult(), 0);
-    EXPECT_TRUE(Edit(dialog, IDC_GRID_X)->hasFocus());
-
-    // Corrected, the window closes.
-    Type(dialog, IDC_GRID_X, QStringLiteral("0"));
-    Click(Button(dialog, platform::IDCANCEL));
+    Edit(dialog, IDC_LAT)->setFocus();
+    GetParam().close(dialog);
+    EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
     EXPECT_EQ(dialog.ModalResult(), platform::IDOK);
-    EXPECT_EQ(ReadSettings(), QByteArray("18S\n2\n0\n0\n"));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ReadSettings(), QByteArray("18S\n2\n0\n1\n"));
+}
+
+// Where the settings cannot be written the user is told once, with the place and the reason,
+// and the window closes all the same; a termination request tells the terminal instead.
+TEST_F(ConverterTest, SettingsThatCannotBeSavedAreReportedOnceAndTheWindowCloses) {
+    for (const bool requested : {false, true}) {
+        SCOPED_TRACE(requested ? "termination request" : "Exit");
+        prompter.texts.clear();
+        WriteSettings("33T\n6\n0\n1\n");
+        // The settings "folder" is a file: no user, not even the superuser, can write in it.
+        const std::filesystem::path blocked = SettingsFile() / "projkit.ini";
+        CConverterDlg dialog;
+        Open(dialog);
+        dialog.SetSettingsFile(blocked);
+        if (requested) {
+            dialog.setProperty(CloseOnSignal::kRequestProperty, true);
+        }
+        Click(Button(dialog, platform::IDCANCEL));
+        EXPECT_EQ(dialog.ModalResult(), platform::IDOK);
+        EXPECT_FALSE(dialog.isVisible());
+        if (requested) {
+            EXPECT_TRUE(prompter.texts.isEmpty());
+        } else {
+            EXPECT_EQ(prompter.texts,
+                      QStringList{QStringLiteral("The settings could not be saved in %1: Not a "
+                                                 "directory.")
+                                      .arg(QString::fromStdString(blocked.string()))});
+        }
+        EXPECT_EQ(ReadSettings(), QByteArray("33T\n6\n0\n1\n"));
+    }
 }
 
 struct SavedZoneCase {
@@ -758,9 +874,8 @@ void PrintTo(const SavedZoneCase& row, std::ostream* out) {
 
 class SavedZone : public ConverterTest, public ::testing::WithParamInterface<SavedZoneCase> {};
 
-// The file holds the zone as one word: an empty or blank zone text would move the other three
-// settings into the wrong places at the next start.
-TEST_P(SavedZone, KeepsTheSettingsFileReadable) {
+// The file holds a zone in its canonical form; a text that is no zone saves the last zone.
+TEST_P(SavedZone, IsAZoneInItsCanonicalForm) {
     WriteSettings("33T\n6\n0\n1\n");
     {
         CConverterDlg dialog;
@@ -779,28 +894,13 @@ TEST_P(SavedZone, KeepsTheSettingsFileReadable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, SavedZone,
-    ::testing::Values(
-        SavedZoneCase{"one_word_as_typed", QStringLiteral("xyz"), "xyz"},
-        SavedZoneCase{"empty_keeps_the_last_zone", QString(), "33T"},
-        SavedZoneCase{"blank_inside_keeps_the_last_zone", QStringLiteral("18 S"), "33T"},
-        // The file holds bytes: a Latin-1 letter typed is that one byte.
-        SavedZoneCase{"latin1_letter_is_one_byte", QStringLiteral("18\u00e9"), "18\xe9"}),
+    ::testing::Values(SavedZoneCase{"as_typed", QStringLiteral("5T"), "5T"},
+                      SavedZoneCase{"loose_form_canonical", QStringLiteral("018 s"), "18S"},
+                      SavedZoneCase{"not_a_zone_keeps_the_last_zone", QStringLiteral("xyz"), "33T"},
+                      SavedZoneCase{"empty_keeps_the_last_zone", QString(), "33T"},
+                      SavedZoneCase{"letter_outside_ascii_keeps_the_last_zone",
+                                    QStringLiteral("18\u00e9"), "33T"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A zone word that is not UTF-8 (here the byte 0xFF, and a lone UTF-8 continuation byte) is
-// shown one character a byte and written back byte for byte when the user changed nothing.
-TEST_F(ConverterTest, ZoneWordOfAnyBytesIsWrittenBackUnchanged) {
-    const QByteArray file("18\xff\x80\n6\n0\n1\n");
-    WriteSettings(file);
-    {
-        CConverterDlg dialog;
-        Open(dialog);
-        EXPECT_EQ(Text(dialog, IDC_ZONE), QStringLiteral("18\u00ff\u0080"));
-        Click(Button(dialog, platform::IDCANCEL));
-        ASSERT_EQ(dialog.ModalResult(), platform::IDOK);
-    }
-    EXPECT_EQ(ReadSettings(), file);
-}
 
 // ---------------------------------------------------------------------------------------------
 // The window menu
@@ -864,9 +964,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                            d.mapToGlobal(background));
                                    QApplication::sendEvent(&d, &event);
                                }},
-                      MenuCase{"menu_key_in_an_edit",
+                      MenuCase{"menu_key_on_a_button",
                                [](CConverterDlg& d) {
-                                   Edit(d, IDC_LAT)->setFocus(Qt::MouseFocusReason);
+                                   Button(d, IDC_FIND_ZONE)->setFocus(Qt::TabFocusReason);
                                    QTest::keyClick(d.windowHandle(), Qt::Key_Menu);
                                }},
                       MenuCase{"shift_f10_on_a_button",
@@ -876,6 +976,34 @@ INSTANTIATE_TEST_SUITE_P(
                                                    Qt::ShiftModifier);
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In a field the keys open the field's own menu (cut, copy, paste), not the window menu.
+TEST_F(ConverterTest, MenuKeyAndShiftF10InAFieldOpenTheFieldsMenu) {
+    CConverterDlg dialog;
+    Open(dialog);
+    for (const bool shiftF10 : {false, true}) {
+        SCOPED_TRACE(shiftF10 ? "Shift+F10" : "Menu key");
+        bool opened = false;
+        bool systemMenu = false;
+        bool hasItems = false;
+        WhileOpen watch([&](QWidget* top) {
+            if (auto* menu = qobject_cast<QMenu*>(top)) {
+                opened = true;
+                systemMenu = menu == dialog.GetSystemMenu()->Menu();
+                hasItems = !menu->actions().isEmpty();
+                menu->close();
+                return true;
+            }
+            return false;
+        });
+        Edit(dialog, IDC_LONG)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.windowHandle(), shiftF10 ? Qt::Key_F10 : Qt::Key_Menu,
+                        shiftF10 ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }, 5000));
+        EXPECT_FALSE(systemMenu);
+        EXPECT_TRUE(hasItems);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard

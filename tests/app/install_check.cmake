@@ -3,6 +3,7 @@
 # icons, the AppStream metainfo with this version, and the manual pages, whose option list is
 # the installed projkit-cli's own --help. Both validators must pass on what was installed.
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<dir to use> -DVERSION=<project version>
+#         -DAPP_ID=<application id> -DLICENSE=<SPDX licence>
 #         [-DDESKTOP_FILE_VALIDATE=<path>] [-DAPPSTREAMCLI=<path>] -P install_check.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
@@ -12,12 +13,14 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-set(metainfo share/metainfo/org.example.projkit.metainfo.xml)
+set(metainfo share/metainfo/${APP_ID}.metainfo.xml)
+set(desktop share/applications/${APP_ID}.desktop)
 foreach(path
         bin/projkit
         bin/projkit-cli
         share/doc/projkit/projkit.html
-        share/applications/projkit.desktop
+        ${desktop}
+        share/doc/projkit/LICENSE
         share/icons/hicolor/16x16/apps/projkit.png
         share/icons/hicolor/32x32/apps/projkit.png
         share/icons/hicolor/48x48/apps/projkit.png
@@ -38,16 +41,23 @@ if(NOT in_bin STREQUAL "projkit;projkit-cli")
     message(FATAL_ERROR "bin/ holds more than the programs: ${in_bin}")
 endif()
 
-file(STRINGS ${PREFIX}/share/applications/projkit.desktop entry)
-foreach(line "[Desktop Entry]" "Type=Application" "Exec=projkit" "Icon=projkit")
+# The entry starts the window with the files it is given, and offers it for CSV files.
+file(STRINGS ${PREFIX}/${desktop} entry)
+foreach(line "[Desktop Entry]" "Type=Application" "Exec=projkit %F" "Icon=projkit"
+        "MimeType=text/csv;")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "the desktop entry lacks ${line}")
     endif()
 endforeach()
 file(READ ${PREFIX}/${metainfo} metainfo_text)
-if(NOT metainfo_text MATCHES "<release version=\"${VERSION}\"")
-    message(FATAL_ERROR "the metainfo does not name the release ${VERSION}")
-endif()
+foreach(element "<id>${APP_ID}</id>" "<release version=\"${VERSION}\""
+        "<project_license>${LICENSE}</project_license>" "<developer_name>"
+        "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>")
+    string(FIND "${metainfo_text}" "${element}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the metainfo lacks ${element}")
+    endif()
+endforeach()
 
 # The installed programs answer --version without a display, with the project's version.
 foreach(program projkit projkit-cli)
@@ -71,6 +81,14 @@ foreach(option IN LISTS options)
         message(FATAL_ERROR "projkit-cli(1) lacks ${option}, which --help names")
     endif()
 endforeach()
+# projkit(1) tells how the window is used, beyond its few options.
+file(READ ${PREFIX}/share/man/man1/projkit.1 window_page)
+foreach(part "THE WINDOW" "Find UTM Zone" "Convert file" "projkit.ini")
+    string(FIND "${window_page}" "${part}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "projkit(1) lacks ${part}")
+    endif()
+endforeach()
 if(NOT page MATCHES "\\.TH \"?PROJKIT-CLI\"? \"?1\"?")
     message(FATAL_ERROR "projkit-cli(1) has no title line")
 endif()
@@ -78,7 +96,7 @@ endif()
 # The desktop's own checkers, on the installed files.
 set(skipped)
 if(DESKTOP_FILE_VALIDATE)
-    execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${PREFIX}/share/applications/projkit.desktop
+    execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${PREFIX}/${desktop}
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT status EQUAL 0 OR NOT out STREQUAL "")
         message(FATAL_ERROR "desktop-file-validate: ${out}")

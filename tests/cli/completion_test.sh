@@ -35,4 +35,26 @@ expect "--delimiter --decimal-comma" projkit-cli --csv --de
 expect "north south column" projkit-cli -i --hemisphere ""
 expect "hemisphere" projkit-cli -i --zone-letters h
 expect "--legacy" projkit-cli --le
+# A bare dash offers option names alone: no word of the help's prose, such as a negative range.
+expect_options_only() {
+    COMP_LINE="projkit-cli $1"
+    COMP_POINT=${#COMP_LINE}
+    COMP_WORDS=(projkit-cli "$1")
+    COMP_CWORD=1
+    COMPREPLY=()
+    _projkit_cli projkit-cli "$1" projkit-cli
+    local word
+    for word in "${COMPREPLY[@]}"; do
+        if [[ ! $word =~ ^--?[A-Za-z][A-Za-z-]*=?$ ]]; then
+            echo "completing '$1': '$word' is not an option" >&2
+            failures=$((failures + 1))
+        fi
+    done
+    if [[ $1 == - && ! " ${COMPREPLY[*]} " == *" --zone "* ]]; then
+        echo "completing '-': no --zone among '${COMPREPLY[*]}'" >&2
+        failures=$((failures + 1))
+    fi
+}
+expect_options_only -
+expect_options_only -9
 exit $((failures > 0))

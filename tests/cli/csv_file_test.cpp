@@ -160,14 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"--legacy", "--csv", "--find-zone"},
             "lat,lon,note\n60,5,\"open\nmore",
             "lat,lon,note,zone,error\n"
-            "60,5,\"open\nmore\",,\"quoted field not closed: \"\"60,5,\"\"open\\x0amore\"\"\"\n",
+            "60,5,\"open\nmore,,\"quoted field not closed: \"\"60,5,\"\"open\\x0amore\"\"\"\n",
             kLineFailed},
         CliCase{
             "QuoteInsideUnquotedField",
             {"--legacy", "--csv", "--find-zone"},
             "lat,lon,note\n60,5,ab\"c\n",
             "lat,lon,note,zone,error\n"
-            "60,5,\"ab\"\"c\",,\"quote inside a field that is not quoted: \"\"60,5,ab\"\"c\"\"\"\n",
+            "60,5,ab\"c,,\"quote inside a field that is not quoted: \"\"60,5,ab\"\"c\"\"\"\n",
             kLineFailed}),
     CaseName);
 
@@ -202,10 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 TEST(CsvFile, HeaderErrorNamesTheColumnsFound) {
-    const CliRun run = RunCli({"--csv", "--legacy"}, "id,Breite,Laenge\n1,34,-75\n");
+    const CliRun run = RunCli({"--csv", "--legacy"}, "id,Wert,Hoehe\n1,34,-75\n");
     EXPECT_EQ(run.status, kUsage);
     EXPECT_THAT(run.err, HasSubstr("no latitude column (lat or latitude) in the header; its "
-                                   "columns: \"id\", \"Breite\", \"Laenge\""));
+                                   "columns: \"id\", \"Wert\", \"Hoehe\""));
     const CliRun twice = RunCli({"--csv", "--legacy"}, "LAT,lon,lat\n1,2,3\n");
     EXPECT_THAT(twice.err, HasSubstr("two columns for the latitude: \"LAT\" (column 1) and "
                                      "\"lat\" (column 3)"));

@@ -169,5 +169,37 @@ TEST(WriteAngle, NeverBeyondTheRange) {
     }
 }
 
+// The carried writer: seconds that round to 60 add a minute, 60 minutes a degree, on either
+// side of zero; the window's writer keeps its uncarried text.
+TEST(WriteAngle, CarriedSecondsAndMinutes) {
+    struct Row {
+        float angle;
+        int secondsDecimals;
+        const char* window;
+        const char* carried;
+    };
+    for (const Row& row : {
+             Row{34.199997f, 1, "34,11,60.0", "34,12,0.0"},
+             Row{-34.199997f, 1, "-34,-11,-60.0", "-34,-12,0.0"},
+             Row{10.999999f, 0, "10,59,60", "11,0,0"},
+             Row{-0.99999994f, 2, "0,-59,-60.00", "-1,0,0.00"},
+             Row{34.209320068359375f, 1, "34,12,33.6", "34,12,33.6"},
+         }) {
+        char buffer[kCoordinateTextMax + 20];
+        char* end = FormatCoordinateTo(buffer, buffer + sizeof buffer, kAngleDms, row.angle,
+                                       row.secondsDecimals);
+        EXPECT_EQ(std::string(buffer, end), row.window);
+        end = FormatCarriedCoordinateTo(buffer, buffer + sizeof buffer, kAngleDms, row.angle,
+                                        row.secondsDecimals);
+        EXPECT_EQ(std::string(buffer, end), row.carried);
+        float read = 0.0f;
+        ASSERT_TRUE(ParseAngle(kAngleDms, std::string(buffer, end), read)) << row.carried;
+        EXPECT_NEAR(read, row.angle, 1e-4) << row.carried;
+    }
+    char buffer[kCoordinateTextMax];
+    char* end = FormatCarriedCoordinateTo(buffer, buffer + sizeof buffer, kAngleDecimal, 34.5f);
+    EXPECT_EQ(std::string(buffer, end), "34.5");
+}
+
 }  // namespace
 }  // namespace projkit

@@ -65,7 +65,7 @@ TEST_F(SettingsFile, NoFileKeepsTheDefaults) {
 }
 
 TEST_F(SettingsFile, SavedValuesLoadBack) {
-    SaveSettings(file_, "33T", 6, 0, 1);
+    EXPECT_FALSE(SaveSettings(file_, "33T", 6, 0, 1));
     EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
     const Values v = Load();
     EXPECT_EQ(v.zone, "33T");
@@ -115,6 +115,54 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadRow{"HugeNumberStopsAtTheIntRange", "18S 99999999999 0 1", "18S",
                             2147483647, 0, 1}),
     [](const testing::TestParamInfo<LoadRow>& info) { return info.param.name; });
+
+// The window's reading: each value out of its range or not of its kind takes its own default
+// (here 18S, 2, 1, 0), the others are kept.
+struct CheckedRow {
+    const char* name;
+    const char* content;
+    const char* zone;
+    int spheroid;
+    int angleFormat;
+    int direction;
+    bool damaged;
+};
+
+class CheckedContent : public SettingsFile, public testing::WithParamInterface<CheckedRow> {};
+
+TEST_P(CheckedContent, EachBadValueTakesItsOwnDefault) {
+    const CheckedRow& row = GetParam();
+    Write(row.content);
+    const SettingsReading reading = ReadSettings(file_, Settings{});
+    EXPECT_EQ(reading.values.zone, row.zone);
+    EXPECT_EQ(reading.values.spheroid, row.spheroid);
+    EXPECT_EQ(reading.values.angleFormat, row.angleFormat);
+    EXPECT_EQ(reading.values.direction, row.direction);
+    EXPECT_EQ(reading.damaged, row.damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckedContent,
+    testing::Values(CheckedRow{"Sound", "33T\n6\n0\n1\n", "33T", 6, 0, 1, false},
+                    CheckedRow{"ZoneInALooseForm", "033t\n6\n0\n1\n", "33T", 6, 0, 1, false},
+                    CheckedRow{"EveryNumberOutOfRange", "18S\n99\n-5\n7\n", "18S", 2, 1, 0, true},
+                    CheckedRow{"NoSelection", "33T\n-1\n0\n1\n", "33T", 2, 0, 1, true},
+                    CheckedRow{"LastSpheroid", "33T\n7\n0\n1\n", "33T", 7, 0, 1, false},
+                    CheckedRow{"SpheroidPastTheList", "33T\n8\n0\n1\n", "33T", 2, 0, 1, true},
+                    CheckedRow{"NotAZone", "zzz\n6\n0\n1\n", "18S", 6, 0, 1, true},
+                    CheckedRow{"ZoneOutOfRange", "61T\n6\n0\n1\n", "18S", 6, 0, 1, true},
+                    CheckedRow{"BinaryZone", "\xff\xfe\n6\n0\n1\n", "18S", 6, 0, 1, true},
+                    CheckedRow{"DirectionMissing", "33T\n6\n0\n", "33T", 6, 0, 0, true},
+                    CheckedRow{"WordInPlaceOfANumber", "33T\n6\nx\n1\n", "33T", 6, 1, 0, true},
+                    CheckedRow{"Empty", "", "18S", 2, 1, 0, true}),
+    [](const testing::TestParamInfo<CheckedRow>& info) { return info.param.name; });
+
+TEST_F(SettingsFile, CheckedReadingOfNoFileIsAFirstStart) {
+    const SettingsReading reading = ReadSettings(file_, Settings{});
+    EXPECT_FALSE(reading.damaged);
+    EXPECT_EQ(reading.values.zone, "18S");
+    EXPECT_EQ(reading.values.spheroid, 2);
+}
 
 TEST_F(SettingsFile, ZoneWordOfAnyLengthIsReadWhole) {
     const std::string word(5000, 'Z');
@@ -183,7 +231,7 @@ TEST_F(SettingsFile, ReplacingLeavesNoOtherFileBehind) {
 
 TEST_F(SettingsFile, DirectoryThatDoesNotExistWritesNothing) {
     const fs::path missing = dir_ / "no-such-dir" / "projkit.ini";
-    SaveSettings(missing, "18S", 2, 1, 0);  // nothing thrown, nothing said
+    EXPECT_EQ(SaveSettings(missing, "18S", 2, 1, 0), std::errc::no_such_file_or_directory);
     EXPECT_FALSE(fs::exists(missing));
 }
 
@@ -193,7 +241,7 @@ TEST_F(SettingsFile, ReadOnlyDirectoryKeepsTheOldFile) {
     }
     Write("33T\n6\n0\n1\n");
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    SaveSettings(file_, "18S", 2, 1, 0);
+    EXPECT_EQ(SaveSettings(file_, "18S", 2, 1, 0), std::errc::permission_denied);
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
 }
@@ -204,7 +252,7 @@ TEST_F(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
     }
     Write("33T\n6\n0\n1\n");
     fs::permissions(file_, fs::perms::owner_read);
-    SaveSettings(file_, "18S", 2, 1, 0);
+    EXPECT_EQ(SaveSettings(file_, "18S", 2, 1, 0), std::errc::permission_denied);
     EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
 }
 
@@ -248,7 +296,7 @@ TEST_F(SettingsFile, PlaceDependsOnWhatStandsBesideTheProgram) {
 TEST_F(SettingsFile, NowhereToSaveWritesNothing) {
     const fs::path before = fs::current_path();
     fs::current_path(dir_);
-    SaveSettings(fs::path(), "18S", 2, 1, 0);
+    EXPECT_FALSE(SaveSettings(fs::path(), "18S", 2, 1, 0));
     fs::current_path(before);
     EXPECT_TRUE(fs::is_empty(dir_));
 }

@@ -27,7 +27,9 @@ using platform::IDCANCEL;
 using platform::IDOK;
 using platform::testing::RecordingPrompter;
 
-const QString kRangePrompt = QStringLiteral("Please enter a number between -180 and 180.");
+const QString kLatRangePrompt = QStringLiteral("Lat: Please enter a number between -180 and 180.");
+const QString kLongRangePrompt =
+    QStringLiteral("Long: Please enter a number between -180 and 180.");
 const QString kLatitudeMessage = QStringLiteral("Latitude must be between -80 and 84");
 const QString kLongitudeMessage = QStringLiteral("Longitude must be between -180 and 180.");
 
@@ -48,12 +50,13 @@ class FindZoneDialog : public ::testing::Test {
     CFindZoneDlg dialog;
 };
 
-TEST_F(FindZoneDialog, OpensWithTheCallersAnglesAnEmptyZoneAndFocusOnOk) {
+// With the place filled in, Find is where the user goes on.
+TEST_F(FindZoneDialog, OpensWithTheCallersAnglesAnEmptyZoneAndFocusOnFind) {
     Open(34.1f, -75.0f);
     EXPECT_EQ(Field(IDC_LAT)->text(), QStringLiteral("34.1"));
     EXPECT_EQ(Field(IDC_LONG)->text(), QStringLiteral("-75"));
     EXPECT_EQ(Field(IDC_ZONE)->text(), QString());
-    EXPECT_EQ(dialog.focusWidget(), Button(IDOK));
+    EXPECT_EQ(dialog.focusWidget(), Button(IDC_FIND));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Find UTM"));
 
     // The zone edit takes three characters from the first display on.
@@ -61,17 +64,17 @@ TEST_F(FindZoneDialog, OpensWithTheCallersAnglesAnEmptyZoneAndFocusOnOk) {
     EXPECT_EQ(Field(IDC_ZONE)->text(), QStringLiteral("18S"));
 }
 
-TEST_F(FindZoneDialog, TabOrderIsTemplateOrder) {
+TEST_F(FindZoneDialog, TabOrderIsReadingOrder) {
     Open(0.0f, 0.0f);
     std::vector<int> order;
-    QWidget* widget = Button(IDOK);
+    QWidget* widget = Field(IDC_LAT);
     for (int i = 0; i < 6; ++i) {
         order.push_back(widget->property("controlId").toInt());
         do {
             widget = widget->nextInFocusChain();
         } while ((widget->focusPolicy() & Qt::TabFocus) == 0);
     }
-    EXPECT_EQ(order, (std::vector<int>{IDOK, IDCANCEL, IDC_LAT, IDC_LONG, IDC_ZONE, IDC_FIND}));
+    EXPECT_EQ(order, (std::vector<int>{IDC_LAT, IDC_LONG, IDC_FIND, IDC_ZONE, IDOK, IDCANCEL}));
 }
 
 struct FindCase {
@@ -116,19 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"latitude_below_band_c", "-80.5", "-75", {kLatitudeMessage}, "XX"},
         // The field takes 200 before its range test refuses it, so Find tests 200 again.
         FindCase{
-            "latitude_beyond_field_range", "200", "-75", {kRangePrompt, kLatitudeMessage}, "XX"},
-        FindCase{
-            "longitude_beyond_field_range", "40", "200", {kRangePrompt, kLongitudeMessage}, "XX"},
+            "latitude_beyond_field_range", "200", "-75", {kLatRangePrompt, kLatitudeMessage}, "XX"},
+        FindCase{"longitude_beyond_field_range",
+                 "40",
+                 "200",
+                 {kLongRangePrompt, kLongitudeMessage},
+                 "XX"},
         FindCase{"longitude_tested_before_latitude",
                  "85",
                  "181",
-                 {kRangePrompt, kLongitudeMessage},
+                 {kLongRangePrompt, kLongitudeMessage},
                  "XX"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A latitude that is no number keeps the member's previous value: Find goes on with it, and
-// its closing display replaces what was typed.
-TEST_F(FindZoneDialog, FindAfterARefusedLatitudeUsesThePreviousAngles) {
+// A latitude that is no number keeps the member's previous value: Find goes on with it and the
+// longitude typed, and its closing display replaces only the refused text.
+TEST_F(FindZoneDialog, FindAfterARefusedLatitudeUsesItsPreviousValue) {
     Open(34.0f, -75.0f);
     Type(IDC_LAT, QStringLiteral("abc"));
     Type(IDC_LONG, QStringLiteral("10"));
@@ -136,10 +142,10 @@ TEST_F(FindZoneDialog, FindAfterARefusedLatitudeUsesThePreviousAngles) {
 
     ClickFind();
 
-    EXPECT_EQ(prompter.texts, QStringList{QStringLiteral("Please enter a number.")});
-    EXPECT_EQ(Field(IDC_ZONE)->text(), QStringLiteral("18S"));
+    EXPECT_EQ(prompter.texts, QStringList{QStringLiteral("Lat: Please enter a number.")});
+    EXPECT_EQ(Field(IDC_ZONE)->text(), QStringLiteral("32S"));
     EXPECT_EQ(Field(IDC_LAT)->text(), QStringLiteral("34"));
-    EXPECT_EQ(Field(IDC_LONG)->text(), QStringLiteral("-75"));
+    EXPECT_EQ(Field(IDC_LONG)->text(), QStringLiteral("10"));
     EXPECT_EQ(dialog.focusWidget(), Field(IDC_LAT));
 }
 
@@ -167,7 +173,7 @@ TEST_F(FindZoneDialog, RefusedEntryIsFocusedAndSelectedAfterTheRealMessageBox) {
 
     QTest::mouseClick(Button(IDOK), Qt::LeftButton);
 
-    EXPECT_EQ(boxText, QStringLiteral("Please enter a number."));
+    EXPECT_EQ(boxText, QStringLiteral("Long: Please enter a number."));
     EXPECT_EQ(dialog.ModalResult(), 0);
     // The dialog's focus widget is the one that gets the keyboard when the dialog is active
     // again (the offscreen platform does not activate it by itself).
@@ -197,17 +203,34 @@ TEST_F(FindZoneDialog, OkWithoutFindHandsBackTheZoneEdit) {
 TEST_F(FindZoneDialog, OkAcceptsALatitudeOutsideTheZoneBands) {
     Open(85.0f, -75.0f);
     RecordingPrompter prompter;
-    QTest::keyClick(Field(IDC_LAT), Qt::Key_Return);
+    QTest::mouseClick(Button(IDOK), Qt::LeftButton);
     EXPECT_TRUE(prompter.texts.isEmpty());
     EXPECT_EQ(dialog.ModalResult(), IDOK);
     EXPECT_EQ(dialog.m_lat, 85.0f);
 }
 
-TEST_F(FindZoneDialog, EnterInAnEditMeansOkNotFind) {
-    Open(40.0f, -74.0f);
-    QTest::keyClick(Field(IDC_LONG), Qt::Key_Enter);
-    EXPECT_EQ(dialog.ModalResult(), IDOK);
-    EXPECT_EQ(dialog.m_zoneText, QString());
+// Enter runs Find until a zone is shown, in a field or on the focused Find; then it means OK.
+TEST_F(FindZoneDialog, EnterRunsFindUntilAZoneIsFoundThenOk) {
+    for (const bool inAField : {false, true}) {
+        SCOPED_TRACE(inAField ? "in Long" : "on Find");
+        CFindZoneDlg fresh;
+        fresh.m_lat = 40.0f;
+        fresh.m_long = -74.0f;
+        fresh.Create();
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
+        auto* lon = qobject_cast<QLineEdit*>(fresh.GetDlgItem(IDC_LONG));
+        auto* zone = qobject_cast<QLineEdit*>(fresh.GetDlgItem(IDC_ZONE));
+        if (inAField) {
+            lon->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(fresh.ModalResult(), 0);
+        EXPECT_EQ(zone->text(), QStringLiteral("18T"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(fresh.ModalResult(), IDOK);
+        EXPECT_EQ(fresh.m_zoneText, QStringLiteral("18T"));
+    }
 }
 
 TEST_F(FindZoneDialog, OverlongZoneFromTheProgramIsRefusedAtOk) {
@@ -217,7 +240,7 @@ TEST_F(FindZoneDialog, OverlongZoneFromTheProgramIsRefusedAtOk) {
     RecordingPrompter prompter;
     QTest::mouseClick(Button(IDOK), Qt::LeftButton);
     EXPECT_EQ(prompter.texts,
-              QStringList{QStringLiteral("Please enter no more than 3 characters.")});
+              QStringList{QStringLiteral("UTM Zone: Please enter no more than 3 characters.")});
     EXPECT_EQ(dialog.ModalResult(), 0);
     EXPECT_EQ(dialog.focusWidget(), Field(IDC_ZONE));
 }

@@ -187,8 +187,16 @@ TEST(FileJobSummary, CountsRowsAndFailuresWithGroupedDigits) {
     progress.rows = 1000000;
     EXPECT_EQ(Summary(progress), QStringLiteral("1,000,000 rows converted."));
     progress.failed = 3;
+    EXPECT_EQ(
+        Summary(progress),
+        QStringLiteral("999,997 of 1,000,000 rows converted, 3 failed: see the error column."));
+    progress.rows = 3;
+    progress.failed = 1;
     EXPECT_EQ(Summary(progress),
-              QStringLiteral("1,000,000 rows converted, 3 failed: see the error column."));
+              QStringLiteral("2 of 3 rows converted, 1 failed: see the error column."));
+    progress.failed = 3;
+    EXPECT_EQ(Summary(progress),
+              QStringLiteral("0 of 3 rows converted, 3 failed: see the error column."));
     EXPECT_EQ(Grouped(0), QStringLiteral("0"));
     EXPECT_EQ(Grouped(999), QStringLiteral("999"));
     EXPECT_EQ(Grouped(1234), QStringLiteral("1,234"));

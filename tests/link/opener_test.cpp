@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                         d.SetBrowser(d.Path(QStringLiteral("bin/browser/inside")));
                     },
                     OpenCode::PathNotFound},
+        // A browser that ends at once with a failure has not opened anything.
+        FailureCase{"opener_and_browser_both_fail",
+                    [](FakeDesktop& d) {
+                        WriteOpener(d, QStringLiteral("exit 4"));
+                        d.AddScript(QStringLiteral("browser"), QStringLiteral("exit 4"));
+                        d.SetBrowser(QStringLiteral("browser"));
+                    },
+                    OpenCode::AssociationIncomplete},
         FailureCase{"last_browser_of_the_list_decides",
                     [](FakeDesktop& d) {
                         WriteOpener(d, QStringLiteral("exit 4"));
@@ -320,6 +329,33 @@ TEST(Opener, OpenerStillRunningAtTheTimeLimitCountsAsOpened) {
 
     opener.reset();
     EXPECT_FALSE(IsChildOfThisProcess(slow)) << "left running or as a zombie";
+}
+
+// A browser still running at the time limit is the user's window: it outlives the opener.
+TEST(Opener, BrowserStillRunningAtTheTimeLimitOutlivesTheOpener) {
+    FakeDesktop desktop;
+    desktop.AddScript(
+        QStringLiteral("browser"),
+        QStringLiteral("echo $$ > \"$FAKE_LOG/browser.part\"\n"
+                       "/bin/mv \"$FAKE_LOG/browser.part\" \"$FAKE_LOG/browser.pid\"\n"
+                       "exec /bin/sleep 30"));
+    desktop.SetBrowser(QStringLiteral("browser"));
+    auto opener = std::make_unique<Opener>();
+    opener->SetEnvironment(desktop.Environment());
+    opener->SetTimeLimit(50ms);
+
+    EXPECT_EQ(OpenAndWait(*opener, kAddress), OpenCode::Opened);
+    QFile file(desktop.Path(QStringLiteral("log/browser.pid")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file.exists(); }, 20000));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t browser = static_cast<pid_t>(file.readAll().trimmed().toLongLong());
+    ASSERT_GT(browser, 0);
+
+    opener.reset();
+    EXPECT_EQ(::kill(browser, 0), 0) << "the browser went with the opener";
+    ::kill(browser, SIGKILL);
+    // Reaped once it ends, by the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(browser, 0) != 0; }, 20000));
 }
 
 TEST(Opener, DestroyedWhilePendingReapsTheOpenerAndSaysNothing) {

@@ -55,9 +55,9 @@ TEST(DataExchange, SavesEveryControlWhenAllPass) {
     EXPECT_EQ(Edit(dialog, kIdGrid)->text(), QStringLiteral("1000000"));
 }
 
-// A refused number: its member keeps the old value, and the exchange stops there, so every
-// later member keeps its old value too.
-TEST(DataExchange, RefusedNumberStopsTheExchangeAtItsEdit) {
+// A refused number: its member keeps the old value, and every other control is still taken, so
+// nothing the user corrected elsewhere is lost.
+TEST(DataExchange, RefusedNumberKeepsItsOldValueAndTheOthersAreTaken) {
     ExchangeDialog dialog;
     dialog.m_grid = 7.0;
     dialog.m_angle = 5.0f;
@@ -73,14 +73,14 @@ TEST(DataExchange, RefusedNumberStopsTheExchangeAtItsEdit) {
     EXPECT_EQ(prompter.texts, QStringList{QStringLiteral("Please enter a number.")});
     EXPECT_EQ(prompter.captions, QStringList{ApplicationTitle()});
     EXPECT_EQ(dialog.m_grid, 7.0);
-    EXPECT_EQ(dialog.m_angle, 5.0f);
-    EXPECT_EQ(dialog.m_name, QStringLiteral("old"));
+    EXPECT_EQ(dialog.m_angle, 12.0f);
+    EXPECT_EQ(dialog.m_name, QStringLiteral("new"));
     EXPECT_EQ(dialog.focusWidget(), Edit(dialog, kIdGrid));
     EXPECT_EQ(Edit(dialog, kIdGrid)->selectedText(), QStringLiteral("500000m"));
 }
 
 // A range refusal comes after the value is stored: the member holds the refused value.
-TEST(DataExchange, RangeRefusalKeepsTheNewValueAndStops) {
+TEST(DataExchange, RangeRefusalKeepsTheNewValue) {
     ExchangeDialog dialog;
     dialog.m_name = QStringLiteral("old");
     dialog.Create();
@@ -92,9 +92,36 @@ TEST(DataExchange, RangeRefusalKeepsTheNewValueAndStops) {
     EXPECT_EQ(prompter.texts,
               QStringList{QStringLiteral("Please enter a number between -180 and 180.")});
     EXPECT_EQ(dialog.m_angle, 200.0f);
-    EXPECT_EQ(dialog.m_name, QStringLiteral("old"));
+    EXPECT_EQ(dialog.m_name, QStringLiteral("new"));
     EXPECT_EQ(dialog.focusWidget(), Edit(dialog, kIdAngle));
     EXPECT_EQ(Edit(dialog, kIdAngle)->selectedText(), QStringLiteral("200"));
+}
+
+// Two refusals in one exchange: one prompt, about the first, named after its control; the
+// focus stays there. A quiet exchange takes the valid controls and says nothing.
+TEST(DataExchange, OnePromptNamesTheFirstRefusedControl) {
+    ExchangeDialog dialog;
+    dialog.m_grid = 7.0;
+    dialog.m_angle = 5.0f;
+    dialog.Create();
+    Edit(dialog, kIdGrid)->setAccessibleName(QStringLiteral("UTM X"));
+    Edit(dialog, kIdGrid)->setText(QStringLiteral("abc"));
+    Edit(dialog, kIdAngle)->setText(QStringLiteral("def"));
+    Edit(dialog, kIdName)->setText(QStringLiteral("new"));
+    RecordingPrompter prompter;
+
+    EXPECT_FALSE(dialog.UpdateData(true));
+    EXPECT_EQ(prompter.texts, QStringList{QStringLiteral("UTM X: Please enter a number.")});
+    EXPECT_EQ(dialog.focusWidget(), Edit(dialog, kIdGrid));
+
+    Edit(dialog, kIdName)->setFocus();
+    Edit(dialog, kIdName)->setText(QStringLiteral("two"));
+    EXPECT_FALSE(dialog.SaveValidData());
+    EXPECT_EQ(prompter.texts.size(), 1);
+    EXPECT_EQ(dialog.focusWidget(), Edit(dialog, kIdName));
+    EXPECT_EQ(dialog.m_grid, 7.0);
+    EXPECT_EQ(dialog.m_angle, 5.0f);
+    EXPECT_EQ(dialog.m_name, QStringLiteral("two"));
 }
 
 TEST(DataExchange, RangeBoundsAreIncludedAndShowingNeverPrompts) {

@@ -123,7 +123,8 @@ TEST(DialogTemplate, ControlsSitAtTheirMappedRectanglesInTheDialogFont) {
         }
         ASSERT_NE(entry, nullptr);
         QWidget* control = dialog.GetDlgItem(id);
-        EXPECT_EQ(control->geometry(),
+        // In the dialog's coordinates: a radio button stands inside the frame around it.
+        EXPECT_EQ(QRect(control->mapTo(&dialog, QPoint(0, 0)), control->size()),
                   MapDialogRect({entry->x, entry->y, entry->cx, entry->cy}, base))
             << id;
         EXPECT_EQ(control->font(), dialog.font()) << id;

@@ -57,6 +57,11 @@ def main():
         assert run(python, "-c", CHECK, version, cwd=tmp).strip() == version
         listed = run(*pip, "list", "--format=freeze", cwd=tmp)
         assert f"projkit=={version}" in listed.splitlines(), listed
+        # What CMakeLists.txt says of the project, and a description of the package's own.
+        shown = run(*pip, "show", "--verbose", "projkit", cwd=tmp).splitlines()
+        for line in ("License: MIT", "Author: The projkit developers",
+                     "Home-page: https://projkit.example.org/"):
+            assert line in shown, f"pip show lacks {line!r}:\n" + "\n".join(shown)
 
         run(python, "-m", "build", "--no-isolation", "--wheel", cwd=copy)
         (wheel,) = (copy / "dist").glob(f"projkit-{version}-*.whl")

@@ -54,7 +54,8 @@ def test_find_zone_examples(lat, lon, zone):
     (-34.20000076293945, "-34,-12,-0.0", "-34.2"),
     (-75.5, "-75,-30,0.0", "-75.5"),
     (34.209320068359375, "34,12,33.6", "34.2093"),
-    (34.19999694824219, "34,11,60.0", "34.2"),
+    # Seconds that round to 60 are carried (the window writes 34,11,60.0).
+    (34.19999694824219, "34,12,0.0", "34.2"),
     (0.5, "0,30,-0.0", "0.5"),
     (-0.5, "0,-30,0.0", "-0.5"),
 ])
@@ -201,8 +202,16 @@ def test_inverse_bits_and_both_angle_texts_equal_projkit_cli(cli, grid_points):
     np.testing.assert_array_equal(lat, [np.float32(line.split()[0]) for line in fixed])
     np.testing.assert_array_equal(lon, [np.float32(line.split()[1]) for line in fixed])
     assert cli(["--legacy", "-i"], lines) == lines_of(projkit.format_angle(lat), projkit.format_angle(lon))
-    assert cli(["--legacy", "-i", "-d"], lines) == lines_of(projkit.format_angle(lat, dms=True),
-                                                projkit.format_angle(lon, dms=True))
+    # The window's deg,min,sec text (projkit-cli --legacy) leaves seconds that round to 60
+    # uncarried; Python carries them: the texts differ there alone, and Python's read back.
+    lat_dms = projkit.format_angle(lat, dms=True)
+    lon_dms = projkit.format_angle(lon, dms=True)
+    for window_line, line in zip(cli(["--legacy", "-i", "-d"], lines), lines_of(lat_dms, lon_dms)):
+        uncarried = any(part.lstrip("-").startswith("60") for text in window_line.split()
+                        for part in text.split(",")[2:])
+        assert (window_line != line) == uncarried, (window_line, line)
+    for text in list(lat_dms) + list(lon_dms):
+        projkit.parse_angle(text, dms=True)
 
 
 def test_find_zone_equals_projkit_cli(cli, points):

@@ -217,11 +217,11 @@ test("CSV files with fixed decimals: byte for byte projkit-cli --csv -p", () => 
   ]) {
     const bytes = csvFile(random, 3000, angleFormat);
     const dms = angleFormat === DMS;
-    const page = convertInModule(bytes, { direction: 0, dms, spheroid, zone: "", precision: 3 });
+    const page = convertInModule(bytes, { engine: "legacy", direction: 0, dms, spheroid, zone: "", precision: 3 });
     const tool = cliCsv(["-e", String(spheroid), "-p", "3", ...(dms ? ["-d"] : [])], bytes);
     assert.ok(page.equals(tool), `forward, spheroid ${spheroid}, ${dms ? "deg,min,sec" : "decimal"}`);
     // and back: the forward output's easting, northing and zone columns read by the inverse
-    const back = convertInModule(tool, { direction: 1, dms, spheroid, zone: "", precision: 6 });
+    const back = convertInModule(tool, { engine: "legacy", direction: 1, dms, spheroid, zone: "", precision: 6 });
     assert.ok(back.equals(cliCsv(["-e", String(spheroid), "-i", "-p", "6", ...(dms ? ["-d"] : [])], tool)));
   }
 });
@@ -229,7 +229,7 @@ test("CSV files with fixed decimals: byte for byte projkit-cli --csv -p", () => 
 test("CSV files with the window's texts: projkit-cli --csv but for the 15th digit", () => {
   const random = generator(4000);
   const bytes = csvFile(random, 3000, DECIMAL);
-  const page = convertInModule(bytes, { direction: 0, dms: false, spheroid: 6, zone: "", precision: -1 })
+  const page = convertInModule(bytes, { engine: "legacy", direction: 0, dms: false, spheroid: 6, zone: "", precision: -1 })
     .toString("utf8")
     .split("\n");
   const tool = cliCsv(["-e", "6"], bytes).toString("utf8").split("\n");
@@ -273,4 +273,98 @@ test("number fields and angle texts read and written as the native core does", (
   assert.strictEqual(core.formatAngle(DMS, 0.5), "0,30,-0.0");
   assert.strictEqual(core.readAngle(DMS, "34,12,33.55"), 34.209320068359375);
   assert.strictEqual(core.readAngle(DECIMAL, "34.123456789"), 34.12345504760742);
+});
+
+// ---- the exact engine, the page's default ----
+
+// The shared table of GeographicLib's results, within its tolerances: forward with convergence
+// and scale in the row's zone, and back again.
+test("the exact engine against the table of GeographicLib's results", () => {
+  const lines = fs.readFileSync(path.join(root, "tests", "data", "exact_points.tsv"), "utf8").split("\n");
+  const rows = lines.filter((line) => line && !line.startsWith("#")).map((line) => line.split("\t"));
+  const header = rows.shift();
+  const col = (row, name) => row[header.indexOf(name)];
+  assert.ok(rows.length > 0);
+  for (const row of rows) {
+    const name = col(row, "name");
+    const [lat, lon] = [Number(col(row, "lat")), Number(col(row, "lon"))];
+    const [easting, northing] = [Number(col(row, "easting")), Number(col(row, "northing"))];
+    assert.ok(core.setup(Number(col(row, "spheroid")), col(row, "zone")), name);
+    const grid = core.exactToGrid(lat, lon);
+    assert.ok(Array.isArray(grid), `${name}: ${JSON.stringify(grid)}`);
+    assert.ok(Math.abs(grid[0] - easting) <= 1e-6 && Math.abs(grid[1] - northing) <= 1e-6, `${name}: ${grid}`);
+    assert.ok(Math.abs(grid[2] - Number(col(row, "convergence"))) <= 1e-9, `${name}: convergence ${grid[2]}`);
+    assert.ok(Math.abs(grid[3] - Number(col(row, "scale"))) <= 1e-9, `${name}: scale ${grid[3]}`);
+    const back = core.exactToAngles(easting, northing);
+    assert.ok(Array.isArray(back), `${name}: ${JSON.stringify(back)}`);
+    assert.ok(Math.abs(back[0] - lat) <= 1e-9 && Math.abs(back[1] - lon) <= 1e-9, `${name}: ${back}`);
+  }
+});
+
+// The exact engine's texts against projkit-cli's default (exact) on random points in each
+// point's own zone. The WebAssembly build's libm rounds a last bit otherwise than glibc now and
+// then; a 15th significant digit one off is allowed and counted (docs/page.md gives the rate).
+let exactOff = 0;
+let exactTexts = 0;
+test("the exact engine's texts are projkit-cli's (but for a counted 15th digit)", () => {
+  const random = generator(5000);
+  for (const spheroid of [0, 4, 6]) {
+    const lines = [];
+    const expected = [];
+    for (let i = 0; i < POINTS; ++i) {
+      const lat = between(random, -79.99, 83.99).toFixed(7);
+      const lon = between(random, -179.99, 179.99).toFixed(7);
+      lines.push(`${lat} ${lon}`);
+      const zone = core.findZoneOf(Number(lat), Number(lon));
+      core.setup(spheroid, zone);
+      const [x, y] = core.exactToGrid(Number(lat), Number(lon));
+      expected.push(`${zone} ${core.formatNumber(x, 15)} ${core.formatNumber(y, 15)}`);
+    }
+    const got = execFileSync(cli, ["-e", String(spheroid)], { input: lines.join("\n") + "\n" })
+      .toString("utf8")
+      .split("\n");
+    for (let i = 0; i < POINTS; ++i) {
+      const where = `spheroid ${spheroid}, "${lines[i]}": page "${expected[i]}", projkit-cli "${got[i]}"`;
+      const [zone, x, y] = expected[i].split(" ");
+      const [toolZone, toolX, toolY] = got[i].split(" ");
+      assert.strictEqual(zone, toolZone, where);
+      assert.ok(sameMetres(x, toolX) && sameMetres(y, toolY), where);
+      exactTexts += 2;
+      exactOff += (x !== toolX) + (y !== toolY);
+    }
+  }
+  // and back: the inverse's angles at 7 decimals, as the form shows them
+  const random2 = generator(5001);
+  const lines = [];
+  const expected = [];
+  for (let i = 0; i < POINTS; ++i) {
+    const zone = `${1 + Math.floor(random2() * 60)}T`;
+    const x = between(random2, 200000, 800000).toFixed(3);
+    const y = between(random2, 4500000, 5300000).toFixed(3);
+    lines.push(`${zone} ${x} ${y}`);
+    core.setup(6, zone);
+    const [lat, lon] = core.exactToAngles(Number(x), Number(y));
+    expected.push(`${core.formatExactAngle(false, lat, 7)} ${core.formatExactAngle(false, lon, 7)}`);
+  }
+  const got = execFileSync(cli, ["-e", "6", "-i", "-p", "7"], { input: lines.join("\n") + "\n" })
+    .toString("utf8")
+    .split("\n");
+  for (let i = 0; i < POINTS; ++i) assert.strictEqual(expected[i], got[i], `"${lines[i]}"`);
+});
+
+test("CSV files with the exact engine: projkit-cli --csv's bytes, convergence and scale included", () => {
+  const random = generator(6000);
+  const bytes = csvFile(random, 2000, DECIMAL);
+  for (const [options, args] of [
+    [{ direction: 0, precision: 3, convergence: true }, ["-p", "3", "--convergence"]],
+    [{ direction: 0, precision: 4 }, ["-p", "4"]],
+  ]) {
+    const page = convertInModule(bytes, { dms: false, spheroid: 6, zone: "", ...options });
+    const run = require("child_process").spawnSync(cli, ["--csv", "-e", "6", ...args], { input: bytes, maxBuffer: 1 << 28 });
+    assert.ok(page.equals(run.stdout), args.join(" "));
+  }
+});
+
+test.after(() => {
+  console.log(`exact engine: UTM X/Y texts with the 15th digit one off: ${exactOff} of ${exactTexts}`);
 });

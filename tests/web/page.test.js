@@ -14,9 +14,11 @@ const cli = process.env.PROJKIT_CLI || path.join(root, "build", "projkit-cli");
 // Pictures of the page go beside the objects, never into the page's folder.
 const screenshot = process.env.PROJKIT_SCREENSHOT || path.join(`${webDir}-obj`, "page.png");
 
-const NUMBER = "Please enter a number.";
-const DMS_PROMPT = "Please enter the angle as deg,min,sec, for example 34,12,33.55.";
-const ZONE_PROMPT = "Please enter a UTM zone such as 18S: a zone number and a latitude band letter.";
+// The core's words of the refusals these tests meet.
+const NOT_LAT = "Latitude is not an angle such as 40°26'46\"N, N 40 26.767 or 40.446.";
+const NOT_LONG = "Longitude is not an angle such as 79°58'56\"W, W 79 58.933 or -79.982.";
+const NOT_DMS = "Latitude is not a deg,min,sec angle.";
+const NOT_ZONE = "Not a zone such as 18S (a zone number 1..60 and a band letter C..X, without I and O).";
 
 let session;
 
@@ -58,9 +60,9 @@ async function refusedFieldIs(page, name) {
   );
 }
 
-// The page converts with the window's engine, as projkit-cli --legacy does.
+// The page converts with the exact engine by default, as projkit-cli does.
 function cliLine(args) {
-  return execFileSync(cli, ["--legacy", ...args]).toString("utf8").trim();
+  return execFileSync(cli, args).toString("utf8").trim();
 }
 
 test("first start shows the window's defaults, and every control is named by its label", async () => {
@@ -106,7 +108,7 @@ test("the window's example: WGS 84, 18S, Lat 40, Long -74 gives projkit-cli's UT
       `next frame painted after ${timings.paintedMs.toFixed(1)} ms`,
   );
   assert.strictEqual(`${x} ${y}`, cliLine(["-e", "6", "-z", "18S", "40", "-74"]));
-  assert.strictEqual(`${x} ${y}`, "585360.461415461 4428236.22726604");
+  assert.strictEqual(`${x} ${y}`, "585360.461842771 4428236.06463309");
   assert.strictEqual(await alertText(page), "");
   await page.screenshot({ path: screenshot, fullPage: true });
   await page.close();
@@ -115,37 +117,54 @@ test("the window's example: WGS 84, 18S, Lat 40, Long -74 gives projkit-cli's UT
 test("both angle formats in both directions", async () => {
   const page = await freshPage();
   const list = page.getByRole("combobox", { name: "Spheroid:" });
-  // deg,min,sec to UTM on Clarke 1866: to the page, as to the window, "33,60,0" is 34 degrees
-  // (projkit-cli reads files more strictly and refuses 60 minutes).
+  // deg,min,sec to UTM on Clarke 1866, in the window's comma form; 60 minutes are refused.
   await radio(page, "deg,min,sec").check();
   await type(page, "Lat:", "33,60,0");
-  await type(page, "Long:", "-73,-60,0");
+  await type(page, "Long:", "-73,-59,0");
+  await convertByEnter(page);
+  assert.strictEqual(await alertText(page), "Lat: Latitude has minutes or seconds of 60 or more.");
+  await type(page, "Lat:", "34,0,0");
   await convertByEnter(page);
   assert.strictEqual(
     `${await field(page, "UTM X:").inputValue()} ${await field(page, "UTM Y:").inputValue()}`,
-    cliLine(["-e", "2", "-z", "18S", "-d", "34,0,0", "-74,0,0"]),
+    cliLine(["-e", "2", "-z", "18S", "-d", "34,0,0", "-73,-59,0"]),
   );
-  // UTM to deg,min,sec on WGS 84: every part keeps the sign, the longitude is not wrapped.
+  // UTM to deg,min,sec on WGS 84: seconds with 3 decimals fewer than the 7 of degrees, the
+  // longitude within -180..180.
   await list.selectOption("WGS 84");
   await radio(page, "UTM to LL").check();
   await type(page, "UTM Zone:", "1N");
   await type(page, "UTM X:", "100000");
   await type(page, "UTM Y:", "0");
   await page.getByRole("button", { name: "Convert" }).press("Enter");
-  assert.strictEqual(await field(page, "Lat:").inputValue(), "0,0,0.0");
-  assert.strictEqual(await field(page, "Long:").inputValue(), "-180,-35,-32.4");
-  // UTM to decimal.
+  assert.strictEqual(
+    `${await field(page, "Lat:").inputValue()} ${await field(page, "Long:").inputValue()}`,
+    cliLine(["-e", "6", "-i", "-d", "-p", "4", "-z", "1N", "100000", "0"]),
+  );
+  // UTM to decimal: 7 decimals, or as many as chosen.
   await radio(page, "decimal").check();
   await type(page, "UTM Zone:", "18T");
   await type(page, "UTM X:", "585360.4");
   await type(page, "UTM Y:", "4428236.1");
   await convertByEnter(page, "UTM Y:");
-  assert.strictEqual(await field(page, "Lat:").inputValue(), "40");
-  assert.strictEqual(await field(page, "Long:").inputValue(), "-74");
   assert.strictEqual(
     `${await field(page, "Lat:").inputValue()} ${await field(page, "Long:").inputValue()}`,
-    cliLine(["-e", "6", "-i", "-z", "18T", "585360.4", "4428236.1"]),
+    cliLine(["-e", "6", "-i", "-p", "7", "-z", "18T", "585360.4", "4428236.1"]),
   );
+  await page.getByRole("combobox", { name: "Decimals:", exact: true }).selectOption("10");
+  await convertByEnter(page, "UTM Y:");
+  assert.strictEqual(
+    `${await field(page, "Lat:").inputValue()} ${await field(page, "Long:").inputValue()}`,
+    cliLine(["-e", "6", "-i", "-p", "10", "-z", "18T", "585360.4", "4428236.1"]),
+  );
+  // The window's numbers: its engine and its texts, as projkit-cli --legacy.
+  await page.getByRole("combobox", { name: "Numbers:" }).selectOption("legacy");
+  await convertByEnter(page, "UTM Y:");
+  assert.strictEqual(
+    `${await field(page, "Lat:").inputValue()} ${await field(page, "Long:").inputValue()}`,
+    cliLine(["--legacy", "-e", "6", "-i", "-z", "18T", "585360.4", "4428236.1"]),
+  );
+  await page.getByRole("combobox", { name: "Numbers:" }).selectOption("exact");
   // decimal to UTM; changing the format rewrote no text.
   await radio(page, "LL to UTM").check();
   await convertByEnter(page);
@@ -154,6 +173,75 @@ test("both angle formats in both directions", async () => {
     cliLine(["-e", "6", "-z", "18T", "40", "-74"]),
   );
   assert.strictEqual(await alertText(page), "");
+  await page.close();
+});
+
+test("a pair in Lat or Long fills both; Convert never replaces typed fields without a word", async () => {
+  const page = await freshPage();
+  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+  await type(page, "UTM Zone:", "30U");
+  // pasted: both fields at once
+  for (const [name, pair, lat, long] of [
+    ["Lat:", "51°28'40.1\"N 0°00'05.3\"W", "51°28'40.1\"N", "0°00'05.3\"W"],
+    ["Long:", "40.446, -79.982", "40.446", "-79.982"],
+  ]) {
+    await field(page, name).focus();
+    await page.evaluate((text) => navigator.clipboard?.writeText?.(text).catch(() => {}), pair);
+    await field(page, name).evaluate((el, text) => {
+      el.value = text;
+      el.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertFromPaste", data: text }));
+    }, pair);
+    assert.strictEqual(await field(page, "Lat:").inputValue(), lat, pair);
+    assert.strictEqual(await field(page, "Long:").inputValue(), long, pair);
+  }
+  // typed: split at Convert, and converted as projkit-cli converts the two angles
+  await type(page, "Lat:", "51°28'40.1\"N 0°00'05.3\"W");
+  await convertByEnter(page);
+  assert.strictEqual(await alertText(page), "");
+  assert.strictEqual(await field(page, "Long:").inputValue(), "0°00'05.3\"W");
+  assert.strictEqual(
+    `${await field(page, "UTM X:").inputValue()} ${await field(page, "UTM Y:").inputValue()}`,
+    cliLine(["-e", "6", "-z", "30U", "--angles", "any", "51°28'40.1\"N", "0°00'05.3\"W"]),
+  );
+  // UTM X and Y typed in LL to UTM: the direction turns to them, and says so
+  await type(page, "UTM X:", "699316");
+  await type(page, "UTM Y:", "5710164");
+  await convertByEnter(page, "UTM Y:");
+  assert.ok(await radio(page, "UTM to LL").isChecked());
+  assert.match(await page.locator("#copy-status").innerText(), /UTM to LL/);
+  assert.strictEqual(await field(page, "UTM X:").inputValue(), "699316");
+  // both sides typed: the first Convert asks, the second replaces
+  await type(page, "Lat:", "51.5");
+  await type(page, "UTM X:", "699000");
+  await convertByEnter(page, "UTM X:");
+  assert.match(await alertText(page), /^Lat and Long hold what you typed/);
+  assert.strictEqual(await field(page, "Lat:").inputValue(), "51.5");
+  await convertByEnter(page, "UTM X:");
+  assert.strictEqual(await alertText(page), "");
+  assert.notStrictEqual(await field(page, "Lat:").inputValue(), "51.5");
+  await page.close();
+});
+
+test("what is typed while the converter loads is kept", async () => {
+  const page = await session.context.newPage();
+  await page.goto(session.url + "no-such-page");
+  await page.evaluate(() => localStorage.clear());
+  // the module held back until the fields are typed in
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  await page.route("**/projkit.wasm", async (route) => {
+    await held;
+    await route.continue();
+  });
+  await page.goto(session.url, { waitUntil: "domcontentloaded" });
+  await field(page, "Lat:").fill("41.5");
+  await field(page, "UTM Zone:").fill("18T");
+  await radio(page, "UTM to LL").check();
+  release();
+  await page.waitForSelector("body[data-ready]");
+  assert.strictEqual(await field(page, "Lat:").inputValue(), "41.5");
+  assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "18T");
+  assert.ok(await radio(page, "UTM to LL").isChecked());
   await page.close();
 });
 
@@ -166,18 +254,17 @@ async function fieldTexts(page) {
 
 test("a refused field stops the command: one message naming it, marked invalid and selected, the rest as typed", async () => {
   const cases = [
-    { name: "empty UTM X", utm: true, setup: [["UTM X:", ""]], message: `UTM X: ${NUMBER}`, refused: "UTM X:" },
-    { name: "unit after UTM Y", utm: true, setup: [["UTM Y:", "500000m"]], message: `UTM Y: ${NUMBER}`, refused: "UTM Y:" },
-    { name: "minus zero UTM X", utm: true, setup: [["UTM X:", "-0"]], message: `UTM X: ${NUMBER}`, refused: "UTM X:" },
-    { name: "decimal Lat", setup: [["Lat:", "abc"]], message: `Lat: ${NUMBER}`, refused: "Lat:" },
-    { name: "decimal Long", setup: [["Long:", "east"]], message: `Long: ${NUMBER}`, refused: "Long:" },
-    { name: "deg,min,sec Lat", dms: true, setup: [["Lat:", ",12,30"]], message: `Lat: ${DMS_PROMPT}`, refused: "Lat:" },
-    { name: "zone with a blank", setup: [["UTM Zone:", "18 S"]], message: `UTM Zone: ${ZONE_PROMPT}`, refused: "UTM Zone:" },
-    { name: "empty zone", utm: true, setup: [["UTM Zone:", ""]], message: `UTM Zone: ${ZONE_PROMPT}`, refused: "UTM Zone:" },
-    // A field the direction does not read is not refused: the result replaces it.
-    { name: "LL to UTM, UTM X empty", setup: [["UTM X:", ""], ["Lat:", "41"]], message: "" },
-    { name: "UTM to LL, Lat not an angle", utm: true,
-      setup: [["Lat:", "typed"], ["UTM X:", "500000"], ["UTM Y:", "3762156"]], message: "" },
+    { name: "empty UTM X", utm: true, setup: [["UTM X:", ""]], message: "UTM X: UTM X is not a number.", refused: "UTM X:" },
+    { name: "unit after UTM Y", utm: true, setup: [["UTM Y:", "500000m"]], message: "UTM Y: UTM Y is not a number.", refused: "UTM Y:" },
+    { name: "decimal Lat", setup: [["Lat:", "abc"]], message: `Lat: ${NOT_LAT}`, refused: "Lat:" },
+    { name: "decimal comma in Lat", setup: [["Lat:", "34,5"]], message: "Lat: Latitude has text left over after the angle.", refused: "Lat:" },
+    { name: "text after Lat", setup: [["Lat:", "35x"]], message: "Lat: Latitude has text left over after the angle.", refused: "Lat:" },
+    { name: "decimal Long", setup: [["Long:", "east"]], message: `Long: ${NOT_LONG}`, refused: "Long:" },
+    { name: "deg,min,sec Lat", dms: true, setup: [["Lat:", ",12,30"]], message: `Lat: ${NOT_DMS}`, refused: "Lat:" },
+    { name: "deg,min,sec parts of both signs", dms: true, setup: [["Long:", "-75,58,56"]],
+      message: "Long: Longitude has deg,min,sec parts of both signs (a negative angle is -79,-58,-56).", refused: "Long:" },
+    { name: "empty zone", utm: true, setup: [["UTM Zone:", ""]], message: `UTM Zone: ${NOT_ZONE}`, refused: "UTM Zone:" },
+    { name: "zone number alone", setup: [["UTM Zone:", "18"]], message: `UTM Zone: ${NOT_ZONE}`, refused: "UTM Zone:" },
   ];
   const page = await freshPage();
   for (const c of cases) {
@@ -210,7 +297,6 @@ test("a refused field stops the command: one message naming it, marked invalid a
   await type(page, "Lat:", "abc");
   await convertByEnter(page);
   await type(page, "Lat:", "40");
-  await type(page, "UTM X:", "");
   await convertByEnter(page);
   assert.strictEqual(await alertText(page), "");
   assert.strictEqual(await field(page, "Lat:").getAttribute("aria-invalid"), null);
@@ -243,11 +329,14 @@ test("Find UTM Zone: focus on Find, Enter in Lat or Long finds, one message a re
   const message = dialog.getByRole("alert");
   const cases = [
     { lat: "-33.9", long: "151.2", zone: cliLine(["--find-zone", "-33.9", "151.2"]), from: "Long:" },
-    { lat: "abc", long: "-74", message: `Lat: ${NUMBER}`, refused: "Lat:" },
-    { lat: "85", long: "-74", message: "Lat: Latitude must be between -80 and 84", refused: "Lat:" },
-    { lat: "200", long: "-74", message: "Lat: Latitude must be between -80 and 84", refused: "Lat:" },
-    { lat: "40", long: "200", message: "Long: Longitude must be between -180 and 180.", refused: "Long:" },
-    { lat: "40", long: "", message: `Long: ${NUMBER}`, refused: "Long:" },
+    { lat: "abc", long: "-74", message: `Lat: ${NOT_LAT}`, refused: "Lat:" },
+    { lat: "85", long: "-74", message: "Lat: Latitude outside -80..84, where UTM zones end.", refused: "Lat:" },
+    { lat: "200", long: "-74", message: "Lat: Latitude outside -80..84, where UTM zones end.", refused: "Lat:" },
+    { lat: "40", long: "200", message: "Long: Longitude outside -180..180.", refused: "Long:" },
+    { lat: "40", long: "", message: `Long: ${NOT_LONG}`, refused: "Long:" },
+    // the full values near a zone's edge, and any form people write
+    { lat: "55.99996", long: "5", zone: cliLine(["--find-zone", "55.99996", "5"]), from: "Lat:" },
+    { lat: "33°52'S", long: "151°12'E", zone: cliLine(["--find-zone", "--angles", "any", "33°52'S", "151°12'E"]), from: "Lat:" },
     { lat: "-80", long: "180", zone: cliLine(["--find-zone", "-80", "180"]), from: "Lat:" },
   ];
   for (const c of cases) {
@@ -273,7 +362,7 @@ test("Find UTM Zone: focus on Find, Enter in Lat or Long finds, one message a re
   await field(dialog, "UTM Zone:").fill("");
   await dialog.getByRole("button", { name: "OK" }).click();
   assert.ok(await dialog.isVisible());
-  assert.deepStrictEqual((await message.innerText()).split("\n").filter(Boolean), [`UTM Zone: ${ZONE_PROMPT}`]);
+  assert.deepStrictEqual((await message.innerText()).split("\n").filter(Boolean), [`UTM Zone: ${NOT_ZONE}`]);
   assert.ok(await refusedFieldIs(dialog, "UTM Zone:"));
   // Cancel (Esc) leaves the zone as it was.
   await page.keyboard.press("Escape");
@@ -290,7 +379,7 @@ test("Find UTM Zone: focus on Find, Enter in Lat or Long finds, one message a re
   await type(page, "Lat:", "north");
   await page.getByRole("button", { name: "Find UTM Zone ..." }).click();
   assert.ok(!(await dialog.isVisible()));
-  assert.strictEqual(await alertText(page), `Lat: ${NUMBER}`);
+  assert.strictEqual(await alertText(page), `Lat: ${NOT_LAT}`);
   await page.close();
 });
 
@@ -300,7 +389,7 @@ test("the settings survive a reload, and a zone is kept only when it is one", as
   await type(page, "UTM Zone:", "33T");
   await radio(page, "deg,min,sec").check();
   await radio(page, "UTM to LL").check();
-  await page.getByRole("combobox", { name: "Decimals:" }).selectOption("6");
+  await page.getByRole("combobox", { name: "File decimals:" }).selectOption("6");
   await page.getByRole("combobox", { name: "Delimiter:" }).selectOption("tab");
   await page.getByRole("checkbox", { name: /^Each point's own zone/ }).check();
   await page.getByRole("textbox", { name: "Columns:" }).fill("y,x");
@@ -314,7 +403,7 @@ test("the settings survive a reload, and a zone is kept only when it is one", as
   assert.strictEqual(await field(page, "UTM Zone:").inputValue(), "33T");
   assert.ok(await radio(page, "deg,min,sec").isChecked());
   assert.ok(await radio(page, "UTM to LL").isChecked());
-  assert.strictEqual(await page.getByRole("combobox", { name: "Decimals:" }).inputValue(), "6");
+  assert.strictEqual(await page.getByRole("combobox", { name: "File decimals:" }).inputValue(), "6");
   assert.strictEqual(await page.getByRole("combobox", { name: "Delimiter:" }).inputValue(), "\t");
   assert.ok(await page.getByRole("checkbox", { name: /^Each point's own zone/ }).isChecked());
   assert.strictEqual(await page.getByRole("textbox", { name: "Columns:" }).inputValue(), "y,x");
@@ -375,7 +464,7 @@ test("copy buttons put the result pair on the clipboard and say so", async () =>
   await type(page, "Long:", "-74");
   await convertByEnter(page);
   const cases = [
-    { button: "Copy UTM X and Y", text: "585360.461415461 4428236.22726604" },
+    { button: "Copy UTM X and Y", text: "585360.461842771 4428236.06463309" },
     { button: "Copy Lat and Long", text: "40 -74" },
   ];
   for (const c of cases) {
@@ -419,7 +508,7 @@ function tempFile(name, text) {
 
 // projkit-cli --csv's output; exit status 1 only says that some row failed.
 function cliCsv(args, file) {
-  const run = spawnSync(cli, ["--csv", "--legacy", ...args], { input: fs.readFileSync(file), maxBuffer: 1 << 28 });
+  const run = spawnSync(cli, ["--csv", ...args], { input: fs.readFileSync(file), maxBuffer: 1 << 28 });
   assert.ok(run.status === 0 || run.status === 1, run.stderr.toString());
   return run.stdout;
 }
@@ -500,22 +589,29 @@ test("Cancel stops a file's conversion and offers nothing", async () => {
   await page.close();
 });
 
+// The file options' tests compare bytes at up to 17 digits: with the window's numbers, whose
+// texts do not reach the digits where the WebAssembly build's libm may round otherwise.
+async function windowsNumbers(page) {
+  await page.getByRole("combobox", { name: "Numbers:" }).selectOption("legacy");
+}
+
 test("the CLI's other --csv options: delimiter, columns, each point's zone, up to 17 decimals", async () => {
   const page = await freshPage();
+  await windowsNumbers(page);
   const semicolon = tempFile("semi.csv", 'id;y;x;note\n1;40,5;-74;"a; b"\n2;-33.9;151.2;\n');
   const tab = tempFile("tab.csv", "lat\tlon\n40\t-74\n61.5\t5.5\n");
   const cases = [
     { name: "semicolon, columns named", file: semicolon, delimiter: "; (semicolon)", columns: "y,x", ownZone: true,
-      args: ["-e", "2", "--delimiter", ";", "--columns", "y,x"] },
+      args: ["--legacy", "-e", "2", "--delimiter", ";", "--columns", "y,x"] },
     { name: "tab, 17 decimals", file: tab, delimiter: "tab", decimals: "17", ownZone: true,
-      args: ["-e", "2", "--delimiter", "tab", "-p", "17"] },
+      args: ["--legacy", "-e", "2", "--delimiter", "tab", "-p", "17"] },
     { name: "each point's zone only", file: tab, delimiter: "tab", zonesOnly: true,
-      args: ["-e", "2", "--delimiter", "tab", "--find-zone"] },
+      args: ["--legacy", "-e", "2", "--delimiter", "tab", "--find-zone"] },
   ];
   for (const c of cases) {
     await page.getByRole("combobox", { name: "Delimiter:" }).selectOption(c.delimiter);
     await page.getByRole("textbox", { name: "Columns:" }).fill(c.columns || "");
-    await page.getByRole("combobox", { name: "Decimals:" }).selectOption(c.decimals || "-1");
+    await page.getByRole("combobox", { name: "File decimals:" }).selectOption(c.decimals || "-1");
     await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(Boolean(c.ownZone));
     await page.getByRole("checkbox", { name: /^Only each point's zone/ }).setChecked(Boolean(c.zonesOnly));
     const got = await convertInPage(page, c.file);
@@ -528,6 +624,37 @@ test("the CLI's other --csv options: delimiter, columns, each point's zone, up t
   await page.locator("#csv-message p").waitFor();
   assert.match(await page.locator("#csv-message").innerText(), /no latitude column \(a\)/);
   assert.ok(await page.getByRole("link", { name: /^Download / }).isHidden());
+  await page.close();
+});
+
+test("a file's delimiter from its header, a summary with the failing rows' reasons and a fix, the focus on the result", async () => {
+  const page = await freshPage();
+  await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+  // ";" and tabs, with "," chosen: read as the header is separated
+  for (const [name, text, delimiter, named] of [
+    ["semi.csv", "lat;lon\n40;-74\n41;-73\n", ";", '";"'],
+    ["tabs.csv", "lat\tlon\n40\t-74\n", "tab", "tabs"],
+  ]) {
+    const file = tempFile(name, text);
+    await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(true);
+    const got = await convertInPage(page, file);
+    assert.strictEqual(got.toString(), cliCsv(["-e", "6", "--delimiter", delimiter], file).toString(), name);
+    assert.strictEqual(await page.locator("#csv-message").innerText(), `The header is separated by ${named}: read with that delimiter.`);
+  }
+  // points of other zones in a file converted in one zone: the first failing rows and the remedy
+  const file = tempFile("zones.csv", "lat,lon\n40,-74\n-33.9,151.2\n51.5,-0.1\n35.7,139.7\n48.9,2.3\n");
+  await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(false);
+  await type(page, "UTM Zone:", "18T");
+  await page.getByLabel("CSV file:").setInputFiles(file);
+  const link = page.getByRole("link", { name: /^Download / });
+  await link.waitFor();
+  assert.ok(await link.evaluate((el) => document.activeElement === el), "the focus on the download link");
+  const lines = (await page.locator("#csv-message").innerText()).split("\n").filter(Boolean);
+  assert.strictEqual(lines.length, 4, lines.join(" | "));
+  assert.match(lines[0], /^Line 3: latitude south of the equator in zone 18T/);
+  assert.match(lines[1], /^Line 4: point too far from zone 18T's central meridian/);
+  assert.match(lines[3], /Each point's own zone/);
+  assert.match(await page.locator("#csv-status").innerText(), /^Converted 5 rows, 4 of them with an error/);
   await page.close();
 });
 
@@ -550,18 +677,19 @@ test("angles as people write them, and the forms with a hemisphere letter: projk
   const pairs = tempFile("pairs.csv", 'id,coordinates\n1,"40.446, -79.982"\n2,"POINT (-79.98 40.44)"\n3,"40 26 30 20"\n');
   const utm = tempFile("utm-forms.csv", "zone,easting,northing\n18T,584957.62,4477805.07\n56H,334369.08,6250948.1\n");
   const page = await freshPage();
+  await windowsNumbers(page);
   await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("Clarke 1866");
   await page.getByRole("checkbox", { name: /^Each point's own zone/ }).setChecked(true);
   await page.getByRole("combobox", { name: "Angles read:" }).selectOption("any");
   for (const file of [angles, pairs]) {
     const got = await convertInPage(page, file);
-    assert.strictEqual(got.toString(), cliCsv(["-e", "2", "--angles", "any"], file).toString());
+    assert.strictEqual(got.toString(), cliCsv(["--legacy", "-e", "2", "--angles", "any"], file).toString());
   }
   await radio(page, "UTM to LL").check();
   for (const form of ["dms-hemisphere", "dm-hemisphere", "decimal-hemisphere"]) {
     await page.getByRole("combobox", { name: "Angles written:" }).selectOption(form);
     const got = await convertInPage(page, utm);
-    assert.strictEqual(got.toString(), cliCsv(["-e", "2", "-i", "--angle-format", form], utm).toString(), form);
+    assert.strictEqual(got.toString(), cliCsv(["--legacy", "-e", "2", "-i", "--angle-format", form], utm).toString(), form);
   }
   await page.close();
 });
@@ -607,7 +735,7 @@ test("the file's own forms as projkit-cli reads them: decimal comma, hemisphere,
   await page.close();
 });
 
-test("a file that is no CSV, or empty: a short printable message, the progress bar empty, nothing offered", async () => {
+test("a file that is no CSV, or empty: a whole printable message, the progress bar empty, nothing offered", async () => {
   const binary = Buffer.alloc(20000);
   for (let i = 0; i < binary.length; ++i) binary[i] = (i * 7919) % 256;
   const cases = [
@@ -624,7 +752,7 @@ test("a file that is no CSV, or empty: a short printable message, the progress b
     await page.locator("#csv-message p").waitFor();
     const text = await page.locator("#csv-message").innerText();
     assert.match(text, c.message, c.name);
-    assert.ok(text.length < 250, `${c.name}: ${text.length} characters`);
+    assert.ok(!text.includes("…"), `${c.name}: whole`);
     assert.ok(!/[\u0000-\u0008\u000b-\u001f\u007f-\u009f\ufffd]/.test(text), `${c.name}: printable`);
     assert.strictEqual(await page.locator("#csv-progress").evaluate((el) => el.value), 0, c.name);
     assert.ok(await page.getByRole("link", { name: /^Download / }).isHidden(), c.name);
@@ -655,6 +783,57 @@ test("the build's folder holds the page's files and nothing else", () => {
   const files = fs.readdirSync(webDir, { withFileTypes: true });
   assert.deepStrictEqual(files.filter((f) => !f.isFile()).map((f) => f.name), [], "no folders");
   assert.deepStrictEqual(files.map((f) => f.name).sort(), [...cachedFiles(), "sw.js"].sort());
+});
+
+// The sizes of the page in docs/benchmarks.md, against the build: all files, the module and the icons,
+// each gzip -9 as scripts/serve-web sends them, within 3 KB.
+test("docs/benchmarks.md gives the page's compressed sizes as built", () => {
+  const zlib = require("zlib");
+  const sizes = { all: 0, module: 0, icons: 0 };
+  for (const name of fs.readdirSync(webDir)) {
+    const packed = zlib.gzipSync(fs.readFileSync(path.join(webDir, name)), { level: 9 }).length;
+    sizes.all += packed;
+    if (name === "projkit.wasm") sizes.module += packed;
+    if (/\.(png|ico)$/.test(name)) sizes.icons += packed;
+  }
+  const readme = fs.readFileSync(path.join(root, "docs", "benchmarks.md"), "utf8");
+  const row = readme.match(/\| all files, gzip -9[^|]*\| (\d+) KB \(the module (\d+) KB, the icons (\d+) KB\)/);
+  assert.ok(row, "docs/benchmarks.md's row of sizes");
+  const [all, module, icons] = row.slice(1).map(Number);
+  const kb = (bytes) => bytes / 1024;
+  for (const [what, stated, measured] of [["all", all, sizes.all], ["module", module, sizes.module], ["icons", icons, sizes.icons]]) {
+    assert.ok(Math.abs(stated - kb(measured)) <= 3, `${what}: docs/benchmarks.md ${stated} KB, built ${kb(measured).toFixed(1)} KB`);
+  }
+});
+
+// Served: compressed where it pays, and a file the browser holds is confirmed, not sent again.
+test("scripts/serve-web compresses the texts and the module and answers 304 for a file held", async () => {
+  const http = require("http");
+  const server = await serve(webDir);
+  const get = (name, headers) =>
+    new Promise((resolve, reject) => {
+      http.get(server.url + name, { headers }, (response) => {
+        const chunks = [];
+        response.on("data", (c) => chunks.push(c));
+        response.on("end", () => resolve({ response, body: Buffer.concat(chunks) }));
+      }).on("error", reject);
+    });
+  try {
+    for (const name of ["projkit.wasm", "page.js", "index.html"]) {
+      const { response, body } = await get(name, { "accept-encoding": "gzip, deflate, br" });
+      assert.strictEqual(response.headers["content-encoding"], "gzip", name);
+      assert.ok(require("zlib").gunzipSync(body).equals(fs.readFileSync(path.join(webDir, name))), name);
+      const again = await get(name, { "if-none-match": response.headers.etag });
+      assert.strictEqual(again.response.statusCode, 304, name);
+      assert.strictEqual(again.body.length, 0, name);
+    }
+    const plain = await get("page.js", {});
+    assert.strictEqual(plain.response.headers["content-encoding"], undefined);
+    const icon = await get("icon-192.png", { "accept-encoding": "gzip" });
+    assert.strictEqual(icon.response.headers["content-encoding"], undefined, "PNG is sent as it is");
+  } finally {
+    server.close();
+  }
 });
 
 test("installable: a manifest with the icons phones ask for, a favicon, an active service worker, nothing from elsewhere", async () => {
@@ -724,7 +903,7 @@ test("offline: once loaded, the page reloads without its server and converts a p
     await convertByEnter(page);
     assert.strictEqual(
       `${await field(page, "UTM X:").inputValue()} ${await field(page, "UTM Y:").inputValue()}`,
-      "585360.461415461 4428236.22726604",
+      "585360.461842771 4428236.06463309",
     );
     await page.getByRole("checkbox", { name: /^Each point's own zone/ }).check();
     const file = tempFile("offline.csv", "lat,lon\n40,-74\n");
@@ -735,7 +914,7 @@ test("offline: once loaded, the page reloads without its server and converts a p
   }
 });
 
-test("a new version: installed beside the old one, taken at the user's word, the old cache deleted", async () => {
+test("a new version: installed beside the old one, taken at the user's word, the old cache deleted, every tab following", async () => {
   // A copy of the page, served, then changed as a new build changes it.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "projkit-web-version-"));
   tempDirs.push(dir);
@@ -757,9 +936,19 @@ test("a new version: installed beside the old one, taken at the user's word, the
     assert.strictEqual(await page.locator("h1[data-version]").count(), 0);
     const offer = page.getByRole("status").filter({ hasText: "A new version of this page is ready." });
     await offer.waitFor();
+    // a second tab, with a field typed in
+    const other = await session.context.newPage();
+    await other.goto(server.url);
+    await other.waitForSelector("body[data-ready]");
+    await field(other, "Lat:").fill("12.5");
     await Promise.all([page.waitForEvent("load"), offer.getByRole("button", { name: "Use it now" }).click()]);
     await page.waitForSelector("body[data-ready]");
     assert.strictEqual(await page.locator("h1[data-version]").count(), 1);
+    // the other tab follows, with what it held
+    await other.waitForSelector("h1[data-version] ~ *", { state: "attached" });
+    await other.waitForSelector("body[data-ready]");
+    assert.strictEqual(await field(other, "Lat:").inputValue(), "12.5");
+    await other.close();
     const newCaches = await page.evaluate(() => caches.keys());
     assert.strictEqual(newCaches.length, 1);
     assert.notDeepStrictEqual(newCaches, oldCaches);
@@ -780,9 +969,11 @@ test("the points every front end refuses are refused here too, with one message"
   const rows = table.slice(1).map((line) => Object.fromEntries(line.split("\t").map((v, i) => [header[i], v])));
   const page = await freshPage();
   let checked = 0;
-  for (const row of rows.filter((r) => r.window !== "-")) {
+  for (const row of rows.filter((r) => r.window !== "-" && !r.expect.startsWith("ok:"))) {
     await firstStart(page);
     await page.getByRole("combobox", { name: "Spheroid:" }).selectOption("WGS 84");
+    // the legacy engine's own refusals, with the window's numbers
+    if (row.expect.startsWith("legacy engine")) await page.getByRole("combobox", { name: "Numbers:" }).selectOption("legacy");
     const toGrid = row.direction === "forward";
     if (!toGrid) await radio(page, "UTM to LL").check();
     await type(page, "UTM Zone:", row.zone);
@@ -791,7 +982,8 @@ test("the points every front end refuses are refused here too, with one message"
     const before = await fieldTexts(page);
     await convertByEnter(page, toGrid ? "Lat:" : "UTM X:");
     const message = await alertText(page);
-    assert.ok(message.includes(row.window), `${row.name}: "${message}"`);
+    // the core's words, as projkit-cli writes them
+    assert.ok(message.toLowerCase().includes(row.expect.toLowerCase()), `${row.name}: "${message}"`);
     assert.strictEqual(message.split("\n").length, 1, `${row.name}: one message`);
     assert.deepStrictEqual(await fieldTexts(page), before, `${row.name}: every field as typed`);
     assert.strictEqual(await page.locator("[aria-invalid=true]").count(), 1, row.name);
