@@ -126,10 +126,10 @@ PK_EXPORT int pk_read_angle(int angleFormat, int length) {
     return 1;
 }
 
-// The text of an angle in an angle format, as the window writes Lat and Long but with its
-// seconds carried ("34,12,0.0", not "34,11,60.0"), so that the form reads it back.
+// The text of an angle in an angle format, as the window writes Lat and Long ("34,11,60.0"
+// uncarried, as the window's numbers ask): the page writes the exact engine's angles otherwise.
 PK_EXPORT int pk_format_angle(int angleFormat, float angle) {
-    return Written(projkit::FormatCarriedCoordinateTo(g_io, g_io + kIoSize, angleFormat, angle));
+    return Written(projkit::FormatCoordinateTo(g_io, g_io + kIoSize, angleFormat, angle));
 }
 
 // Sets both engines up for a spheroid (the list's position, -1 for none) and the zone text in
@@ -175,8 +175,10 @@ PK_EXPORT int pk_read_any_angle(int axis, int single, int dms, int length) {
     const std::string_view text = Io(length);
     const auto read = [&](point::AngleForm form) {
         if (single == 1) {
+            // The window's numbers: its own uncarried "34,11,60.0" reads back.
             float angle = 0.0f;
-            const point::Refusal refusal = point::ReadAngle(text, form, AxisOf(axis), angle);
+            const point::Refusal refusal =
+                point::ReadAngle(text, form, AxisOf(axis), angle, point::Seconds::kUpToSixty);
             g_values[0] = angle;
             return refusal;
         }
