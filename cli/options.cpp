@@ -5,6 +5,7 @@
 
 #include "batch/header.h"
 #include "point/refusal.h"
+#include "point/spheroid_name.h"
 #include "point/zone.h"
 #include "text/char_class.h"
 
@@ -93,29 +94,24 @@ constexpr const char* kEngine = "Engines:";
 }  // namespace
 
 bool ParseSpheroid(std::string_view text, SpheroidIndex& spheroid) {
-    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kSpheroidCount) {
-        spheroid = static_cast<SpheroidIndex>(text[0] - '0');
-        return true;
+    const std::optional<SpheroidIndex> read = point::ReadSpheroid(text);
+    if (read) {
+        spheroid = *read;
     }
-    for (int i = 0; i < kSpheroidCount; ++i) {
-        if (EqualsIgnoringCase(text, kSpheroidNames[i])) {
-            spheroid = static_cast<SpheroidIndex>(i);
-            return true;
-        }
-    }
-    return false;
+    return read.has_value();
 }
 
 const std::vector<OptionSpec>& OptionTable() {
     using Direction = batch::Direction;
     static const std::vector<OptionSpec> table = {
         {"spheroid", 'e', "S",
-         "0..7 or the list text (\"WGS 84\", any case); default 6, WGS 84,\n"
+         "0..7 or a name: the list text or a usual spelling (\"WGS 84\",\n"
+         "\"wgs84\", \"Airy\", any case); default 6, WGS 84,\n"
          "because piped coordinates mostly come from GPS receivers and\n"
          "web maps (the window keeps its own default)",
          [](Options& o, std::string_view v) -> std::string {
              if (!ParseSpheroid(v, o.convert.spheroid)) {
-                 return "unknown spheroid " + Quoted(v) + " (give 0..7 or a name from --help)";
+                 return point::UnknownSpheroid(Quoted(v), "--help");
              }
              return {};
          },

@@ -827,14 +827,16 @@ std::string FormatAngleText(double angle, int form, int axis, int decimals) {
     return std::string(text, end);
 }
 
+// Where the module lists the spheroids' names, for the refusal of an unknown one.
+constexpr std::string_view kSpheroidList = "projkit.SPHEROIDS";
+
 int SpheroidIndexOf(const py::object& spheroid) {
     if (py::isinstance<py::str>(spheroid)) {
         const std::string text = spheroid.cast<std::string>();
         if (const std::optional<SpheroidIndex> index = SpheroidFromName(text)) {
             return *index;
         }
-        throw py::value_error("unknown spheroid '" + text +
-                              "' (give 0..7 or a name from projkit.SPHEROIDS)");
+        throw py::value_error(point::UnknownSpheroid("'" + text + "'", kSpheroidList));
     }
     if (py::isinstance<py::int_>(spheroid) && !py::isinstance<py::bool_>(spheroid)) {
         int overflow = 0;
@@ -843,8 +845,8 @@ int SpheroidIndexOf(const py::object& spheroid) {
             return static_cast<int>(index);
         }
     }
-    throw py::value_error("unknown spheroid " + py::repr(spheroid).cast<std::string>() +
-                          " (give 0..7 or a name from projkit.SPHEROIDS)");
+    throw py::value_error(
+        point::UnknownSpheroid(py::repr(spheroid).cast<std::string>(), kSpheroidList));
 }
 
 // The zone text of a zone number and hemisphere (ZoneTextOf), or with standard the standard
