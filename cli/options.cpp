@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "batch/header.h"
+#include "point/form_names.h"
 #include "point/refusal.h"
 #include "point/spheroid_name.h"
 #include "point/zone.h"
@@ -46,45 +47,6 @@ bool ParseDelimiter(std::string_view text, char& delimiter) {
     }
     delimiter = text[0];
     return true;
-}
-
-struct FormName {
-    std::string_view name;
-    int form;
-};
-
-constexpr FormName kAngleForms[] = {
-    {"decimal", static_cast<int>(point::AngleForm::kDecimal)},
-    {"dms", static_cast<int>(point::AngleForm::kDms)},
-    {"any", static_cast<int>(point::AngleForm::kAny)},
-};
-
-constexpr FormName kAngleOutputs[] = {
-    {"decimal", static_cast<int>(point::AngleOutput::kDecimal)},
-    {"dms", static_cast<int>(point::AngleOutput::kDms)},
-    {"dms-hemisphere", static_cast<int>(point::AngleOutput::kDmsHemisphere)},
-    {"dm-hemisphere", static_cast<int>(point::AngleOutput::kDmHemisphere)},
-    {"decimal-hemisphere", static_cast<int>(point::AngleOutput::kDecimalHemisphere)},
-};
-
-template <std::size_t N>
-std::optional<int> FindForm(const FormName (&names)[N], std::string_view text) {
-    for (const FormName& entry : names) {
-        if (EqualsIgnoringCase(text, entry.name)) {
-            return entry.form;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<point::AngleForm> ParseAngleForm(std::string_view text) {
-    const std::optional<int> form = FindForm(kAngleForms, text);
-    return form ? std::optional(static_cast<point::AngleForm>(*form)) : std::nullopt;
-}
-
-std::optional<point::AngleOutput> ParseAngleOutput(std::string_view text) {
-    const std::optional<int> form = FindForm(kAngleOutputs, text);
-    return form ? std::optional(static_cast<point::AngleOutput>(*form)) : std::nullopt;
 }
 
 constexpr const char* kMain = "";
@@ -138,15 +100,11 @@ const std::vector<OptionSpec>& OptionTable() {
          "column: a hemisphere column (N, S, north or south) after the\n"
          "zone column of a CSV file (ZONE,HEMISPHERE,X,Y)",
          [](Options& o, std::string_view v) -> std::string {
-             if (EqualsIgnoringCase(v, "north") || EqualsIgnoringCase(v, "n")) {
-                 o.convert.hemisphere = batch::Hemisphere::kNorth;
-             } else if (EqualsIgnoringCase(v, "south") || EqualsIgnoringCase(v, "s")) {
-                 o.convert.hemisphere = batch::Hemisphere::kSouth;
-             } else if (EqualsIgnoringCase(v, "column")) {
-                 o.convert.hemisphere = batch::Hemisphere::kFromColumn;
-             } else {
+             const std::optional<batch::Hemisphere> hemisphere = batch::HemisphereChoiceNamed(v);
+             if (!hemisphere) {
                  return "--hemisphere is north, south or column, not " + Quoted(v);
              }
+             o.convert.hemisphere = *hemisphere;
              return {};
          },
          kMain},
@@ -192,7 +150,7 @@ const std::vector<OptionSpec>& OptionTable() {
          "the one value) holding the pair: 40.446, -79.982, and\n"
          "POINT (-79.982 40.446)",
          [](Options& o, std::string_view v) -> std::string {
-             const std::optional<point::AngleForm> form = ParseAngleForm(v);
+             const std::optional<point::AngleForm> form = point::AngleFormNamed(v);
              if (!form) {
                  return "--angles takes decimal, dms or any, not " + Quoted(v);
              }
@@ -212,7 +170,7 @@ const std::vector<OptionSpec>& OptionTable() {
          "or decimal-hemisphere (40.446200°N); default decimal, or dms\n"
          "with -d or --angles dms. -p sets the digits of the last part",
          [](Options& o, std::string_view v) -> std::string {
-             const std::optional<point::AngleOutput> form = ParseAngleOutput(v);
+             const std::optional<point::AngleOutput> form = point::AngleOutputNamed(v);
              if (!form) {
                  return "--angle-format takes decimal, dms, dms-hemisphere, dm-hemisphere or "
                         "decimal-hemisphere, not " +

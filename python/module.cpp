@@ -31,9 +31,11 @@
 #include "point/angle_forms.h"
 #include "point/decimal_comma.h"
 #include "point/default_engine.h"
+#include "point/form_names.h"
 #include "point/pair.h"
 #include "point/refusal.h"
 #include "point/rules.h"
+#include "point/spheroid_name.h"
 #include "point/zone.h"
 #include "projkit/exact.h"
 #include "projkit/projection.h"
@@ -951,6 +953,16 @@ PYBIND11_MODULE(_projkit, m) {
         names.append(name);
     }
     m.attr("SPHEROIDS") = py::tuple(names);
+    // The names of the forms of angles read and written, in the order of their codes.
+    const auto namesOf = [](const auto& table) {
+        py::list list;
+        for (const std::string_view name : table) {
+            list.append(py::str(name.data(), name.size()));
+        }
+        return py::tuple(list);
+    };
+    m.attr("ANGLE_FORMS") = namesOf(projkit::point::kAngleFormNames);
+    m.attr("ANGLE_OUTPUTS") = namesOf(projkit::point::kAngleOutputNames);
     m.attr("__version__") = projkit::kVersion;
     m.attr("MAX_THREADS") = std::max(1u, std::thread::hardware_concurrency());
 }
