@@ -97,8 +97,11 @@ struct Options {
     bool convergence = false;    // meridian convergence and point scale after each forward result
 };
 
-// The window's two forms: angles read and written as deg,min,sec, or as decimal degrees.
-inline void SetWindowAngles(Options& options, bool dms) {
+// The window's two forms: angles read and written as deg,min,sec, or as decimal degrees; of the
+// batch run's options or of anything that holds its angleInput and angleOutput (the file job's
+// choices).
+template <class Conversion>
+void SetWindowAngles(Conversion& options, bool dms) {
     options.angleInput = dms ? point::AngleForm::kDms : point::AngleForm::kDecimal;
     options.angleOutput = dms ? point::AngleOutput::kDms : point::AngleOutput::kDecimal;
 }

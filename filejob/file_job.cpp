@@ -102,13 +102,6 @@ projkit::batch::Options BatchOptions(const Choices& choices) {
     return options;
 }
 
-void SetWindowAngles(Choices& choices, bool dms) {
-    choices.angleInput =
-        dms ? projkit::point::AngleForm::kDms : projkit::point::AngleForm::kDecimal;
-    choices.angleOutput =
-        dms ? projkit::point::AngleOutput::kDms : projkit::point::AngleOutput::kDecimal;
-}
-
 QStringList CommandLineArguments(const Choices& choices) {
     QStringList arguments{QStringLiteral("--csv"), QStringLiteral("-e"),
                           QString::number(choices.spheroid)};
