@@ -10,12 +10,18 @@ namespace projkit::batch {
 
 namespace {
 
-// The standard zones and MGRS references are GeographicLib's, in projkit_batch_exact.
-Result RefuseStandardGrids(const Options& options) {
+// The standard zones and MGRS references are GeographicLib's and datum shifts PROJ's, in
+// projkit_batch_exact: asked for here, they are a usage error before any point.
+bool NeedsBatchExact(const Options& options) {
+    return NeedsStandardGrids(options) || ShiftsDatum(options);
+}
+
+Result RefuseBatchExact(const Options& options) {
     Result result;
     result.exitStatus = kExitUsage;
-    result.usageError = options.mgrs ? "MGRS references are not built into this program"
-                                     : "the standard zones are not built into this program";
+    result.usageError = ShiftsDatum(options) ? "datum shifts are not built into this program"
+                        : options.mgrs       ? "MGRS references are not built into this program"
+                                             : "the standard zones are not built into this program";
     return result;
 }
 
@@ -31,8 +37,8 @@ Result Run(const Options& options, ByteSource& source, ByteSink& sink,
 
 Result ConvertStream(const Options& options, ByteSource& source, ByteSink& sink,
                      const ProgressCallback& progress, const Limits& limits) {
-    if (NeedsStandardGrids(options)) {
-        return RefuseStandardGrids(options);
+    if (NeedsBatchExact(options)) {
+        return RefuseBatchExact(options);
     }
     return options.exact ? Run<ExactConverter>(options, source, sink, progress, limits)
                          : Run<DefaultConverter>(options, source, sink, progress, limits);
@@ -46,8 +52,8 @@ Result ConvertStream(const Options& options, ByteSource& source, ByteSink& sink,
 class StreamConverter::Impl {
   public:
     Impl(const Options& options, ByteSink& sink, ProgressCallback progress) {
-        if (NeedsStandardGrids(options)) {
-            refusal = RefuseStandardGrids(options);
+        if (NeedsBatchExact(options)) {
+            refusal = RefuseBatchExact(options);
             return;
         }
         if (options.exact) {

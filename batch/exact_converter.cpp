@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "batch/default_converter.h"
 #include "batch/exact_text.h"
@@ -32,9 +33,54 @@ point::Zone FixedZone(const Options& options) {
     return *zone;
 }
 
+// The projection in the options' zone: on the spheroid of the options, or with a datum shift on
+// the ellipsoid of the datum on the grid's side.
+Projection MakeProjection(const Options& options, const DatumShift* shift,
+                          const point::Zone& zone) {
+    if (shift == nullptr) {
+        return Projection(Engine::kExact, options.spheroid, zone);
+    }
+    return Projection(shift->GridSemiMajorMetres(), shift->GridFlattening(), zone);
+}
+
+exact::UtmProjection MakeUtm(const Options& options, const DatumShift* shift,
+                             const point::Zone& zone) {
+    if (shift == nullptr) {
+        return exact::UtmProjection(options.spheroid, zone.text().view());
+    }
+    return exact::UtmProjection(shift->GridSemiMajorMetres(), shift->GridFlattening(),
+                                zone.text().view());
+}
+
+// A converter made without a shift where one is asked for would convert on the wrong datum.
+std::unique_ptr<DatumShift> CheckedShift(const Options& options,
+                                         std::unique_ptr<DatumShift> shift) {
+    if (ShiftsDatum(options) && shift == nullptr) {
+        throw std::invalid_argument("datum shifts are not built into this program");
+    }
+    return shift;
+}
+
 }  // namespace
 
-ExactConverter::ExactConverter(const Options& options, const StandardGrids* standard)
+void DatumLog::Add(const std::string& operation, std::uint64_t points) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& entry : entries_) {
+        if (entry.first == operation) {
+            entry.second += points;
+            return;
+        }
+    }
+    entries_.emplace_back(operation, points);
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> DatumLog::Entries() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+}
+
+ExactConverter::ExactConverter(const Options& options, const StandardGrids* standard,
+                               std::unique_ptr<DatumShift> shift)
     : direction_(options.direction),
       angleInput_(options.angleInput),
       angleOutput_(options.angleOutput),
@@ -46,14 +92,21 @@ ExactConverter::ExactConverter(const Options& options, const StandardGrids* stan
       standard_(standard),
       zone_(FixedZone(options)),
       zones_(options),
-      projection_(Engine::kExact, options.spheroid, zone_),
+      shift_(CheckedShift(options, std::move(shift))),
+      projection_(MakeProjection(options, shift_.get(), zone_)),
       lineProjection_(projection_),
-      ownUtm_(options.spheroid, zone_.text().view()),
+      ownUtm_(MakeUtm(options, shift_.get(), zone_)),
       lineZone_(zone_),
       ownZone_(zone_) {
     if (NeedsStandardGrids(options) && standard_ == nullptr) {
         throw std::invalid_argument("the standard zones and MGRS are not built into this program");
     }
+}
+
+bool ExactConverter::ShiftDatum(double& latitude, double& longitude, PointError& error,
+                                std::string_view line) {
+    return shift_ == nullptr || shift_->Apply(latitude, longitude, datumError_) ||
+           error.Set(datumError_, line);
 }
 
 const exact::UtmProjection& ExactConverter::InOwnZone(const point::Zone& zone) {
@@ -100,6 +153,9 @@ bool ExactConverter::FindZone(const std::string_view* fields, Output& out, Point
     if (const point::Refusal refusal = point::CheckOwnZoneLatLong(latitude, longitude);
         refusal != point::Refusal::kNone) {
         return Refuse(refusal, fields, 0, error);
+    }
+    if (!ShiftDatum(latitude, longitude, error, fields[0])) {
+        return false;
     }
     // The zone a forward line without -z converts in: its edges compared with the angles as read.
     char zone[kZoneTextCapacity];
@@ -164,6 +220,9 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
                                          : point::CheckLatLong(latitude, longitude);
     if (range != point::Refusal::kNone) {
         return Refuse(range, fields, 0, error);
+    }
+    if (!ShiftDatum(latitude, longitude, error, line)) {
+        return false;
     }
     // Nothing is committed until the point has converted.
     char* const first = out.Reserve(kMaxExactResultSize);
@@ -280,6 +339,9 @@ bool ExactConverter::Inverse(const std::string_view* fields, Output& out, PointE
         }
         point =
             exact::LatLongDegrees{answer.value().latitudeDegrees, answer.value().longitudeDegrees};
+    }
+    if (!ShiftDatum(point.latitudeDegrees, point.longitudeDegrees, error, line)) {
+        return false;
     }
     char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;

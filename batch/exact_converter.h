@@ -5,12 +5,18 @@
 // checks and texts with the default one. The conversions are projkit::exact's
 // (api/include/projkit/exact.h); what is here is the line's texts and the error wording. UTM in
 // a zone needs only the core; the standard zones and MGRS come through StandardGrids, which
-// projkit_batch_exact gives on GeographicLib (batch/exact_stream.h).
+// projkit_batch_exact gives on GeographicLib, and datum shifts through DatumShift, which it gives
+// on PROJ (batch/exact_stream.h).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "batch/default_converter.h"
 #include "batch/line_fields.h"
@@ -45,12 +51,42 @@ inline bool NeedsStandardGrids(const Options& options) {
     return options.standardZones || options.mgrs;
 }
 
+// The datum operations a run's points used, from every thread's converter: each operation's
+// description and its count of points, in the order first used.
+class DatumLog {
+  public:
+    void Add(const std::string& operation, std::uint64_t points);
+    std::vector<std::pair<std::string, std::uint64_t>> Entries() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::string, std::uint64_t>> entries_;
+};
+
+// How a refused ballpark operation is asked for on projkit-cli's command line.
+inline constexpr std::string_view kAllowBallparkHint = "--allow-ballpark";
+
+// The datum shift of one exact converter (one thread), on the latitude and longitude read; the
+// grid's side is projected on the ellipsoid of the datum there. Its owner gives the operations
+// used to the options' DatumLog when it is done.
+class DatumShift {
+  public:
+    virtual ~DatumShift() = default;
+    // The semi-major axis (metres) and flattening of the ellipsoid UTM is on.
+    virtual double GridSemiMajorMetres() const = 0;
+    virtual double GridFlattening() const = 0;
+    // The point shifted in place, or false with the reason in error.
+    virtual bool Apply(double& latitude, double& longitude, std::string& error) = 0;
+};
+
 class ExactConverter {
   public:
     // The options as the command line leaves them: the zone empty or a zone text, the spheroid
     // 0..7; the standard zones and MGRS only with standard (std::invalid_argument otherwise).
-    explicit ExactConverter(const Options& options) : ExactConverter(options, nullptr) {}
-    ExactConverter(const Options& options, const StandardGrids* standard);
+    // A datum shift (ShiftsDatum) only with shift.
+    explicit ExactConverter(const Options& options) : ExactConverter(options, nullptr, nullptr) {}
+    ExactConverter(const Options& options, const StandardGrids* standard,
+                   std::unique_ptr<DatumShift> shift = nullptr);
 
     bool Convert(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
@@ -73,6 +109,8 @@ class ExactConverter {
     const exact::UtmProjection& InOwnZone(const point::Zone& zone);
     // The projection in the zone an inverse line carries, the same way.
     const Projection& InLineZone(const point::Zone& zone);
+    // The datum shift of a point read, in place; false with the reason set when it is refused.
+    bool ShiftDatum(double& latitude, double& longitude, PointError& error, std::string_view line);
 
     Direction direction_;
     point::AngleForm angleInput_;
@@ -86,6 +124,9 @@ class ExactConverter {
     const StandardGrids* standard_;  // null unless the standard zones or MGRS are asked for
     point::Zone zone_;               // the zone of -z, or any zone when the lines carry theirs
     ZoneFields zones_;
+    // The datum shift, when the options ask for one; UTM is then on the ellipsoid of the datum
+    // on the grid's side.
+    std::unique_ptr<DatumShift> shift_;
     Projection projection_;        // in zone_: every rule of a point in a given zone
     Projection lineProjection_;    // in lineZone_
     exact::UtmProjection ownUtm_;  // in ownZone_
@@ -93,6 +134,7 @@ class ExactConverter {
     point::Zone ownZone_;          // the latest forward line's own zone
     std::string mgrsText_;         // kept between points, so that its room is reused
     std::string exactError_;
+    std::string datumError_;
 };
 
 }  // namespace projkit::batch

@@ -17,7 +17,8 @@ class DefaultMgrsConverter : public DefaultConverter {
     explicit DefaultMgrsConverter(const Options& options);
 };
 
-// The exact converter with GeographicLib's standard zones and MGRS references.
+// The exact converter with GeographicLib's standard zones and MGRS references, and PROJ's datum
+// shifts.
 class GeographicExactConverter : public ExactConverter {
   public:
     explicit GeographicExactConverter(const Options& options);

@@ -79,6 +79,15 @@ bool PairInOneField(const Options& options) {
 }
 
 std::string CheckOptions(const Options& o) {
+    if (ShiftsDatum(o)) {
+        if (!o.exact) {
+            return "--from-datum and --to-datum need the exact engine, not --legacy";
+        }
+        if (o.mgrs || o.standardZones) {
+            return "--from-datum and --to-datum work in UTM zones: not with --mgrs or "
+                   "--standard-zones";
+        }
+    }
     if (o.direction == Direction::kFindZone && !o.zone.empty()) {
         return "--find-zone finds the zone itself and takes no --zone";
     }

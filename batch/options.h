@@ -51,6 +51,10 @@ inline constexpr int kMaxPrecision = 17;
 // micrometre, the finest an MGRS reference has.
 inline constexpr int kMaxMgrsPrecision = 6;
 
+// Where the exact converters of one run record the datum operations their points used
+// (batch/exact_converter.h), for the run's report.
+class DatumLog;
+
 struct Options {
     Direction direction = Direction::kForward;
     // How angle fields are read: decimal degrees ("34.2093"), deg,min,sec ("34,12,33.55"), or
@@ -95,7 +99,21 @@ struct Options {
     bool standardZones = false;  // zones by the standard rules, UPS at the poles (WGS 84)
     bool mgrs = false;           // MGRS references in place of zone, X and Y (WGS 84)
     bool convergence = false;    // meridian convergence and point scale after each forward result
+
+    // Datum shifts (the exact engine only): the datum of the input and of the output, each a
+    // name or EPSG code that the other defaults to WGS 84 for; both empty: no shift. UTM on
+    // either side is on its datum's own ellipsoid. allowBallpark takes operations that make no
+    // real shift; datumLog, when set, collects the operations used.
+    std::string fromDatum;
+    std::string toDatum;
+    bool allowBallpark = false;
+    DatumLog* datumLog = nullptr;
 };
+
+// Whether the options ask for a datum shift.
+inline bool ShiftsDatum(const Options& options) {
+    return !options.fromDatum.empty() || !options.toDatum.empty();
+}
 
 // The window's two forms: angles read and written as deg,min,sec, or as decimal degrees; of the
 // batch run's options or of anything that holds its angleInput and angleOutput (the file job's

@@ -8,6 +8,7 @@
 #include "point/refusal.h"
 #include "point/spheroid_name.h"
 #include "point/zone.h"
+#include "projkit/datum.h"
 #include "text/char_class.h"
 
 namespace projkit::cli {
@@ -52,6 +53,7 @@ bool ParseDelimiter(std::string_view text, char& delimiter) {
 constexpr const char* kMain = "";
 constexpr const char* kCsv = "CSV files:";
 constexpr const char* kEngine = "Engines:";
+constexpr const char* kDatum = "Datums (through PROJ, the exact engine only):";
 
 }  // namespace
 
@@ -75,6 +77,7 @@ const std::vector<OptionSpec>& OptionTable() {
              if (!ParseSpheroid(v, o.convert.spheroid)) {
                  return point::UnknownSpheroid(Quoted(v), "--help");
              }
+             o.spheroidGiven = true;
              return {};
          },
          kMain},
@@ -323,6 +326,51 @@ const std::vector<OptionSpec>& OptionTable() {
              return {};
          },
          kEngine},
+        {"from-datum", 0, "NAME",
+         "the datum of the input: a name from --list-datums (NAD27,\n"
+         "ED50, OSGB36, Tokyo, ...) or an EPSG code of a geographic\n"
+         "CRS (EPSG:4267); default WGS 84 when --to-datum is given.\n"
+         "Latitude/longitude are shifted to the output's datum by the\n"
+         "operation PROJ gives for the point's place; UTM on either\n"
+         "side is on that datum's own ellipsoid (no -e). The operation\n"
+         "and its accuracy are written to standard error",
+         [](Options& o, std::string_view v) -> std::string {
+             datum::DatumRef ref;
+             std::string error;
+             if (!datum::ResolveDatum(v, ref, &error)) {
+                 return error;
+             }
+             o.convert.fromDatum = std::string(v);
+             return {};
+         },
+         kDatum},
+        {"to-datum", 0, "NAME", "the datum of the output, as --from-datum; default WGS 84",
+         [](Options& o, std::string_view v) -> std::string {
+             datum::DatumRef ref;
+             std::string error;
+             if (!datum::ResolveDatum(v, ref, &error)) {
+                 return error;
+             }
+             o.convert.toDatum = std::string(v);
+             return {};
+         },
+         kDatum},
+        {"allow-ballpark", 0, nullptr,
+         "use an operation PROJ marks as a ballpark (no datum shift at\n"
+         "all: errors of up to hundreds of metres) or one of unknown\n"
+         "accuracy where nothing better covers the point; without it\n"
+         "such a point is an error",
+         [](Options& o, std::string_view) -> std::string {
+             o.convert.allowBallpark = true;
+             return {};
+         },
+         kDatum},
+        {"list-datums", 0, nullptr, "the datum names with their EPSG codes and areas",
+         [](Options& o, std::string_view) -> std::string {
+             o.listDatums = true;
+             return {};
+         },
+         kDatum},
     };
     return table;
 }
@@ -420,7 +468,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         }
     }
 
-    if (o.help || o.version) {
+    if (o.help || o.version || o.listDatums) {
+        return result;
+    }
+    if (batch::ShiftsDatum(o.convert) && o.spheroidGiven) {
+        result.error =
+            "--spheroid with --from-datum or --to-datum: UTM is on the datum's own "
+            "ellipsoid";
+        return result;
+    }
+    if (o.convert.allowBallpark && !batch::ShiftsDatum(o.convert)) {
+        result.error = "--allow-ballpark needs --from-datum or --to-datum";
         return result;
     }
     if (o.exactGiven && o.legacyGiven) {

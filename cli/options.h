@@ -21,6 +21,8 @@ struct Options {
     bool angleFormatGiven = false;  // --angle-format: -d and --angles leave the output alone
     bool exactGiven = false;        // --exact, which --legacy contradicts
     bool legacyGiven = false;       // --legacy: the window's engine
+    bool spheroidGiven = false;     // -e, which a datum's own ellipsoid replaces
+    bool listDatums = false;        // --list-datums
 };
 
 // One option: its long name, its short letter (0 when it has none), the name of its value

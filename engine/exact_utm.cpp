@@ -76,6 +76,16 @@ UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone) : sp
         ExactTransverseMercator(definition.semiMajorMetres, Flattening(definition), kUtmScale)});
 }
 
+UtmProjection::UtmProjection(double semiMajorMetres, double flattening, std::string_view zone)
+    : spheroid_(-1) {
+    if (!(semiMajorMetres > 0.0) || !(flattening >= 0.0 && flattening < 1.0)) {
+        throw std::invalid_argument("not an ellipsoid");
+    }
+    UseZone(zone);
+    series_ = std::make_shared<const Series>(
+        Series{ExactTransverseMercator(semiMajorMetres, flattening, kUtmScale)});
+}
+
 UtmProjection UtmProjection::InZone(std::string_view zone) const {
     UtmProjection other = *this;
     other.UseZone(zone);

@@ -56,6 +56,14 @@ Projection::Projection(Engine engine, SpheroidIndex spheroid, const point::Zone&
     }
 }
 
+Projection::Projection(double semiMajorMetres, double flattening, const point::Zone& zone)
+    : engine_(Engine::kExact), zone_(zone), record_{} {
+    CheckZone(zone);
+    SetZoneText(record_, zone.text().view());
+    record_.spheroid = -1;
+    exact_.emplace(semiMajorMetres, flattening, zone.text().view());
+}
+
 // A zone made by hand rather than read: its text must read back as itself.
 void Projection::CheckZone(const point::Zone& zone) {
     const std::optional<point::Zone> read = point::ReadZone(zone.text().view());

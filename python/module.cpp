@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -37,6 +38,7 @@
 #include "point/rules.h"
 #include "point/spheroid_name.h"
 #include "point/zone.h"
+#include "projkit/datum.h"
 #include "projkit/exact.h"
 #include "projkit/projection.h"
 #include "projkit/utm.h"
@@ -276,14 +278,34 @@ auto EngineProjections(SpheroidIndex spheroid) {
     return ZoneProjections<UtmProjection, decltype(make)>(make);
 }
 
+// The exact mode's spheroid: one of the list, or a datum's own ellipsoid (semiMajor > 0).
+struct ExactSpheroid {
+    SpheroidIndex index;
+    double semiMajor;
+    double flattening;
+};
+
+exact::UtmProjection MakeExact(const ExactSpheroid& spheroid, std::string_view zone) {
+    return spheroid.semiMajor > 0.0
+               ? exact::UtmProjection(spheroid.semiMajor, spheroid.flattening, zone)
+               : exact::UtmProjection(spheroid.index, zone);
+}
+
+// The same with every rule of a point in a given zone.
+projkit::Projection MakeGiven(const ExactSpheroid& spheroid, const point::Zone& zone) {
+    return spheroid.semiMajor > 0.0
+               ? projkit::Projection(spheroid.semiMajor, spheroid.flattening, zone)
+               : projkit::Projection(Engine::kExact, spheroid.index, zone);
+}
+
 // The exact mode's projections on one spheroid: every zone shares the first one's series.
-auto ExactProjections(SpheroidIndex spheroid) {
+auto ExactProjections(const ExactSpheroid& spheroid) {
     auto make = [spheroid, base = std::optional<exact::UtmProjection>()](
                     std::optional<exact::UtmProjection>& slot, std::string_view text) mutable {
         if (base) {
             slot.emplace(base->InZone(text));
         } else {
-            slot.emplace(spheroid, text);
+            slot.emplace(MakeExact(spheroid, text));
             base = slot;
         }
     };
@@ -296,7 +318,7 @@ auto ExactProjections(SpheroidIndex spheroid) {
 // share the first one's series.
 class GivenZoneProjections {
   public:
-    explicit GivenZoneProjections(SpheroidIndex spheroid) : spheroid_(spheroid) {}
+    explicit GivenZoneProjections(const ExactSpheroid& spheroid) : spheroid_(spheroid) {}
 
     const projkit::Projection& For(const point::Zone& zone) {
         std::unique_ptr<projkit::Projection>& slot =
@@ -304,7 +326,7 @@ class GivenZoneProjections {
                    static_cast<std::size_t>(zone.band - 'A')];
         if (!slot) {
             slot = first_ ? std::make_unique<projkit::Projection>(first_->InZone(zone))
-                          : std::make_unique<projkit::Projection>(Engine::kExact, spheroid_, zone);
+                          : std::make_unique<projkit::Projection>(MakeGiven(spheroid_, zone));
             if (!first_) {
                 first_ = slot.get();
             }
@@ -314,7 +336,7 @@ class GivenZoneProjections {
 
   private:
     static constexpr std::size_t kLetters = 26;
-    SpheroidIndex spheroid_;
+    ExactSpheroid spheroid_;
     const projkit::Projection* first_ = nullptr;
     std::vector<std::unique_ptr<projkit::Projection>> slots_ =
         std::vector<std::unique_ptr<projkit::Projection>>((point::kLastZone + 1) * kLetters);
@@ -376,7 +398,7 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool e
 // convergence and scale come with the exact engine only (the Python layer checks that).
 py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::object& zone,
                   int spheroid, bool exactMode, bool standard, bool nanErrors, int threads,
-                  bool withConvergence) {
+                  bool withConvergence, double semiMajor, double flattening) {
     const std::size_t count = SameSize(latitudes, longitudes);
     const double* lat = latitudes.data();
     const double* lon = longitudes.data();
@@ -397,13 +419,14 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
     char32_t* zoneOut = ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr;
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
+    const ExactSpheroid exactSpheroid{spheroidIndex, semiMajor, flattening};
     // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
     std::optional<UtmProjection> fixedUtm;
     std::optional<projkit::Projection> fixedExact;
     const std::optional<point::Zone> fixedZone =
         zones.fixed ? ReadZoneText(*zones.fixed) : std::nullopt;
     if (fixedZone) {
-        exactMode ? (void)fixedExact.emplace(Engine::kExact, spheroidIndex, *fixedZone)
+        exactMode ? (void)fixedExact.emplace(MakeGiven(exactSpheroid, *fixedZone))
                   : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
     }
 
@@ -503,8 +526,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return;
             }
-            auto ownProjections = ExactProjections(spheroidIndex);
-            GivenZoneProjections givenProjections(spheroidIndex);
+            auto ownProjections = ExactProjections(exactSpheroid);
+            GivenZoneProjections givenProjections(exactSpheroid);
             const projkit::Projection* given = fixedExact ? &*fixedExact : nullptr;
             for (std::size_t i = begin; i < end; ++i) {
                 Reason reason =
@@ -565,7 +588,8 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
 
 // Inverse: (latitude, longitude).
 py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object& zone, int spheroid,
-                  bool exactMode, bool standard, bool nanErrors, int threads) {
+                  bool exactMode, bool standard, bool nanErrors, int threads, double semiMajor,
+                  double flattening) {
     const std::size_t count = SameSize(eastings, northings);
     const double* east = eastings.data();
     const double* north = northings.data();
@@ -575,6 +599,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     double* lat = latitudes.mutable_data();
     double* lon = longitudes.mutable_data();
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
+    const ExactSpheroid exactSpheroid{spheroidIndex, semiMajor, flattening};
     const std::size_t width = zones.column ? zones.column->width() : 0;
     // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
     std::optional<UtmProjection> fixedUtm;
@@ -582,7 +607,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     const std::optional<point::Zone> fixedZone =
         zones.fixed && !standard ? ReadZoneText(*zones.fixed) : std::nullopt;
     if (fixedZone) {
-        exactMode ? (void)fixedExact.emplace(Engine::kExact, spheroidIndex, *fixedZone)
+        exactMode ? (void)fixedExact.emplace(MakeGiven(exactSpheroid, *fixedZone))
                   : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
     }
 
@@ -595,7 +620,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
             };
             auto projections = EngineProjections(spheroidIndex);
             const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-            GivenZoneProjections exactProjections(spheroidIndex);
+            GivenZoneProjections exactProjections(exactSpheroid);
             const projkit::Projection* exactUtm = fixedExact ? &*fixedExact : nullptr;
             std::string error;
             std::string words;
@@ -929,6 +954,97 @@ py::tuple SplitZones(const py::array& texts, bool standard) {
     return py::make_tuple(numbers, letters, southern, codes);
 }
 
+// The datum shift of one thread, kept for the next call with the same datums: PROJ's look-up
+// of the operations costs far more than shifting a chunk of points.
+datum::Shift& ShiftFor(const std::string& from, const std::string& to, bool allowBallpark) {
+    struct Cached {
+        std::string from;
+        std::string to;
+        bool allowBallpark = false;
+        std::unique_ptr<datum::Shift> shift;
+    };
+    thread_local Cached cached;
+    if (cached.shift == nullptr || cached.from != from || cached.to != to ||
+        cached.allowBallpark != allowBallpark) {
+        cached.shift.reset();
+        cached.shift = std::make_unique<datum::Shift>(from, to, datum::Options{allowBallpark});
+        cached.from = from;
+        cached.to = to;
+        cached.allowBallpark = allowBallpark;
+    }
+    return *cached.shift;
+}
+
+// Latitudes and longitudes shifted from one datum to another: (lat, lon, operation index per
+// point (-1 for a bad point), the operations as dicts, the two ellipsoids as (a, f)). A refused
+// point is NaN with errors="nan", else a ValueError naming it and why.
+py::tuple ShiftDatum(DoubleArray latitudes, DoubleArray longitudes, const std::string& from,
+                     const std::string& to, bool allowBallpark, bool nanErrors) {
+    const std::size_t count = SameSize(latitudes, longitudes);
+    DoubleArray lat(static_cast<py::ssize_t>(count));
+    DoubleArray lon(static_cast<py::ssize_t>(count));
+    py::array_t<std::int32_t> operation(static_cast<py::ssize_t>(count));
+    datum::Shift* shift = nullptr;
+    try {
+        shift = &ShiftFor(from, to, allowBallpark);
+    } catch (const std::invalid_argument& e) {
+        throw py::value_error(e.what());
+    }
+    std::vector<datum::PointResult> results(count);
+    {
+        std::copy_n(latitudes.data(), count, lat.mutable_data());
+        std::copy_n(longitudes.data(), count, lon.mutable_data());
+        const py::gil_scoped_release release;
+        shift->Apply(lat.mutable_data(), lon.mutable_data(), count, results.data());
+    }
+    double* la = lat.mutable_data();
+    double* lo = lon.mutable_data();
+    std::int32_t* op = operation.mutable_data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool missing = std::isnan(latitudes.data()[i]) || std::isnan(longitudes.data()[i]);
+        if (results[i].status == datum::Status::kOk) {
+            op[i] = results[i].operation;
+            continue;
+        }
+        if (!nanErrors && !missing) {
+            throw py::value_error("point " + std::to_string(i) + ": " +
+                                  shift->Explain(results[i], latitudes.data()[i],
+                                                 longitudes.data()[i],
+                                                 "allow_ballpark=True takes it"));
+        }
+        la[i] = kNaN;
+        lo[i] = kNaN;
+        op[i] = -1;
+    }
+    py::list operations;
+    for (const datum::Operation& o : shift->Operations()) {
+        py::dict d;
+        d["name"] = o.name;
+        d["code"] = o.code;
+        d["accuracy_m"] = o.accuracyMetres < 0.0 ? kNaN : o.accuracyMetres;
+        d["ballpark"] = o.ballpark;
+        d["area"] = o.area;
+        d["missing_grids"] = o.missingGrids;
+        d["description"] = o.Describe();
+        operations.append(d);
+    }
+    const datum::Ellipsoid fromE = shift->FromEllipsoid();
+    const datum::Ellipsoid toE = shift->ToEllipsoid();
+    return py::make_tuple(lat, lon, operation, operations,
+                          py::make_tuple(fromE.semiMajorMetres, fromE.flattening),
+                          py::make_tuple(toE.semiMajorMetres, toE.flattening),
+                          py::make_tuple(shift->From().name, shift->To().name));
+}
+
+// The datums known by name: (name, CRS, CRS name, area) each.
+py::list ListDatumsFor() {
+    py::list list;
+    for (const datum::DatumInfo& info : datum::ListDatums()) {
+        list.append(py::make_tuple(info.name, info.crs, info.crsName, info.area));
+    }
+    return list;
+}
+
 }  // namespace
 
 }  // namespace projkit::python
@@ -936,8 +1052,15 @@ py::tuple SplitZones(const py::array& texts, bool standard) {
 PYBIND11_MODULE(_projkit, m) {
     using namespace projkit::python;
     m.doc() = "projkit's kernels on flat arrays; use the package projkit, not this module.";
-    m.def("forward", &Forward);
-    m.def("inverse", &Inverse);
+    m.def("forward", &Forward, py::arg("latitudes"), py::arg("longitudes"), py::arg("zone"),
+          py::arg("spheroid"), py::arg("exact"), py::arg("standard"), py::arg("nan_errors"),
+          py::arg("threads"), py::arg("convergence"), py::arg("semi_major") = 0.0,
+          py::arg("flattening") = 0.0);
+    m.def("inverse", &Inverse, py::arg("eastings"), py::arg("northings"), py::arg("zone"),
+          py::arg("spheroid"), py::arg("exact"), py::arg("standard"), py::arg("nan_errors"),
+          py::arg("threads"), py::arg("semi_major") = 0.0, py::arg("flattening") = 0.0);
+    m.def("shift_datum", &ShiftDatum);
+    m.def("list_datums", &ListDatumsFor);
     m.def("find_zone", &FindZones);
     m.def("to_mgrs", &ToMgrs);
     m.def("from_mgrs", &FromMgrs);

@@ -71,6 +71,9 @@ __all__ = [
     "SPHEROIDS",
     "to_utm",
     "to_latlon",
+    "shift_datum",
+    "list_datums",
+    "DatumShift",
     "find_zone",
     "parse_angle",
     "parse_pair",
@@ -452,7 +455,8 @@ def _two_outputs(arguments):
 
 @_over_dataarrays(("lat", "lon", "zone", "south"), _to_utm_outputs)
 def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=False,
-           errors="raise", threads=None, *, south=None, split_zone=False, convergence=False):
+           errors="raise", threads=None, *, south=None, split_zone=False, convergence=False,
+           from_datum=None, to_datum=None, allow_ballpark=False):
     """Latitude and longitude (degrees, north and east positive) to UTM (metres).
 
     Returns (easting, northing) in the given zone, or (zone, easting, northing) when zone is
@@ -479,6 +483,12 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=Fa
     convergence: with exact=True, the meridian convergence and the point scale too.
     errors: "raise" (a ValueError naming the first bad point) or "nan".
     threads: threads to split the work over; default all cores above 100,000 points.
+    from_datum, to_datum: a datum shift first (see shift_datum): lat and lon are on from_datum
+        and the UTM on to_datum, on that datum's own ellipsoid (give no spheroid); either
+        defaults to WGS 84. The result is then a tuple with the attribute datum_shift (a
+        DatumShift: the operation of each point and its accuracy).
+    allow_ballpark: with a datum shift, take a ballpark operation (no shift at all) or one of
+        unknown accuracy where nothing better covers a point; otherwise such a point is bad.
 
     With exact=False each angle is rounded to single precision first, as the window's engine
     takes it, and then checked: latitude -90..90 and longitude -180..180 in a given zone. The
@@ -488,6 +498,7 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=Fa
     """
     sph = _spheroid(spheroid)
     nan = _errors_to_nan(errors)
+    shifting = _check_datums(from_datum, to_datum, allow_ballpark, sph, exact, standard_zones)
     zone, missing = _zone_texts(zone, south)
     _raise_missing(missing, nan)
     if standard_zones:
@@ -508,25 +519,31 @@ def to_utm(lat, lon, zone=None, spheroid="WGS 84", exact=True, standard_zones=Fa
         zones = zone
     else:
         (la, lo, zones), shape, scalar = _flat(arrays + [zone], "ffU", ("lat", "lon", "zone"))
+    report = None
+    ellipsoid = (0.0, 0.0)
+    if shifting:
+        la, lo, report, ellipsoid = _shift(la, lo, from_datum, to_datum, allow_ballpark, nan,
+                                           shape, scalar, "to")
     easting, northing, found, gamma, scale = _projkit.forward(
         la, lo, zones, sph, bool(exact), bool(standard_zones), nan, _threads(threads, la.size),
-        bool(convergence))
+        bool(convergence), *ellipsoid)
     easting = _shaped(easting, shape, scalar)
     northing = _shaped(northing, shape, scalar)
     extra = ((_shaped(gamma, shape, scalar), _shaped(scale, shape, scalar)) if convergence
              else ())
     if zone is not None:
-        return (easting, northing) + extra
+        return _result((easting, northing) + extra, report)
     if split_zone:
         number, letter, _, _ = _projkit.split_zones(found, bool(standard_zones))
-        return (_shaped_int(number, shape, scalar), _shaped(letter, shape, scalar), easting,
-                northing) + extra
-    return (_shaped(found, shape, scalar), easting, northing) + extra
+        return _result((_shaped_int(number, shape, scalar), _shaped(letter, shape, scalar),
+                        easting, northing) + extra, report)
+    return _result((_shaped(found, shape, scalar), easting, northing) + extra, report)
 
 
 @_over_dataarrays(("easting", "northing", "zone", "south"), _two_outputs)
 def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_zones=False,
-              errors="raise", threads=None, *, south=None):
+              errors="raise", threads=None, *, south=None, from_datum=None, to_datum=None,
+              allow_ballpark=False):
     """UTM (metres, false easting and northing included) to latitude and longitude (degrees).
 
     Returns (lat, lon).
@@ -537,6 +554,8 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_z
         only, WGS 84) the texts are "18n", "01s", "n" or "s": the hemisphere letter lower case,
         since in a zone text "18S" is band S, north of the equator.
     spheroid, exact, errors, threads: as in to_utm.
+    from_datum, to_datum, allow_ballpark: as in to_utm; the UTM is on from_datum (on its own
+        ellipsoid) and lat and lon are shifted to to_datum.
 
     The exact engine (the default) gives double precision, longitudes in -180..180; exact=False
     gives the window's single-precision angles (as float64 values) and does not bring longitudes
@@ -547,6 +566,7 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_z
     """
     sph = _spheroid(spheroid)
     nan = _errors_to_nan(errors)
+    shifting = _check_datums(from_datum, to_datum, allow_ballpark, sph, exact, standard_zones)
     if zone is None:
         raise ValueError("to_latlon needs the zone of the points")
     zone, missing = _zone_texts(zone, south, bool(standard_zones))
@@ -563,9 +583,126 @@ def to_latlon(easting, northing, zone, spheroid="WGS 84", exact=True, standard_z
     else:
         (e, n, zones), shape, scalar = _flat(arrays + [zone], "ffU",
                                               ("easting", "northing", "zone"))
+    ellipsoid = (0.0, 0.0)
+    if shifting:
+        ellipsoid = _datum_ellipsoid(from_datum)
     lat, lon = _projkit.inverse(e, n, zones, sph, bool(exact), bool(standard_zones), nan,
-                                _threads(threads, e.size))
-    return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
+                                _threads(threads, e.size), *ellipsoid)
+    report = None
+    if shifting:
+        lat, lon, report, _ = _shift(lat, lon, from_datum, to_datum, allow_ballpark, nan,
+                                     shape, scalar, "from")
+    return _result((_shaped(lat, shape, scalar), _shaped(lon, shape, scalar)), report)
+
+
+class DatumShift:
+    """The datum shift of a conversion, PROJ's operations for the points' places.
+
+    source, target: the datums' names.
+    operations: every operation the points could get, best first, each a dict with "name",
+        "code" ("EPSG:1173"), "accuracy_m" (NaN when unknown), "ballpark", "area",
+        "missing_grids" (grids of better operations that are not installed) and "description".
+    operation: each point's index into operations (-1 for a bad point), shaped as the points.
+    accuracy_m: each point's stated accuracy in metres (NaN for a bad point or when unknown).
+    used: the operations the points got, each dict with "points" (how many).
+    """
+
+    def __init__(self, source, target, operations, operation, shape, scalar):
+        self.source = source
+        self.target = target
+        self.operations = operations
+        flat = _np.asarray(operation)
+        accuracy = _np.array([op["accuracy_m"] for op in operations] + [_np.nan])
+        self.accuracy_m = _shaped(accuracy[flat], shape, scalar)
+        self.operation = _shaped_int(flat, shape, scalar)
+        counts = _np.bincount(flat[flat >= 0], minlength=len(operations))
+        self.used = [dict(operations[i], points=int(counts[i]))
+                     for i in range(len(operations)) if counts[i]]
+
+    def __repr__(self):
+        used = "; ".join(f'{op["description"]} ({op["points"]} point'
+                         f'{"" if op["points"] == 1 else "s"})' for op in self.used)
+        return f"DatumShift({self.source} to {self.target}: {used or 'no point shifted'})"
+
+
+class ShiftedResult(tuple):
+    """A conversion's tuple of results with the datum shift's report as datum_shift."""
+
+    datum_shift: DatumShift
+
+
+def _result(values, report):
+    if report is None:
+        return values
+    result = ShiftedResult(values)
+    result.datum_shift = report
+    return result
+
+
+def _check_datums(from_datum, to_datum, allow_ballpark, sph, exact, standard_zones):
+    if from_datum is None and to_datum is None:
+        if allow_ballpark:
+            raise ValueError("allow_ballpark needs from_datum or to_datum")
+        return False
+    for name, value in (("from_datum", from_datum), ("to_datum", to_datum)):
+        if value is not None and not isinstance(value, (str, int, _np.integer)):
+            raise TypeError(f"{name} is a datum name or an EPSG code, not {value!r}")
+    if not exact:
+        raise ValueError("from_datum and to_datum need exact=True")
+    if standard_zones:
+        raise ValueError("from_datum and to_datum work in UTM zones, not with standard_zones")
+    if sph != _WGS84:
+        raise ValueError("with from_datum or to_datum the UTM is on the datum's own ellipsoid: "
+                         "give no spheroid")
+    return True
+
+
+def _datum_text(datum):
+    return "WGS 84" if datum is None else str(datum)
+
+
+def _datum_ellipsoid(datum):
+    return _projkit.shift_datum(_np.empty(0), _np.empty(0), _datum_text(datum),
+                                _datum_text(datum), False, True)[4]
+
+
+def _shift(lat, lon, from_datum, to_datum, allow_ballpark, nan, shape, scalar, side):
+    la, lo, operation, operations, source, target, names = _projkit.shift_datum(
+        lat, lon, _datum_text(from_datum), _datum_text(to_datum), bool(allow_ballpark), nan)
+    report = DatumShift(names[0], names[1], operations, operation, shape, scalar)
+    return la, lo, report, (target if side == "to" else source)
+
+
+def shift_datum(lat, lon, from_datum=None, to_datum=None, errors="raise",
+                allow_ballpark=False):
+    """Latitude and longitude (degrees) on from_datum to to_datum, through the operation PROJ
+    gives for each point's place (as cs2cs between the two geographic CRSs).
+
+    Returns (lat, lon) with the attribute datum_shift (a DatumShift).
+
+    from_datum, to_datum: a name from list_datums() (any case; "NAD27", "ED50", "Tokyo",
+        "Pulkovo 1942") or an EPSG code of a geographic CRS ("EPSG:4267" or 4267); either
+        defaults to WGS 84.
+    errors: "raise" (a ValueError naming the first refused point and why) or "nan".
+    allow_ballpark: take a ballpark operation (no shift at all: errors of up to hundreds of
+        metres) or one of unknown accuracy where nothing better covers a point. Without it such
+        a point is refused, as is one outside from_datum's area.
+    """
+    nan = _errors_to_nan(errors)
+    _check_datums(_datum_text(from_datum), to_datum, allow_ballpark, _WGS84, True, False)
+    (la, lo), shape, scalar = _flat([_numbers("lat", lat), _numbers("lon", lon)], "ff",
+                                    ("lat", "lon"))
+    missing = _np.isnan(la) | _np.isnan(lo)
+    if not nan and missing.any():
+        raise ValueError(f"point {int(_np.argmax(missing))}: a missing latitude or longitude")
+    la, lo, report, _ = _shift(la, lo, from_datum, to_datum, allow_ballpark, nan, shape, scalar,
+                               "to")
+    return _result((_shaped(la, shape, scalar), _shaped(lo, shape, scalar)), report)
+
+
+def list_datums():
+    """The datums known by name: a list of (name, EPSG CRS, the CRS's name, its area of use)."""
+    return [tuple(row) for row in _projkit.list_datums()]
 
 
 def split_zone(zone, standard_zones=False):

@@ -11,6 +11,7 @@ Spheroid = Union[str, int, np.integer[Any]]
 Errors = Literal["raise", "nan"]
 Numbers = npt.ArrayLike
 Scalar = Union[float, int, np.floating[Any], np.integer[Any]]
+Datum = Union[str, int, np.integer[Any]]
 Texts = Union[str, Sequence[str | None], npt.NDArray[Any]]
 ZoneNumber = Union[int, np.integer[Any]]
 Zones = Union[str, ZoneNumber, Sequence[str | None], Sequence[int], npt.NDArray[Any]]
@@ -34,81 +35,107 @@ def to_utm(lat: xr.DataArray, lon: Numbers | xr.DataArray, zone: Zones | xr.Data
 def to_utm(lat: Scalar, lon: Scalar, zone: str | ZoneNumber, spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: bool | None = ...,
-           convergence: Literal[False] = ...) -> tuple[float, float]:
+           convergence: Literal[False] = ...,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[float, float]:
     """Latitude and longitude (degrees) to (easting, northing) in metres in the zone."""
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
            split_zone: Literal[False] = ...,
-           convergence: Literal[False] = ...) -> tuple[str, float, float]:
+           convergence: Literal[False] = ...,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[str, float, float]:
     """Latitude and longitude (degrees) to (zone, easting, northing), each point's own zone."""
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
            split_zone: Literal[True],
-           convergence: Literal[False] = ...) -> tuple[int, str, float, float]:
+           convergence: Literal[False] = ...,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[int, str, float, float]:
     """(zone_number, band or hemisphere letter, easting, northing)."""
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: str | ZoneNumber, spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: bool | None = ...,
-           convergence: Literal[True]) -> tuple[float, float, float, float]:
+           convergence: Literal[True],
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[float, float, float, float]:
     """(easting, northing, convergence in degrees, point scale)."""
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
            split_zone: Literal[False] = ...,
-           convergence: Literal[True]) -> tuple[str, float, float, float, float]:
+           convergence: Literal[True],
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[str, float, float, float, float]:
     """(zone, easting, northing, convergence, scale)."""
 @overload
 def to_utm(lat: Scalar, lon: Scalar, zone: None = ..., spheroid: Spheroid = ...,  # type: ignore[misc]
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
            split_zone: Literal[True],
-           convergence: Literal[True]) -> tuple[int, str, float, float, float, float]:
+           convergence: Literal[True],
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[int, str, float, float, float, float]:
     """(zone_number, letter, easting, northing, convergence, scale)."""
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: Zones, spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: Any = ...,
-           convergence: Literal[False] = ...) -> tuple[FloatArray, FloatArray]: ...
+           convergence: Literal[False] = ...,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
            split_zone: Literal[False] = ...,
-           convergence: Literal[False] = ...) -> tuple[TextArray, FloatArray, FloatArray]: ...
+           convergence: Literal[False] = ...,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[TextArray, FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
            split_zone: Literal[True],
-           convergence: Literal[False] = ...) -> tuple[IntArray, TextArray, FloatArray, FloatArray]: ...
+           convergence: Literal[False] = ...,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[IntArray, TextArray, FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: Zones, spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: Any = ...,
-           convergence: Literal[True]) -> tuple[FloatArray, FloatArray, FloatArray, FloatArray]: ...
+           convergence: Literal[True],
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[FloatArray, FloatArray, FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
            split_zone: Literal[False] = ...,
-           convergence: Literal[True]) -> tuple[TextArray, FloatArray, FloatArray, FloatArray, FloatArray]: ...
+           convergence: Literal[True],
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[TextArray, FloatArray, FloatArray, FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: None = ..., spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: None = ...,
            split_zone: Literal[True],
-           convergence: Literal[True]) -> tuple[IntArray, TextArray, FloatArray, FloatArray, FloatArray, FloatArray]: ...
+           convergence: Literal[True],
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[IntArray, TextArray, FloatArray, FloatArray, FloatArray, FloatArray]: ...
 @overload
 def to_utm(lat: Numbers, lon: Numbers, zone: Zones | None = ..., spheroid: Spheroid = ...,
            exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
            threads: Threads = ..., *, south: Any = ..., split_zone: bool = ...,
-           convergence: bool) -> tuple[Any, ...]:
+           convergence: bool,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[Any, ...]:
     """convergence= known only when the program runs: the results of the overloads above."""
 
 @overload
@@ -121,12 +148,16 @@ def to_latlon(easting: xr.DataArray, northing: Numbers | xr.DataArray,  # type: 
 def to_latlon(easting: Scalar, northing: Scalar, zone: str | ZoneNumber,  # type: ignore[misc]
               spheroid: Spheroid = ..., exact: bool = ..., standard_zones: bool = ...,
               errors: Errors = ..., threads: Threads = ..., *,
-              south: bool | None = ...) -> tuple[float, float]:
+              south: bool | None = ...,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[float, float]:
     """UTM (metres) in the zone(s) to (lat, lon) in degrees."""
 @overload
 def to_latlon(easting: Numbers, northing: Numbers, zone: Zones, spheroid: Spheroid = ...,
               exact: bool = ..., standard_zones: bool = ..., errors: Errors = ...,
-              threads: Threads = ..., *, south: Any = ...) -> tuple[FloatArray, FloatArray]: ...
+              threads: Threads = ..., *, south: Any = ...,
+           from_datum: Datum | None = ..., to_datum: Datum | None = ...,
+           allow_ballpark: bool = ...) -> tuple[FloatArray, FloatArray]: ...
 
 @overload
 def find_zone(lat: xr.DataArray, lon: Numbers | xr.DataArray, errors: Errors = ...,  # type: ignore[misc]
@@ -190,6 +221,30 @@ def format_angle(angle: Scalar, dms: bool = ...,  # type: ignore[misc]
 @overload
 def format_angle(angle: Numbers, dms: bool = ..., form: Optional[AngleOutput] = ...,
                  axis: Axis = ..., decimals: Optional[int] = ...) -> TextArray: ...
+
+class DatumShift:
+    """The datum shift of a conversion: PROJ's operations for the points' places."""
+    source: str
+    target: str
+    operations: list[dict[str, Any]]
+    operation: Any
+    accuracy_m: Any
+    used: list[dict[str, Any]]
+
+class ShiftedResult(tuple[Any, ...]):
+    datum_shift: DatumShift
+
+@overload
+def shift_datum(lat: Scalar, lon: Scalar, from_datum: Datum | None = ...,  # type: ignore[misc]
+                to_datum: Datum | None = ..., errors: Errors = ...,
+                allow_ballpark: bool = ...) -> tuple[float, float]:
+    """Latitude and longitude on from_datum to to_datum (WGS 84 by default)."""
+@overload
+def shift_datum(lat: Numbers, lon: Numbers, from_datum: Datum | None = ...,
+                to_datum: Datum | None = ..., errors: Errors = ...,
+                allow_ballpark: bool = ...) -> tuple[FloatArray, FloatArray]: ...
+def list_datums() -> list[tuple[str, str, str, str]]:
+    """The datums known by name: (name, EPSG CRS, the CRS's name, its area of use)."""
 
 @overload
 def split_zone(zone: str, standard_zones: bool = ...) -> tuple[int, str, bool]:  # type: ignore[misc]

@@ -1,7 +1,8 @@
 """projkit on GeoPandas: a GeoDataFrame of longitude/latitude points to UTM, with the zone's EPSG
 coordinate reference system (WGS 84 only, since the EPSG codes of UTM zones name WGS 84), and
 back. The points' CRS may be any WGS 84 longitude/latitude one, EPSG:4326, OGC:CRS84 or with a
-height (EPSG:4979); a point's z passes through unchanged.
+height (EPSG:4979); a point's z passes through unchanged. Points on another datum (NAD27, ED50, ...) convert
+with shift=True, shifted to WGS 84 on the way to UTM and from it on the way back.
 
     >>> import geopandas as gpd, projkit.geopandas
     >>> points = gpd.GeoDataFrame({"name": ["a", "b"]}, crs="EPSG:4326",
@@ -51,6 +52,28 @@ def _is_wgs84_lonlat(crs: Any) -> bool:
                 and len(axes) == 2)
 
 
+def _shiftable(crs: Any) -> bool:
+    """Whether a datum shift can take points in crs as they are held: a geographic CRS with an
+    EPSG code, in degrees on Greenwich (a Paris meridian or grads would be read as degrees)."""
+    axes = [a for a in crs.axis_info if a.unit_name == "degree"]
+    return bool(crs.is_geographic and crs.to_epsg() is not None and len(axes) == 2
+                and crs.prime_meridian is not None and crs.prime_meridian.longitude == 0)
+
+
+def _source_datum(gdf: Any, shift: bool) -> str | None:
+    """The datum to shift gdf's points from to WGS 84: None for points in WGS 84
+    longitude/latitude (or with no CRS, taken as such); with shift=True, the EPSG code of another
+    geographic CRS."""
+    if gdf.crs is None or _is_wgs84_lonlat(gdf.crs):
+        return None
+    given = pyproj.CRS.from_user_input(gdf.crs)
+    if shift and _shiftable(given):
+        return f"EPSG:{given.to_epsg()}"
+    raise ValueError(f"the points must be WGS 84 longitude/latitude (EPSG:4326, OGC:CRS84), "
+                     f"not {gdf.crs}: to_crs('EPSG:4326') first" +
+                     ("" if shift else ", or shift=True for another geographic CRS in degrees"))
+
+
 def _points(gdf: Any) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64],
                                 npt.NDArray[np.float64], npt.NDArray[np.bool_]]:
     """x, y and z of a GeoDataFrame of points, and which have a z; an empty or missing point
@@ -71,16 +94,6 @@ def _points(gdf: Any) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64],
     return x, y, z, has_z
 
 
-def _lonlat(gdf: Any) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64],
-                                npt.NDArray[np.float64], npt.NDArray[np.bool_]]:
-    """The longitudes, latitudes and z of a GeoDataFrame of points in WGS 84 longitude/latitude
-    (or with no CRS, taken as such)."""
-    if gdf.crs is not None and not _is_wgs84_lonlat(gdf.crs):
-        raise ValueError(f"the points must be WGS 84 longitude/latitude (EPSG:4326, OGC:CRS84), "
-                         f"not {gdf.crs}: to_crs('EPSG:4326') first")
-    return _points(gdf)
-
-
 def _frame(gdf: Any, x: npt.NDArray[np.float64], y: npt.NDArray[np.float64],
            z: npt.NDArray[np.float64], has_z: npt.NDArray[np.bool_], crs: Any) -> Any:
     """A copy of gdf with the points (x, y), z passed through where a point had one."""
@@ -93,18 +106,27 @@ def _frame(gdf: Any, x: npt.NDArray[np.float64], y: npt.NDArray[np.float64],
 
 
 def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None,
-           exact: bool = True, errors: Errors = "raise", threads: int | None = None) -> Any:
+           exact: bool = True, errors: Errors = "raise", threads: int | None = None,
+           shift: bool = False, allow_ballpark: bool = False) -> Any:
     """A copy of gdf with its points in UTM metres and the zone's EPSG CRS (326xx north, 327xx
     south). zone None: the points' own zone, which they must all share (else a ValueError
     naming the zones: use to_utm_by_zone); a zone text ("18T") or a zone number with south=
     puts every point in that zone. exact=True (the default): the exact engine's transverse Mercator
     (nanometres from an exact one); exact=False: the window's engine (see projkit.to_utm for its
-    accuracy)."""
-    lon, lat, z, has_z = _lonlat(gdf)
+    accuracy). shift=True takes points in another geographic CRS with an EPSG code (NAD27,
+    EPSG:4267, say) and shifts them to WGS 84 first (see projkit.to_utm's from_datum and
+    allow_ballpark); the result's attrs["datum_shift"] tells the operations and accuracy."""
+    source = _source_datum(gdf, shift)
+    allow = allow_ballpark and source is not None
+    lon, lat, z, has_z = _points(gdf)
+    report = None
     try:
         if zone is None:
-            zones, easting, northing = _projkit.to_utm(lat, lon, exact=exact, errors=errors,
-                                                       threads=threads)
+            found_result = _projkit.to_utm(lat, lon, exact=exact, errors=errors,
+                                           threads=threads, from_datum=source,
+                                           allow_ballpark=allow)
+            zones, easting, northing = found_result
+            report = getattr(found_result, "datum_shift", None)
             codes = _projkit.epsg(zones)
             found = sorted(set(codes.tolist()) - {0})
             if len(found) > 1:
@@ -117,23 +139,34 @@ def to_utm(gdf: Any, zone: str | int | None = None, *, south: bool | None = None
             code = found[0]
         else:
             text = zone if isinstance(zone, str) else _projkit.zone_text(zone, bool(south))
-            easting, northing = _projkit.to_utm(lat, lon, zone=text, exact=exact,
-                                                errors=errors, threads=threads)
+            result = _projkit.to_utm(lat, lon, zone=text, exact=exact, errors=errors,
+                                     threads=threads, from_datum=source,
+                                     allow_ballpark=allow)
+            easting, northing = result
             code = _projkit.epsg(text)
+            report = getattr(result, "datum_shift", None)
     except (TypeError, ValueError) as error:
         raise _pandas._named_rows(gdf, error) from None
-    return _frame(gdf, easting, northing, z, has_z, f"EPSG:{code}")
+    out = _frame(gdf, easting, northing, z, has_z, f"EPSG:{code}")
+    if report is not None:
+        out.attrs["datum_shift"] = report
+    return out
 
 
 def to_utm_by_zone(gdf: Any, *, exact: bool = True, errors: Errors = "raise",
-                   threads: int | None = None) -> dict[int, Any]:
+                   threads: int | None = None, shift: bool = False,
+                   allow_ballpark: bool = False) -> dict[int, Any]:
     """The points grouped per UTM zone (number and hemisphere): {EPSG code: GeoDataFrame in that
     zone's CRS}, in order of the codes, each frame's rows in their order with their index
-    labels. With errors="nan" the rows without a zone are left out."""
-    lon, lat, z, has_z = _lonlat(gdf)
+    labels. With errors="nan" the rows without a zone are left out. shift and allow_ballpark as
+    in to_utm."""
+    source = _source_datum(gdf, shift)
+    allow = allow_ballpark and source is not None
+    lon, lat, z, has_z = _points(gdf)
     try:
         zones, easting, northing = _projkit.to_utm(lat, lon, exact=exact, errors=errors,
-                                                   threads=threads)
+                                                   threads=threads, from_datum=source,
+                                                   allow_ballpark=allow)
     except (TypeError, ValueError) as error:
         raise _pandas._named_rows(gdf, error) from None
     codes = _projkit.epsg(zones)
@@ -155,16 +188,25 @@ def _utm_zone(crs: Any) -> str | None:
 
 def to_latlon(gdf: Any, zone: str | int | None = None, *, south: bool | None = None,
               crs: Any = "EPSG:4326", exact: bool = True, errors: Errors = "raise",
-              threads: int | None = None) -> Any:
+              threads: int | None = None, shift: bool = False,
+              allow_ballpark: bool = False) -> Any:
     """A copy of gdf with its UTM points (metres, in a WGS 84 UTM CRS such as to_utm gives) in
     longitude/latitude and the CRS crs (EPSG:4326, or another WGS 84 longitude/latitude CRS such
     as OGC:CRS84); z passes through. The zone comes from gdf's CRS (EPSG:326xx north, 327xx
     south); for points with no CRS give it, as a zone text ("18T") or a zone number with south=.
     A zone that is not the CRS's is a ValueError. Rows whose point is empty or missing, or
     beyond the zone, are a ValueError naming the row, or with errors="nan" keep an empty
-    point."""
+    point. shift=True takes for crs another geographic CRS with an EPSG code (NAD27, EPSG:4267,
+    say) and shifts the points to it (see projkit.to_latlon's to_datum and allow_ballpark); the
+    result's attrs["datum_shift"] tells the operations and accuracy."""
+    target = None
     if not _is_wgs84_lonlat(crs):
-        raise ValueError(f"crs must be a WGS 84 longitude/latitude CRS, not {crs}")
+        given = pyproj.CRS.from_user_input(crs)
+        if not (shift and _shiftable(given)):
+            raise ValueError(f"crs must be a WGS 84 longitude/latitude CRS, not {crs}" +
+                             ("" if shift else
+                              ": or shift=True for another geographic CRS in degrees"))
+        target = f"EPSG:{given.to_epsg()}"
     own = _utm_zone(gdf.crs) if gdf.crs is not None else None
     if gdf.crs is not None and own is None:
         raise ValueError(f"the points must be in a WGS 84 UTM zone (EPSG:326xx or 327xx), not "
@@ -180,8 +222,14 @@ def to_latlon(gdf: Any, zone: str | int | None = None, *, south: bool | None = N
                              f"EPSG:{_projkit.epsg(own)}")
     easting, northing, z, has_z = _points(gdf)
     try:
-        lat, lon = _projkit.to_latlon(easting, northing, text, exact=exact, errors=errors,
-                                      threads=threads)
+        result = _projkit.to_latlon(easting, northing, text, exact=exact, errors=errors,
+                                    threads=threads, to_datum=target,
+                                    allow_ballpark=allow_ballpark and target is not None)
+        lat, lon = result
     except (TypeError, ValueError) as error:
         raise _pandas._named_rows(gdf, error) from None
-    return _frame(gdf, lon, lat, z, has_z, crs)
+    out = _frame(gdf, lon, lat, z, has_z, crs)
+    report = getattr(result, "datum_shift", None)
+    if report is not None:
+        out.attrs["datum_shift"] = report
+    return out

@@ -80,7 +80,8 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
             errors: Literal["raise", "nan"] = "raise", threads: int | None = None,
             columns: Mapping[str, Hashable] | None = None, *, south: Any = None,
             epsg: bool = False, split_zone: bool = False,
-            categorical: bool = True, convergence: bool = False) -> pd.DataFrame:
+            categorical: bool = True, convergence: bool = False, from_datum: Any = None,
+            to_datum: Any = None, allow_ballpark: bool = False) -> pd.DataFrame:
     """A copy of df with the UTM of its lat and lon columns (see projkit.to_utm).
 
     zone: None (each row's own zone), a zone text for every row ("18T"), a zone number with
@@ -92,11 +93,14 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
     bad row; WGS 84 only, since the codes name WGS 84); with convergence=True (the exact
     engine, the default) "convergence" (degrees) and "scale", NaN for a bad row. `columns`
     renames them, e.g. {"easting": "x"}. A column of that name is replaced. exact=False gives
-    the window's numbers.
+    the window's numbers. With from_datum or to_datum (see projkit.to_utm) the rows are shifted
+    first: a "datum_accuracy" column holds each row's stated accuracy in metres, and the
+    result's attrs["datum_shift"] the projkit.DatumShift.
     """
     names: dict[str, Hashable] = {"zone": "zone", "easting": "easting", "northing": "northing",
                                   "zone_number": "zone_number", "zone_letter": "zone_letter",
-                                  "epsg": "epsg", "convergence": "convergence", "scale": "scale"}
+                                  "epsg": "epsg", "convergence": "convergence", "scale": "scale",
+                                  "datum_accuracy": "datum_accuracy"}
     names.update(columns or {})
     if epsg and _projkit.spheroid_index(spheroid) != _projkit.spheroid_index("WGS 84"):
         raise ValueError("epsg=True needs spheroid='WGS 84': the EPSG codes of UTM zones name "
@@ -105,16 +109,19 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
     if isinstance(zone, Hashable) and not isinstance(zone, (int, np.integer)) and \
             zone is not None and zone in df.columns:
         given = df[zone]
+    datums = {"from_datum": from_datum, "to_datum": to_datum, "allow_ballpark": allow_ballpark}
     try:
         if given is None:
-            found, easting, northing, *scales = _projkit.to_utm(
+            result = _projkit.to_utm(
                 _floats(df, lat), _floats(df, lon), spheroid=spheroid, exact=exact,
                 standard_zones=standard_zones, errors=errors, threads=threads,
-                convergence=convergence)
+                convergence=convergence, **datums)
+            found, easting, northing, *scales = result
         else:
-            easting, northing, *scales = _projkit.to_utm(
+            result = _projkit.to_utm(
                 _floats(df, lat), _floats(df, lon), zone=given, spheroid=spheroid, exact=exact,
-                errors=errors, threads=threads, south=south, convergence=convergence)
+                errors=errors, threads=threads, south=south, convergence=convergence, **datums)
+            easting, northing, *scales = result
             found = None
     except (TypeError, ValueError) as error:
         raise _named_rows(df, error) from None
@@ -125,6 +132,7 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
     out[names["northing"]] = northing
     if convergence:
         out[names["convergence"]], out[names["scale"]] = scales
+    _note_shift(out, result, names["datum_accuracy"])
     if split_zone or epsg:
         if found is None:
             texts, _ = _projkit._zone_texts(given, south)
@@ -141,34 +149,45 @@ def add_utm(df: pd.DataFrame, lat: Hashable = "lat", lon: Hashable = "lon", zone
     return out
 
 
+def _note_shift(out: pd.DataFrame, result: Any, column: Hashable) -> None:
+    shift = getattr(result, "datum_shift", None)
+    if shift is not None:
+        out[column] = shift.accuracy_m
+        out.attrs["datum_shift"] = shift
+
+
 def add_latlon(df: pd.DataFrame, easting: Hashable = "easting",
                northing: Hashable = "northing", zone: Any = "zone",
                spheroid: str | int = "WGS 84", exact: bool = True,
                standard_zones: bool = False, errors: Literal["raise", "nan"] = "raise",
                threads: int | None = None, columns: Mapping[str, Hashable] | None = None, *,
-               south: Any = None) -> pd.DataFrame:
+               south: Any = None, from_datum: Any = None, to_datum: Any = None,
+               allow_ballpark: bool = False) -> pd.DataFrame:
     """A copy of df with the latitude and longitude of its easting and northing columns (see
     projkit.to_latlon).
 
     zone: the name of the column of zone texts when df has such a column (object, string or
     categorical; a missing zone is a bad point with errors="nan"), else one zone text for every
     row ("18T"), or a zone number with south=. New columns "lat" and "lon"; `columns` renames
-    them, e.g. {"lat": "y"}.
+    them, e.g. {"lat": "y"}. from_datum and to_datum as in add_utm (the UTM on from_datum).
     """
-    names: dict[str, Hashable] = {"lat": "lat", "lon": "lon"}
+    names: dict[str, Hashable] = {"lat": "lat", "lon": "lon", "datum_accuracy": "datum_accuracy"}
     names.update(columns or {})
     zones = zone
     if isinstance(zone, Hashable) and not isinstance(zone, (int, np.integer)) and \
             zone in df.columns:
         zones = df[zone]
     try:
-        lat, lon = _projkit.to_latlon(_floats(df, easting), _floats(df, northing), zones,
-                                      spheroid=spheroid, exact=exact,
-                                      standard_zones=standard_zones, errors=errors,
-                                      threads=threads, south=south)
+        result = _projkit.to_latlon(_floats(df, easting), _floats(df, northing), zones,
+                                    spheroid=spheroid, exact=exact,
+                                    standard_zones=standard_zones, errors=errors,
+                                    threads=threads, south=south, from_datum=from_datum,
+                                    to_datum=to_datum, allow_ballpark=allow_ballpark)
+        lat, lon = result
     except (TypeError, ValueError) as error:
         raise _named_rows(df, error) from None
     out = df.copy()
     out[names["lat"]] = lat
     out[names["lon"]] = lon
+    _note_shift(out, result, names["datum_accuracy"])
     return out

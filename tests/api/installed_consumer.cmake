@@ -21,7 +21,8 @@ string(CONCAT expected
     "500000.00000000 3762155.97759519\n500000.00000000 6237844.02240481\n18TWK8536028236\n"
     "500000.00000000 3762155.97759519\n${refusal}"
     "500000.00000000 3762156.10308719\n${refusal}"
-    "refused\n")
+    "refused\n"
+    "414604.0588 4428236.1167 EPSG:1175 7\nballpark refused\n")
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component projkit_devel)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${root}/build -DCMAKE_PREFIX_PATH=${prefix}
@@ -37,7 +38,7 @@ file(GLOB_RECURSE pc_files ${prefix}/*/projkit.pc)
 list(GET pc_files 0 pc_file)
 get_filename_component(pc_dir ${pc_file} DIRECTORY)
 set(ENV{PKG_CONFIG_PATH} ${pc_dir})
-run(pkg-config --cflags --libs projkit-exact)
+run(pkg-config --cflags --libs projkit-exact projkit-datum)
 string(STRIP "${out}" pc_flags)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(extra UNIX_COMMAND "${FLAGS}")

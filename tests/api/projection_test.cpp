@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/spheroid_definitions.h"
 #include "point/zone.h"
 #include "projkit/projection.h"
 #include "projkit/utm.h"
@@ -190,6 +191,51 @@ TEST(ProjectionInZone, AnswersAsAProjectionSetUpThere) {
     }
     EXPECT_THROW(Projection(Engine::kExact, projkit::kWgs84, 18, Hemisphere::kNorth)
                      .InZone(projkit::point::Zone{61, 'T'}),
+                 std::invalid_argument);
+}
+
+// An ellipsoid given by its values (a datum's own) answers as the list's spheroid of the same
+// values, in another zone too, with the same refusals.
+TEST(ProjectionOnAnEllipsoid, AnswersAsTheListsSpheroidOfItsValues) {
+    const projkit::EllipsoidDefinition& clarke =
+        projkit::kEllipsoidDefinitions[projkit::kClarke1866];
+    const double flattening = projkit::Flattening(clarke);
+    const Projection given(clarke.semiMajorMetres, flattening, ZoneOf("14S"));
+    EXPECT_EQ(given.spheroid(), -1);
+    EXPECT_EQ(given.engine(), Engine::kExact);
+    struct Case {
+        const char* zone;
+        double latitude;
+        double longitude;
+    };
+    for (const Case& c : {Case{"14S", 40.0, -100.0}, Case{"56H", -33.9, 151.2},
+                          Case{"14S", -1.0, -100.0}, Case{"14S", 40.0, -160.0}}) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.latitude));
+        const Projection mine = given.InZone(ZoneOf(c.zone));
+        const Projection listed(Engine::kExact, projkit::kClarke1866, ZoneOf(c.zone));
+        const Projection::GridAnswer a = mine.Forward(c.latitude, c.longitude);
+        const Projection::GridAnswer b = listed.Forward(c.latitude, c.longitude);
+        ASSERT_EQ(a.ok(), b.ok());
+        EXPECT_EQ(a.Words(), b.Words());
+        if (!a.ok()) {
+            continue;
+        }
+        EXPECT_EQ(a.value().eastingMetres, b.value().eastingMetres);
+        EXPECT_EQ(a.value().northingMetres, b.value().northingMetres);
+        const Projection::GeographicAnswer back =
+            mine.Inverse(a.value().eastingMetres, a.value().northingMetres);
+        const Projection::GeographicAnswer expected =
+            listed.Inverse(b.value().eastingMetres, b.value().northingMetres);
+        ASSERT_TRUE(back.ok() && expected.ok()) << back.Words() << expected.Words();
+        EXPECT_EQ(back.value().latitudeDegrees, expected.value().latitudeDegrees);
+        EXPECT_EQ(back.value().longitudeDegrees, expected.value().longitudeDegrees);
+    }
+    for (const double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(Projection(bad, flattening, ZoneOf("14S")), std::invalid_argument);
+        EXPECT_THROW(Projection(clarke.semiMajorMetres, bad == 0.0 ? 1.0 : bad, ZoneOf("14S")),
+                     std::invalid_argument);
+    }
+    EXPECT_THROW(Projection(clarke.semiMajorMetres, flattening, projkit::point::Zone{18, 'I'}),
                  std::invalid_argument);
 }
 

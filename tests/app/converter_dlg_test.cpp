@@ -248,7 +248,7 @@ TEST_F(ConverterTest, ChangingTheAngleFormatRewritesNoTextAndTheNextCommandReads
     // As decimal degrees "34,30" is no number: refused, nothing converted.
     Click(Radio(dialog, IDC_DECIMAL));
     Click(Button(dialog, IDC_CONVERT));
-    EXPECT_EQ(prompter.texts, QStringList{kNumberPrompt});
+    EXPECT_EQ(prompter.texts, QStringList{Named(IDC_LAT, kNumberPrompt)});
     EXPECT_EQ(Shown(dialog, IDC_GRID_Y), northing);
     EXPECT_EQ(Text(dialog, IDC_LAT), QStringLiteral("34,30"));
 }

@@ -131,6 +131,35 @@ TEST(ConvertStream, HeaderLongerThanTheBufferIsAUsageError) {
     EXPECT_THAT(result.usageError, HasSubstr("header row longer than 8"));
 }
 
+// What only projkit_batch_exact has is a usage error of the core's run, before any point: never
+// a point converted without it (a datum left unshifted) or an exception from a worker thread.
+TEST(ConvertStream, WhatOnlyTheExactLibraryHasIsAUsageError) {
+    struct Case {
+        void (*set)(Options&);
+        const char* words;
+    };
+    const Case cases[] = {
+        {[](Options& o) { o.fromDatum = "NAD27"; }, "datum shifts are not built"},
+        {[](Options& o) { o.toDatum = "ED50"; }, "datum shifts are not built"},
+        {[](Options& o) { o.mgrs = true; }, "MGRS references are not built"},
+        {[](Options& o) { o.standardZones = true; }, "the standard zones are not built"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        Options options;
+        options.exact = true;
+        c.set(options);
+        Result result;
+        EXPECT_EQ(Convert(options, "40 -100\n", 100, Limits{}, &result), "");
+        EXPECT_EQ(result.exitStatus, kExitUsage);
+        EXPECT_THAT(result.usageError, HasSubstr(c.words));
+        StringSink sink;
+        StreamConverter pushed(options, sink, {});
+        EXPECT_FALSE(pushed.Feed("40 -100\n"));
+        EXPECT_EQ(sink.text, "");
+    }
+}
+
 TEST(StreamConverter, PushedPiecesGiveTheSameOutput) {
     Options options;
     options.csv = true;

@@ -72,6 +72,9 @@ class UtmProjection {
   public:
     // Throws std::invalid_argument for a text that is not a zone or a spheroid outside 0..7.
     UtmProjection(SpheroidIndex spheroid, std::string_view zone);
+    // UTM on an ellipsoid outside the list (a datum's own, projkit/datum.h): its semi-major axis
+    // and flattening; spheroid() is then -1. Throws std::invalid_argument as above.
+    UtmProjection(double semiMajorMetres, double flattening, std::string_view zone);
 
     // The same spheroid in another zone. It shares this projection's series, so it costs no more
     // than reading the zone text (a converter whose points each carry their zone uses it).

@@ -87,6 +87,10 @@ class Projection {
     // A zone with its band letter (point::ReadZone read it), whose band the refusals name and
     // check: a point of band S far from 32..40 N is refused with the southern band to use.
     Projection(Engine engine, SpheroidIndex spheroid, const point::Zone& zone);
+    // The exact engine on an ellipsoid outside the list (a datum's own, projkit/datum.h): its
+    // semi-major axis and flattening; spheroid() is then -1. Throws std::invalid_argument for a
+    // zone that is not one or values that make no ellipsoid.
+    Projection(double semiMajorMetres, double flattening, const point::Zone& zone);
 
     // The same engine and spheroid in another zone, sharing this one's series: a zone's worth of
     // work (a conversion whose points each carry their zone uses it). Throws

@@ -1,4 +1,5 @@
 // Uses both faces of an installed projkit and prints what they give, one value a line.
+#include <projkit/datum.h>
 #include <projkit/engine/zone_finder.h>
 #include <projkit/exact.h>
 #include <projkit/projection.h>
@@ -47,5 +48,30 @@ int main() {
     } catch (const std::invalid_argument&) {
         std::printf("refused\n");
     }
+
+    // A NAD27 point shifted to WGS 84 and projected on the target's ellipsoid, with the
+    // operation PROJ gave it and that operation's accuracy.
+    projkit::datum::Shift shift("NAD27", "WGS 84");
+    double lat = 40.0;
+    double lon = -100.0;
+    const projkit::datum::PointResult shifted = shift.Apply(lat, lon);
+    if (shifted.status != projkit::datum::Status::kOk) {
+        return 1;
+    }
+    const projkit::datum::Operation& op = shift.Operations()[shifted.operation];
+    const projkit::datum::Ellipsoid e = shift.ToEllipsoid();
+    if (projkit::exact::UtmProjection(e.semiMajorMetres, e.flattening, "14S")
+            .Forward(lat, lon, point) != projkit::exact::Outcome::kOk) {
+        return 1;
+    }
+    std::printf("%.4f %.4f %s %g\n", point.eastingMetres, point.northingMetres, op.code.c_str(),
+                op.accuracyMetres);
+    // NAD27 and ED50 share no area: a ballpark shift only, refused unless asked for.
+    projkit::datum::Shift ballpark("NAD27", "ED50");
+    lat = 40.0;
+    lon = -100.0;
+    std::printf("%s\n", ballpark.Apply(lat, lon).status == projkit::datum::Status::kBallpark
+                            ? "ballpark refused"
+                            : "ballpark taken");
     return 0;
 }
