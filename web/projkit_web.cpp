@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/zone_finder.h"
 #include "point/angle_forms.h"
 #include "point/default_engine.h"
+#include "point/form_names.h"
 #include "point/pair.h"
 #include "point/refusal.h"
 #include "point/rules.h"
@@ -92,6 +94,21 @@ PK_EXPORT int pk_spheroid_name(int index) {
     const std::size_t length = std::strlen(name);
     std::memcpy(g_io, name, length);
     return static_cast<int>(length);
+}
+
+// The name of a form of angles (list 0: how they are read, projkit-cli's --angles; 1: how they
+// are written, --angle-format) at index in the order of the core's codes; 0 past the list's end.
+PK_EXPORT int pk_form_name(int list, int index) {
+    const auto copy = [](const auto& names, int i) {
+        if (i < 0 || static_cast<std::size_t>(i) >= std::size(names)) {
+            return 0;
+        }
+        const std::string_view name = names[i];
+        std::memcpy(g_io, name.data(), name.size());
+        return static_cast<int>(name.size());
+    };
+    return list == 0 ? copy(projkit::point::kAngleFormNames, index)
+                     : copy(projkit::point::kAngleOutputNames, index);
 }
 
 // The number check of a number field on the text in pk_io: 1 and the value in pk_values[0],
