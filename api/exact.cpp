@@ -6,6 +6,8 @@
 #include <GeographicLib/UTMUPS.hpp>
 #include <cmath>
 
+#include "text/char_class.h"
+
 namespace projkit::exact {
 
 namespace {
@@ -23,6 +25,32 @@ void SetError(std::string* error, const char* what) {
     if (error != nullptr) {
         *error = what;
     }
+}
+
+// An MGRS reference read to its zone (UTMUPS::UPS for a polar one), hemisphere and grid values,
+// or refused with its words; compact gets the reference without its blanks.
+bool ReverseMgrs(std::string_view reference, std::string& compact, int& zone, bool& north,
+                 double& eastingMetres, double& northingMetres, std::string* error) {
+    if (!CompactMgrs(reference, compact)) {
+        SetError(error, "not an MGRS reference: a blank among its digits splits them unevenly");
+        return false;
+    }
+    try {
+        int precision = 0;
+        MGRS::Reverse(compact, zone, north, eastingMetres, northingMetres, precision, true);
+        if (zone == UTMUPS::INVALID) {
+            SetError(error, "not an MGRS reference");
+            return false;
+        }
+        if (precision < 0) {
+            SetError(error, "an MGRS grid zone alone names no point");
+            return false;
+        }
+    } catch (const GeographicErr& e) {
+        SetError(error, e.what());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -81,26 +109,15 @@ bool MgrsForward(double latitudeDegrees, double longitudeDegrees, int digits,
 }
 
 bool MgrsInverse(std::string_view reference, LatLongDegrees& point, std::string* error) {
+    int zone = 0;
+    bool north = false;
+    double easting = 0.0;
+    double northing = 0.0;
+    std::string compact;
+    if (!ReverseMgrs(reference, compact, zone, north, easting, northing, error)) {
+        return false;
+    }
     try {
-        int zone = 0;
-        bool north = false;
-        double easting = 0.0;
-        double northing = 0.0;
-        int precision = 0;
-        std::string compact;
-        if (!CompactMgrs(reference, compact)) {
-            SetError(error, "not an MGRS reference: a blank among its digits splits them unevenly");
-            return false;
-        }
-        MGRS::Reverse(compact, zone, north, easting, northing, precision, true);
-        if (zone == UTMUPS::INVALID) {
-            SetError(error, "not an MGRS reference");
-            return false;
-        }
-        if (precision < 0) {
-            SetError(error, "an MGRS grid zone alone names no point");
-            return false;
-        }
         UTMUPS::Reverse(zone, north, easting, northing, point.latitudeDegrees,
                         point.longitudeDegrees);
     } catch (const GeographicErr& e) {
@@ -129,34 +146,16 @@ bool MgrsFromUtm(int zone, bool north, double eastingMetres, double northingMetr
 bool MgrsToUtm(std::string_view reference, int& zone, char& band, bool& north,
                double& eastingMetres, double& northingMetres, std::string* error) {
     std::string compact;
-    if (!CompactMgrs(reference, compact)) {
-        SetError(error, "not an MGRS reference: a blank among its digits splits them unevenly");
+    if (!ReverseMgrs(reference, compact, zone, north, eastingMetres, northingMetres, error)) {
         return false;
     }
-    try {
-        int precision = 0;
-        MGRS::Reverse(compact, zone, north, eastingMetres, northingMetres, precision, true);
-        if (zone == UTMUPS::INVALID) {
-            SetError(error, "not an MGRS reference");
-            return false;
-        }
-        if (precision < 0) {
-            SetError(error, "an MGRS grid zone alone names no point");
-            return false;
-        }
-        if (zone == UTMUPS::UPS) {
-            SetError(error, "a polar (UPS) MGRS reference: converted with --exact only");
-            return false;
-        }
-    } catch (const GeographicErr& e) {
-        SetError(error, e.what());
+    if (zone == UTMUPS::UPS) {
+        SetError(error, "a polar (UPS) MGRS reference: converted with --exact only");
         return false;
     }
     const std::size_t letter = compact.find_first_not_of("0123456789");
     band = letter == std::string::npos ? '\0' : compact[letter];
-    if (band >= 'a' && band <= 'z') {
-        band = static_cast<char>(band - 'a' + 'A');
-    }
+    band = ToUpperAscii(band);
     return true;
 }
 

@@ -152,18 +152,7 @@ void WriteError(Output& out, std::string_view what, std::string_view text) {
 }
 
 void WriteCsvField(Output& out, std::string_view field, char delimiter) {
-    if (!csv::NeedsQuotes(field, delimiter)) {
-        out.Append(field);
-        return;
-    }
-    out.Append('"');
-    for (const char c : field) {
-        if (c == '"') {
-            out.Append('"');
-        }
-        out.Append(c);
-    }
-    out.Append('"');
+    csv::WriteField(field, delimiter, [&out](std::string_view piece) { out.Append(piece); });
 }
 
 }  // namespace projkit::batch

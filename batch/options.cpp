@@ -1,8 +1,10 @@
 #include "batch/options.h"
 
 #include "csv/csv.h"
+#include "point/form_names.h"
 #include "point/refusal.h"
 #include "point/zone.h"
+#include "text/char_class.h"
 
 namespace projkit::batch {
 
@@ -33,6 +35,34 @@ point::ZoneReading ZoneReadingOf(const Options& options) {
         reading.hemisphere = 'S';
     }
     return reading;
+}
+
+namespace {
+constexpr std::string_view kColumnWord = "column";
+}  // namespace
+
+std::optional<Hemisphere> HemisphereChoiceNamed(std::string_view text) {
+    if (const std::optional<char> letter = point::HemisphereNamed(text)) {
+        return *letter == point::kNorthern.letter ? Hemisphere::kNorth : Hemisphere::kSouth;
+    }
+    if (EqualsIgnoringCase(text, kColumnWord)) {
+        return Hemisphere::kFromColumn;
+    }
+    return std::nullopt;
+}
+
+std::string_view WordOf(Hemisphere hemisphere) {
+    switch (hemisphere) {
+        case Hemisphere::kNorth:
+            return point::kNorthern.word;
+        case Hemisphere::kSouth:
+            return point::kSouthern.word;
+        case Hemisphere::kFromColumn:
+            return kColumnWord;
+        case Hemisphere::kFromZone:
+            break;
+    }
+    return {};
 }
 
 std::optional<point::Zone> FixedZoneOf(const Options& options) {

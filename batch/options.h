@@ -115,8 +115,11 @@ inline bool ShiftsDatum(const Options& options) {
     return !options.fromDatum.empty() || !options.toDatum.empty();
 }
 
-// The window's two forms: angles read and written as deg,min,sec, or as decimal degrees.
-inline void SetWindowAngles(Options& options, bool dms) {
+// The window's two forms: angles read and written as deg,min,sec, or as decimal degrees; of the
+// batch run's options or of anything that holds its angleInput and angleOutput (the file job's
+// choices).
+template <class Conversion>
+void SetWindowAngles(Conversion& options, bool dms) {
     options.angleInput = dms ? point::AngleForm::kDms : point::AngleForm::kDecimal;
     options.angleOutput = dms ? point::AngleOutput::kDms : point::AngleOutput::kDecimal;
 }
@@ -141,6 +144,12 @@ std::string CheckOptions(const Options& options);
 point::ZoneReading ZoneReadingOf(const Options& options);
 // Whether a hemisphere column follows the zone column among the point's fields.
 bool HasHemisphereColumn(const Options& options);
+
+// The words of --hemisphere: a hemisphere's letter or word ("n", "north"), or "column"; empty for
+// any other text. WordOf gives the word for a choice ("north", "south", "column"), and an empty
+// one for kFromZone, which the option leaves out.
+std::optional<Hemisphere> HemisphereChoiceNamed(std::string_view text);
+std::string_view WordOf(Hemisphere hemisphere);
 // The fixed zone (--zone), read as ZoneReadingOf says; nothing for an empty zone or one that is
 // not a zone (CheckOptions refuses that).
 std::optional<point::Zone> FixedZoneOf(const Options& options);

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "batch/header.h"
+#include "point/form_names.h"
 #include "point/refusal.h"
+#include "point/spheroid_name.h"
 #include "point/zone.h"
 #include "projkit/datum.h"
 #include "text/char_class.h"
@@ -48,45 +50,6 @@ bool ParseDelimiter(std::string_view text, char& delimiter) {
     return true;
 }
 
-struct FormName {
-    std::string_view name;
-    int form;
-};
-
-constexpr FormName kAngleForms[] = {
-    {"decimal", static_cast<int>(point::AngleForm::kDecimal)},
-    {"dms", static_cast<int>(point::AngleForm::kDms)},
-    {"any", static_cast<int>(point::AngleForm::kAny)},
-};
-
-constexpr FormName kAngleOutputs[] = {
-    {"decimal", static_cast<int>(point::AngleOutput::kDecimal)},
-    {"dms", static_cast<int>(point::AngleOutput::kDms)},
-    {"dms-hemisphere", static_cast<int>(point::AngleOutput::kDmsHemisphere)},
-    {"dm-hemisphere", static_cast<int>(point::AngleOutput::kDmHemisphere)},
-    {"decimal-hemisphere", static_cast<int>(point::AngleOutput::kDecimalHemisphere)},
-};
-
-template <std::size_t N>
-std::optional<int> FindForm(const FormName (&names)[N], std::string_view text) {
-    for (const FormName& entry : names) {
-        if (EqualsIgnoringCase(text, entry.name)) {
-            return entry.form;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<point::AngleForm> ParseAngleForm(std::string_view text) {
-    const std::optional<int> form = FindForm(kAngleForms, text);
-    return form ? std::optional(static_cast<point::AngleForm>(*form)) : std::nullopt;
-}
-
-std::optional<point::AngleOutput> ParseAngleOutput(std::string_view text) {
-    const std::optional<int> form = FindForm(kAngleOutputs, text);
-    return form ? std::optional(static_cast<point::AngleOutput>(*form)) : std::nullopt;
-}
-
 constexpr const char* kMain = "";
 constexpr const char* kCsv = "CSV files:";
 constexpr const char* kEngine = "Engines:";
@@ -95,29 +58,24 @@ constexpr const char* kDatum = "Datums (through PROJ, the exact engine only):";
 }  // namespace
 
 bool ParseSpheroid(std::string_view text, SpheroidIndex& spheroid) {
-    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kSpheroidCount) {
-        spheroid = static_cast<SpheroidIndex>(text[0] - '0');
-        return true;
+    const std::optional<SpheroidIndex> read = point::ReadSpheroid(text);
+    if (read) {
+        spheroid = *read;
     }
-    for (int i = 0; i < kSpheroidCount; ++i) {
-        if (EqualsIgnoringCase(text, kSpheroidNames[i])) {
-            spheroid = static_cast<SpheroidIndex>(i);
-            return true;
-        }
-    }
-    return false;
+    return read.has_value();
 }
 
 const std::vector<OptionSpec>& OptionTable() {
     using Direction = batch::Direction;
     static const std::vector<OptionSpec> table = {
         {"spheroid", 'e', "S",
-         "0..7 or the list text (\"WGS 84\", any case); default 6, WGS 84,\n"
+         "0..7 or a name: the list text or a usual spelling (\"WGS 84\",\n"
+         "\"wgs84\", \"Airy\", any case); default 6, WGS 84,\n"
          "because piped coordinates mostly come from GPS receivers and\n"
          "web maps (the window keeps its own default)",
          [](Options& o, std::string_view v) -> std::string {
              if (!ParseSpheroid(v, o.convert.spheroid)) {
-                 return "unknown spheroid " + Quoted(v) + " (give 0..7 or a name from --help)";
+                 return point::UnknownSpheroid(Quoted(v), "--help");
              }
              o.spheroidGiven = true;
              return {};
@@ -145,15 +103,11 @@ const std::vector<OptionSpec>& OptionTable() {
          "column: a hemisphere column (N, S, north or south) after the\n"
          "zone column of a CSV file (ZONE,HEMISPHERE,X,Y)",
          [](Options& o, std::string_view v) -> std::string {
-             if (EqualsIgnoringCase(v, "north") || EqualsIgnoringCase(v, "n")) {
-                 o.convert.hemisphere = batch::Hemisphere::kNorth;
-             } else if (EqualsIgnoringCase(v, "south") || EqualsIgnoringCase(v, "s")) {
-                 o.convert.hemisphere = batch::Hemisphere::kSouth;
-             } else if (EqualsIgnoringCase(v, "column")) {
-                 o.convert.hemisphere = batch::Hemisphere::kFromColumn;
-             } else {
+             const std::optional<batch::Hemisphere> hemisphere = batch::HemisphereChoiceNamed(v);
+             if (!hemisphere) {
                  return "--hemisphere is north, south or column, not " + Quoted(v);
              }
+             o.convert.hemisphere = *hemisphere;
              return {};
          },
          kMain},
@@ -199,7 +153,7 @@ const std::vector<OptionSpec>& OptionTable() {
          "the one value) holding the pair: 40.446, -79.982, and\n"
          "POINT (-79.982 40.446)",
          [](Options& o, std::string_view v) -> std::string {
-             const std::optional<point::AngleForm> form = ParseAngleForm(v);
+             const std::optional<point::AngleForm> form = point::AngleFormNamed(v);
              if (!form) {
                  return "--angles takes decimal, dms or any, not " + Quoted(v);
              }
@@ -219,7 +173,7 @@ const std::vector<OptionSpec>& OptionTable() {
          "or decimal-hemisphere (40.446200°N); default decimal, or dms\n"
          "with -d or --angles dms. -p sets the digits of the last part",
          [](Options& o, std::string_view v) -> std::string {
-             const std::optional<point::AngleOutput> form = ParseAngleOutput(v);
+             const std::optional<point::AngleOutput> form = point::AngleOutputNamed(v);
              if (!form) {
                  return "--angle-format takes decimal, dms, dms-hemisphere, dm-hemisphere or "
                         "decimal-hemisphere, not " +

@@ -236,32 +236,27 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
     RecordStatus status = RecordStatus::kOk;
     bool scratchReady = false;
     std::size_t i = 0;
+    // Most quoted fields hold no quote of their own and end at their closing quote: where the
+    // field starting at i is one, where its closing quote is; npos for any other field.
+    auto plainQuotedEnd = [&](std::size_t i) {
+        if (i >= size || data[i] != '"') {
+            return std::string_view::npos;
+        }
+        const void* quote = std::memchr(data + i + 1, '"', size - i - 1);
+        if (quote == nullptr) {
+            return std::string_view::npos;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+        const std::size_t next = at + 1;
+        return next == size || data[next] == delimiter || lineEndAt(next) ? at
+                                                                          : std::string_view::npos;
+    };
     for (;;) {
-        if (i < size && data[i] == '"') {
-            // Most quoted fields hold no quote of their own and end at their closing quote:
-            // the field is then the text between the quotes, with nothing copied.
-            const void* quote = std::memchr(data + i + 1, '"', size - i - 1);
-            if (quote != nullptr) {
-                const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
-                const std::size_t next = at + 1;
-                if (next == size || data[next] == delimiter || lineEndAt(next)) {
-                    fields.push_back(text.substr(i + 1, at - i - 1));
-                    i = next;
-                    if (i < size && data[i] == '\r') {
-                        ++i;  // the '\r' of a line end
-                    }
-                    if (i >= size) {
-                        end = std::string_view::npos;
-                        return status;
-                    }
-                    if (data[i] == '\n') {
-                        end = i;
-                        return status;
-                    }
-                    ++i;  // the delimiter
-                    continue;
-                }
-            }
+        if (const std::size_t at = plainQuotedEnd(i); at != std::string_view::npos) {
+            // The field is the text between the quotes, with nothing copied.
+            fields.push_back(text.substr(i + 1, at - i - 1));
+            i = at + 1;
+        } else if (i < size && data[i] == '"') {
             if (!scratchReady) {
                 // No view into scratch exists yet; after this no reallocation moves them.
                 scratch.clear();
@@ -382,18 +377,7 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
 }
 
 void AppendField(std::string& out, std::string_view field, char delimiter) {
-    if (!NeedsQuotes(field, delimiter)) {
-        out.append(field);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : field) {
-        if (c == '"') {
-            out.push_back('"');
-        }
-        out.push_back(c);
-    }
-    out.push_back('"');
+    WriteField(field, delimiter, [&out](std::string_view piece) { out.append(piece); });
 }
 
 void AppendRow(std::string& out, const std::vector<std::string_view>& fields, char delimiter) {

@@ -78,6 +78,28 @@ RecordStatus ParseRecord(std::string_view text, char delimiter,
 // '\r' or a '\n'.
 bool NeedsQuotes(std::string_view field, char delimiter);
 
+// Hands the field to append (a callable taking std::string_view) in pieces, quoted (with its
+// quotes doubled) only where NeedsQuotes says so: the one quoting of every writer of CSV fields,
+// whatever it writes into.
+template <class Append>
+void WriteField(std::string_view field, char delimiter, Append&& append) {
+    if (!NeedsQuotes(field, delimiter)) {
+        append(field);
+        return;
+    }
+    constexpr std::string_view kQuote = "\"";
+    append(kQuote);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '"') {
+            append(field.substr(start, i + 1 - start));  // up to the quote, and the quote again
+            start = i;
+        }
+    }
+    append(field.substr(start));
+    append(kQuote);
+}
+
 // Appends the field to out, quoted (with its quotes doubled) only where NeedsQuotes says so.
 void AppendField(std::string& out, std::string_view field, char delimiter);
 

@@ -62,12 +62,6 @@ double RadToDeg(double radians) {
     return radians * kRadToDeg;
 }
 
-bool IsValidZoneText(std::string_view text) {
-    float number = 0.0f;
-    bool southern = false;
-    return TryReadUtmZone(text, number, southern);
-}
-
 void SetZoneText(ProjectionParams& record, std::string_view text) {
     const std::size_t length = text.size() < kZoneCapacity - 1 ? text.size() : kZoneCapacity - 1;
     std::memcpy(record.zone, text.data(), length);
@@ -91,23 +85,6 @@ void ReadUtmZone(std::string_view zone, float& number, bool& southern) {
         ScanFloat(zone.substr(0, zone.size() - 1), number);
     }
     southern = IsSouthernBand(band);
-}
-
-bool TryReadUtmZone(std::string_view zone, float& number, bool& southern) {
-    if (zone.size() != 2 && zone.size() != 3) {
-        return false;
-    }
-    // The record's field ends at a NUL, so "18\0" or "1\0N" would set up another zone than the
-    // one checked here.
-    if (zone.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    number = 0.0f;
-    if (ScanFloat(zone.substr(0, zone.size() - 1), number) == 0) {
-        return false;
-    }
-    southern = IsSouthernBand(zone.back());
-    return true;
 }
 
 double ZoneCentralMeridian(float number) {

@@ -68,32 +68,27 @@ double RadToDeg(double radians);
 void SetupProjection(ProjectionParams& record, SpheroidIndex spheroid, ProjectionKind kind);
 
 // Reads the record's `zone` into the central meridian, false easting and northing and the
-// latitude of origin. A zone text is a number of one or two characters followed by a band
-// letter: "18S", "5T". The number is read leniently ("%f": leading blanks, a sign and a decimal
-// point are taken, the rest ignored), the letter is upper-cased and any letter or character
-// below 'N' is southern. So "18" is zone 1 in the southern band '8', ".5N" is zone 0.5 and
-// "99Z" is taken as it stands. A text that is not a zone (see IsValidZoneText) still leaves the
-// record defined: an unreadable number counts as zone 0 and a missing band letter as northern.
+// latitude of origin. This is the window's engine's own lenient reading, kept because the
+// window's numbers depend on it for every text it ever set up; every reader of a zone text from
+// outside (the window's field, projkit-cli, the Python module, the page, the library) takes
+// point::ReadZone (point/zone.h), whose zones this reading reads as the same zone. A zone text
+// is a number of one or two characters followed by a band letter: "18S", "5T". The number is
+// read leniently ("%f": leading blanks, a sign and a decimal point are taken, the rest ignored),
+// the letter is upper-cased and any letter or character below 'N' is southern. So "18" is zone 1
+// in the southern band '8', ".5N" is zone 0.5 and "99Z" is taken as it stands. A text that is not
+// a zone still leaves the record defined: an unreadable number counts as zone 0 and a missing
+// band letter as northern.
 void ParseUtmZone(ProjectionParams& record);
 
-// How ParseUtmZone reads a zone text (see there): the zone number, 0 when it cannot be read, and
-// whether the band letter is southern (any character below 'N' after upper-casing). A text that
-// is not two or three characters long reads as zone 0, northern.
+// How ParseUtmZone reads a zone text (see there, and use point::ReadZone to read one from
+// outside): the zone number, 0 when it cannot be read, and whether the band letter is southern
+// (any character below 'N' after upper-casing). A text that is not two or three characters long
+// reads as zone 0, northern.
 void ReadUtmZone(std::string_view zone, float& number, bool& southern);
 
 // The central meridian of a zone number, in degrees east: 6 * number - 183, so zone 18 is -75.
 // Formed in double from the number as ParseUtmZone forms it.
 double ZoneCentralMeridian(float number);
-
-// Whether ParseUtmZone can read a zone number and a band letter from the text: two or three
-// characters whose number part (all but the last) begins with a number, and no NUL among them.
-// "18S", "5T", "18", "99Z" and "18s" are zones; "", "S", "1234", "AB", "18 S" (four characters)
-// and "18\0" are not.
-bool IsValidZoneText(std::string_view text);
-
-// IsValidZoneText and ReadUtmZone in one reading of the number: false for a text that is not a
-// zone (number and southern are then unspecified), else what ReadUtmZone gives.
-bool TryReadUtmZone(std::string_view zone, float& number, bool& southern);
 
 // Copies a zone text into the record's `zone`, cut to the field's 15 characters.
 void SetZoneText(ProjectionParams& record, std::string_view text);

@@ -3,6 +3,7 @@
 #include "batch/byte_stream.h"
 #include "batch/convert_stream.h"
 #include "filejob/descriptor.h"
+#include "point/form_names.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,11 @@ namespace {
 
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// A word of projkit-cli's options, as the core's tables hold it.
+QString Word(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::int64_t Now() {
@@ -96,13 +102,6 @@ projkit::batch::Options BatchOptions(const Choices& choices) {
     return options;
 }
 
-void SetWindowAngles(Choices& choices, bool dms) {
-    choices.angleInput =
-        dms ? projkit::point::AngleForm::kDms : projkit::point::AngleForm::kDecimal;
-    choices.angleOutput =
-        dms ? projkit::point::AngleOutput::kDms : projkit::point::AngleOutput::kDecimal;
-}
-
 QStringList CommandLineArguments(const Choices& choices) {
     QStringList arguments{QStringLiteral("--csv"), QStringLiteral("-e"),
                           QString::number(choices.spheroid)};
@@ -115,42 +114,15 @@ QStringList CommandLineArguments(const Choices& choices) {
         arguments << QStringLiteral("-d");
     } else if (choices.angleInput != AngleForm::kDecimal ||
                choices.angleOutput != AngleOutput::kDecimal) {
-        const auto read = [](AngleForm form) {
-            switch (form) {
-                case AngleForm::kDms:
-                    return QStringLiteral("dms");
-                case AngleForm::kAny:
-                    return QStringLiteral("any");
-                case AngleForm::kDecimal:
-                    break;
-            }
-            return QStringLiteral("decimal");
-        };
-        const auto written = [](AngleOutput form) {
-            switch (form) {
-                case AngleOutput::kDms:
-                    return QStringLiteral("dms");
-                case AngleOutput::kDmsHemisphere:
-                    return QStringLiteral("dms-hemisphere");
-                case AngleOutput::kDmHemisphere:
-                    return QStringLiteral("dm-hemisphere");
-                case AngleOutput::kDecimalHemisphere:
-                    return QStringLiteral("decimal-hemisphere");
-                case AngleOutput::kDecimal:
-                    break;
-            }
-            return QStringLiteral("decimal");
-        };
-        arguments << QStringLiteral("--angles") << read(choices.angleInput)
-                  << QStringLiteral("--angle-format") << written(choices.angleOutput);
+        arguments << QStringLiteral("--angles") << Word(projkit::point::NameOf(choices.angleInput))
+                  << QStringLiteral("--angle-format")
+                  << Word(projkit::point::NameOf(choices.angleOutput));
     }
     if (!choices.zone.empty()) {
         arguments << QStringLiteral("-z") << QString::fromStdString(choices.zone);
     }
-    if (choices.hemisphere == projkit::batch::Hemisphere::kNorth) {
-        arguments << QStringLiteral("--hemisphere") << QStringLiteral("north");
-    } else if (choices.hemisphere == projkit::batch::Hemisphere::kSouth) {
-        arguments << QStringLiteral("--hemisphere") << QStringLiteral("south");
+    if (const std::string_view word = projkit::batch::WordOf(choices.hemisphere); !word.empty()) {
+        arguments << QStringLiteral("--hemisphere") << Word(word);
     }
     if (choices.zoneLetters == projkit::batch::ZoneLetters::kHemisphere) {
         arguments << QStringLiteral("--zone-letters") << QStringLiteral("hemisphere");

@@ -53,7 +53,7 @@ struct Choices {
 };
 
 // Angles read and written in one of the window's two forms: deg,min,sec, or decimal degrees.
-void SetWindowAngles(Choices& choices, bool dms);
+using projkit::batch::SetWindowAngles;
 
 // The options of the batch conversion behind projkit-cli for the same conversion.
 projkit::batch::Options BatchOptions(const Choices& choices);

@@ -1,27 +1,29 @@
-// The zone text: its check (IsValidZoneText), its copy into the record (SetZoneText) and the
-// set-up that reads it (SetupProjection, ParseUtmZone), on any bytes.
+// The zone text: the zone reader of every front end (point::ReadZone), the copy into the record
+// (SetZoneText) and the window's engine's set-up that reads it (SetupProjection, ParseUtmZone),
+// on any bytes.
 //
 // Properties:
 // - the copy writes the first 15 bytes and zeros to the end of the field, and nothing else;
 // - the set-up reads nothing past the field, even a field filled to the brim without a
 //   terminator, and always leaves the record defined: a finite central meridian, false easting
 //   500000, false northing 0 or 10000000, latitude of origin 0, finite meridian-arc coefficients;
-// - the check accepts exactly the texts of a simple model of the rule (two or three characters,
-//   none of them NUL, whose number part begins with a decimal number), and for every text it
-//   accepts the record
-//   holds that zone: central meridian (n - 30) * 6 - 3 degrees for the number n that strtof reads
-//   from the number part, southern exactly for a band character below 'N' after upper-casing
-//   a to z (bytes from 128 up count as below);
-// - TryReadUtmZone, the check and the reading in one, reads the same zone as ReadUtmZone.
+// - the record holds the zone of a simple model of the set-up's lenient reading: central meridian
+//   (n - 30) * 6 - 3 degrees for the number n that strtof reads from the number part, southern
+//   exactly for a band character below 'N' after upper-casing a to z (bytes from 128 up count
+//   as below);
+// - every text the zone reader accepts is a zone number 1..60 and a band letter C..X without I
+//   and O, and the set-up holds that zone from the whole text.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/projection.h"
 #include "fuzz/fuzz_check.h"
+#include "point/zone.h"
 
 namespace {
 
@@ -29,23 +31,6 @@ using namespace projkit;
 using projkit::fuzz::IsCSpace;
 using projkit::fuzz::IsDigit;
 using projkit::fuzz::Show;
-
-bool BeginsWithDecimal(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsCSpace(text[i])) {
-        ++i;
-    }
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    return i < text.size() &&
-           (IsDigit(text[i]) || (text[i] == '.' && i + 1 < text.size() && IsDigit(text[i + 1])));
-}
-
-bool ModelValid(std::string_view text) {
-    return (text.size() == 2 || text.size() == 3) && text.find('\0') == std::string_view::npos &&
-           BeginsWithDecimal(text.substr(0, text.size() - 1));
-}
 
 bool ModelSouthern(char band) {
     const auto u = static_cast<unsigned char>(band);
@@ -115,20 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view stored(record.zone, strnlen(record.zone, kZoneCapacity));
     const ModelZone model = ModelOf(stored);
-    const bool valid = IsValidZoneText(text);
-    FUZZ_CHECK(valid == ModelValid(text),
-               std::string(valid ? "accepted " : "refused ") + Show(text) + " as a zone");
-    // The check and the reading in one go (IsValidZoneText is built on it): the same zone as
-    // ReadUtmZone reads.
-    float checkedNumber = 0.0f;
-    bool checkedSouthern = false;
-    if (TryReadUtmZone(text, checkedNumber, checkedSouthern)) {
-        float number = 0.0f;
-        bool southern = false;
-        ReadUtmZone(text, number, southern);
-        FUZZ_CHECK(
-            std::memcmp(&number, &checkedNumber, sizeof number) == 0 && southern == checkedSouthern,
-            "TryReadUtmZone reads another zone than ReadUtmZone from " + Show(text));
+    const std::optional<point::Zone> zone = point::ReadZone(text);
+    const bool valid = zone.has_value();
+    if (valid) {
+        FUZZ_CHECK(zone->number >= 1 && zone->number <= 60 &&
+                       point::kBandLetters.find(zone->band) != std::string_view::npos,
+                   "accepted " + Show(text) + " as a zone");
     }
     for (SpheroidIndex spheroid = -1; spheroid <= kSpheroidCount; ++spheroid) {
         ProjectionParams r = record;
@@ -136,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckDefined(r, text);
         CheckZone(r, model, stored);
         if (valid) {
-            // What the check accepted is the zone the record holds, the whole text of it.
+            // What the zone reader accepted is the zone the record holds, the whole text of it.
             CheckZone(r, ModelOf(text), text);
         }
     }

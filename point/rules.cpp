@@ -1,6 +1,7 @@
 #include "point/rules.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "engine/zone_finder.h"
 #include "point/angle_forms.h"
@@ -110,7 +111,13 @@ Outcome BandSRefusal(const Zone& zone, double southernLatitude) noexcept {
 
 }  // namespace detail
 
-Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle, Seconds seconds) {
+namespace {
+
+// One reading for both precisions. The deg,min,sec value in single precision is the window's
+// (ParseAngle: single precision after each addition); in double precision it is formed from the
+// checked parts.
+template <typename T>
+Refusal ReadAngleAs(std::string_view text, AngleForm form, Axis axis, T& angle, Seconds seconds) {
     if (form == AngleForm::kDecimal) {
         // A field without blanks around it (every plain line's) is read once.
         if (ReadWhole(text, angle)) {
@@ -121,36 +128,30 @@ Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle
     if (form == AngleForm::kAny) {
         return ReadAnyAngle(text, axis, angle);
     }
-    Part<float> parts[3];
+    Part<T> parts[3];
     int count = 0;
     if (const Refusal refusal = ReadDmsParts(text, axis, parts, count, seconds);
         refusal != Refusal::kNone) {
         return refusal;
     }
-    // The value as the window reads it: single precision after each addition.
-    if (!ParseAngle(kAngleDms, text, angle)) {
-        return NotAnAngle(axis, form);
+    if constexpr (std::is_same_v<T, float>) {
+        if (!ParseAngle(kAngleDms, text, angle)) {
+            return NotAnAngle(axis, form);
+        }
+    } else {
+        angle = parts[0].value + parts[1].value / 60.0 + parts[2].value / 3600.0;
     }
     return Refusal::kNone;
 }
 
+}  // namespace
+
+Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, float& angle, Seconds seconds) {
+    return ReadAngleAs(text, form, axis, angle, seconds);
+}
+
 Refusal ReadAngle(std::string_view text, AngleForm form, Axis axis, double& angle) {
-    if (form == AngleForm::kDecimal) {
-        if (ReadWhole(text, angle)) {
-            return Refusal::kNone;
-        }
-        return NotAnAngle(axis, form);
-    }
-    if (form == AngleForm::kAny) {
-        return ReadAnyAngle(text, axis, angle);
-    }
-    Part<double> parts[3];
-    int count = 0;
-    if (const Refusal refusal = ReadDmsParts(text, axis, parts, count); refusal != Refusal::kNone) {
-        return refusal;
-    }
-    angle = parts[0].value + parts[1].value / 60.0 + parts[2].value / 3600.0;
-    return Refusal::kNone;
+    return ReadAngleAs(text, form, axis, angle, Seconds::kBelowSixty);
 }
 
 Refusal ReadMetres(std::string_view text, GridAxis axis, double& metres) {

@@ -1,44 +1,12 @@
 #include "point/zone.h"
 
+#include "point/form_names.h"
 #include "point/refusal.h"
+#include "text/char_class.h"
 
 namespace projkit::point {
 
 namespace {
-
-char ToUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (ToUpper(text[i]) != ToUpper(lower[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Zone numbers are at most two digits; leading zeros make three ("018") at the most, as files
 // padded to a width write them.
@@ -47,7 +15,7 @@ constexpr std::size_t kMaxZoneDigits = 3;
 }  // namespace
 
 bool IsBandLetter(char letter) noexcept {
-    const char upper = ToUpper(letter);
+    const char upper = ToUpperAscii(letter);
     return upper != '\0' && kBandLetters.find(upper) != std::string_view::npos;
 }
 
@@ -66,11 +34,11 @@ std::optional<Zone> ReadZone(std::string_view text) noexcept {
     if (number < kFirstZone || number > kLastZone || !IsBandLetter(text.back())) {
         return std::nullopt;
     }
-    return Zone{number, ToUpper(text.back())};
+    return Zone{number, ToUpperAscii(text.back())};
 }
 
 Refusal ReadZone(std::string_view text, const ZoneReading& reading, Zone& zone) noexcept {
-    text = Trim(text);
+    text = TrimBlanks(text);
     std::size_t digits = 0;
     int number = 0;
     while (digits < text.size() && IsDigit(text[digits])) {
@@ -79,7 +47,7 @@ Refusal ReadZone(std::string_view text, const ZoneReading& reading, Zone& zone) 
             return Refusal::kNotAZone;
         }
     }
-    const std::string_view letterText = Trim(text.substr(digits));
+    const std::string_view letterText = TrimBlanks(text.substr(digits));
     const Refusal notAZone =
         reading.lettersAreHemispheres ? Refusal::kNotAZoneNorthSouth : Refusal::kNotAZone;
     if (digits == 0 || number < kFirstZone || number > kLastZone || letterText.size() > 1) {
@@ -92,7 +60,7 @@ Refusal ReadZone(std::string_view text, const ZoneReading& reading, Zone& zone) 
         zone = Zone{number, reading.hemisphere == 'S' ? kSouthernStandIn : kNorthernStandIn, true};
         return Refusal::kNone;
     }
-    const char letter = ToUpper(letterText.front());
+    const char letter = ToUpperAscii(letterText.front());
     char hemisphere = 0;
     if (reading.lettersAreHemispheres) {
         if (letter != 'N' && letter != 'S') {
@@ -114,14 +82,11 @@ Refusal ReadZone(std::string_view text, const ZoneReading& reading, Zone& zone) 
 }
 
 Refusal ReadHemisphere(std::string_view text, char& hemisphere) noexcept {
-    text = Trim(text);
-    if (EqualsIgnoringCase(text, "n") || EqualsIgnoringCase(text, "north")) {
-        hemisphere = 'N';
-    } else if (EqualsIgnoringCase(text, "s") || EqualsIgnoringCase(text, "south")) {
-        hemisphere = 'S';
-    } else {
+    const std::optional<char> named = HemisphereNamed(TrimBlanks(text));
+    if (!named) {
         return Refusal::kNotAHemisphere;
     }
+    hemisphere = *named;
     return Refusal::kNone;
 }
 

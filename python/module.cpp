@@ -32,9 +32,11 @@
 #include "point/angle_forms.h"
 #include "point/decimal_comma.h"
 #include "point/default_engine.h"
+#include "point/form_names.h"
 #include "point/pair.h"
 #include "point/refusal.h"
 #include "point/rules.h"
+#include "point/spheroid_name.h"
 #include "point/zone.h"
 #include "projkit/datum.h"
 #include "projkit/exact.h"
@@ -1095,14 +1097,16 @@ std::string FormatAngleText(double angle, int form, int axis, int decimals) {
     return std::string(text, end);
 }
 
+// Where the module lists the spheroids' names, for the refusal of an unknown one.
+constexpr std::string_view kSpheroidList = "projkit.SPHEROIDS";
+
 int SpheroidIndexOf(const py::object& spheroid) {
     if (py::isinstance<py::str>(spheroid)) {
         const std::string text = spheroid.cast<std::string>();
         if (const std::optional<SpheroidIndex> index = SpheroidFromName(text)) {
             return *index;
         }
-        throw py::value_error("unknown spheroid '" + text +
-                              "' (give 0..7 or a name from projkit.SPHEROIDS)");
+        throw py::value_error(point::UnknownSpheroid("'" + text + "'", kSpheroidList));
     }
     if (py::isinstance<py::int_>(spheroid) && !py::isinstance<py::bool_>(spheroid)) {
         int overflow = 0;
@@ -1111,8 +1115,8 @@ int SpheroidIndexOf(const py::object& spheroid) {
             return static_cast<int>(index);
         }
     }
-    throw py::value_error("unknown spheroid " + py::repr(spheroid).cast<std::string>() +
-                          " (give 0..7 or a name from projkit.SPHEROIDS)");
+    throw py::value_error(
+        point::UnknownSpheroid(py::repr(spheroid).cast<std::string>(), kSpheroidList));
 }
 
 // The zone text of a zone number and hemisphere (ZoneTextOf), or with standard the standard
@@ -1315,6 +1319,16 @@ PYBIND11_MODULE(_projkit, m) {
         names.append(name);
     }
     m.attr("SPHEROIDS") = py::tuple(names);
+    // The names of the forms of angles read and written, in the order of their codes.
+    const auto namesOf = [](const auto& table) {
+        py::list list;
+        for (const std::string_view name : table) {
+            list.append(py::str(name.data(), name.size()));
+        }
+        return py::tuple(list);
+    };
+    m.attr("ANGLE_FORMS") = namesOf(projkit::point::kAngleFormNames);
+    m.attr("ANGLE_OUTPUTS") = namesOf(projkit::point::kAngleOutputNames);
     m.attr("__version__") = projkit::kVersion;
     m.attr("MAX_THREADS") = std::max(1u, std::thread::hardware_concurrency());
 }

@@ -51,6 +51,17 @@ constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The text without the blanks (spaces and tabs) at either end.
+constexpr std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 // A byte that would break a one-line message or a terminal: C0 controls and DEL.
 constexpr bool IsControl(char c) {
     const auto u = static_cast<unsigned char>(c);

@@ -15,9 +15,6 @@ namespace projkit {
 bool ReadWholeFloat(std::string_view text, float& value);
 bool ReadWholeDouble(std::string_view text, double& value);
 
-// The text without the blanks (spaces and tabs) at either end.
-std::string_view TrimBlanks(std::string_view text);
-
 // Hands each comma-separated part of a deg,min,sec text, blanks around it trimmed, to
 // read(index, part): one to three parts. False when read refuses a part or there is a fourth.
 template <class ReadPart>

@@ -3,9 +3,6 @@
 // module and hands its functions texts and numbers. Every number and text the page shows comes
 // from here; nothing is computed in JavaScript.
 (function (root) {
-  // The names of projkit-cli's --angles and --angle-format, in the order of the core's forms.
-  const ANGLE_FORMS = ["decimal", "dms", "any"];
-  const ANGLE_OUTPUTS = ["decimal", "dms", "dms-hemisphere", "decimal-hemisphere", "dm-hemisphere"];
   // The axes of the core's angle readings.
   const AXES = ["lat", "long"];
 
@@ -51,6 +48,16 @@
 
     value(index) {
       return new Float64Array(this.e.memory.buffer, this.e.pk_values(), 4)[index];
+    }
+
+    // The names of projkit-cli's --angles (list 0) and --angle-format (list 1) from the core, in
+    // the order of its codes.
+    formNames(list) {
+      const names = [];
+      for (let length; (length = this.e.pk_form_name(list, names.length)) > 0; ) {
+        names.push(this.take(length));
+      }
+      return names;
     }
 
     spheroidNames() {
@@ -201,8 +208,8 @@
         precision,
         delimiter,
         columns,
-        ANGLE_FORMS.indexOf(options.angles ?? ""),
-        ANGLE_OUTPUTS.indexOf(options.angleFormat ?? ""),
+        this.formNames(0).indexOf(options.angles ?? ""),
+        this.formNames(1).indexOf(options.angleFormat ?? ""),
       );
       return { ok: ok === 1 };
     }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/zone_finder.h"
 #include "point/angle_forms.h"
 #include "point/default_engine.h"
+#include "point/form_names.h"
 #include "point/pair.h"
 #include "point/refusal.h"
 #include "point/rules.h"
@@ -94,6 +96,21 @@ PK_EXPORT int pk_spheroid_name(int index) {
     return static_cast<int>(length);
 }
 
+// The name of a form of angles (list 0: how they are read, projkit-cli's --angles; 1: how they
+// are written, --angle-format) at index in the order of the core's codes; 0 past the list's end.
+PK_EXPORT int pk_form_name(int list, int index) {
+    const auto copy = [](const auto& names, int i) {
+        if (i < 0 || static_cast<std::size_t>(i) >= std::size(names)) {
+            return 0;
+        }
+        const std::string_view name = names[i];
+        std::memcpy(g_io, name.data(), name.size());
+        return static_cast<int>(name.size());
+    };
+    return list == 0 ? copy(projkit::point::kAngleFormNames, index)
+                     : copy(projkit::point::kAngleOutputNames, index);
+}
+
 // The number check of a number field on the text in pk_io: 1 and the value in pk_values[0],
 // or 0 for a text that is not a number.
 PK_EXPORT int pk_field_number(int length) {
@@ -126,10 +143,10 @@ PK_EXPORT int pk_read_angle(int angleFormat, int length) {
     return 1;
 }
 
-// The text of an angle in an angle format, as the window writes Lat and Long but with its
-// seconds carried ("34,12,0.0", not "34,11,60.0"), so that the form reads it back.
+// The text of an angle in an angle format, as the window writes Lat and Long ("34,11,60.0"
+// uncarried, as the window's numbers ask): the page writes the exact engine's angles otherwise.
 PK_EXPORT int pk_format_angle(int angleFormat, float angle) {
-    return Written(projkit::FormatCarriedCoordinateTo(g_io, g_io + kIoSize, angleFormat, angle));
+    return Written(projkit::FormatCoordinateTo(g_io, g_io + kIoSize, angleFormat, angle));
 }
 
 // Sets both engines up for a spheroid (the list's position, -1 for none) and the zone text in
@@ -175,8 +192,10 @@ PK_EXPORT int pk_read_any_angle(int axis, int single, int dms, int length) {
     const std::string_view text = Io(length);
     const auto read = [&](point::AngleForm form) {
         if (single == 1) {
+            // The window's numbers: its own uncarried "34,11,60.0" reads back.
             float angle = 0.0f;
-            const point::Refusal refusal = point::ReadAngle(text, form, AxisOf(axis), angle);
+            const point::Refusal refusal =
+                point::ReadAngle(text, form, AxisOf(axis), angle, point::Seconds::kUpToSixty);
             g_values[0] = angle;
             return refusal;
         }

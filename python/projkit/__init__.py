@@ -791,10 +791,10 @@ def from_mgrs(reference, errors="raise", threads=None):
     return _shaped(lat, shape, scalar), _shaped(lon, shape, scalar)
 
 
-# The point service's forms and axes, by the names projkit-cli gives them.
-_ANGLE_FORMS = {"decimal": 0, "dms": 1, "any": 2}
-_ANGLE_OUTPUTS = {"decimal": 0, "dms": 1, "dms-hemisphere": 2, "decimal-hemisphere": 3,
-                  "dm-hemisphere": 4}
+# The point service's forms and axes, by the names projkit-cli gives them (the forms' from the
+# core's table, in the order of their codes).
+_ANGLE_FORMS = {name: code for code, name in enumerate(_projkit.ANGLE_FORMS)}
+_ANGLE_OUTPUTS = {name: code for code, name in enumerate(_projkit.ANGLE_OUTPUTS)}
 _AXES = {"latitude": 0, "longitude": 1, None: 2}
 
 

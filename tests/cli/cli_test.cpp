@@ -294,7 +294,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CliCase{"UnknownOption", {"--legacy", "-x"}, "", "", kUsage},
         CliCase{"SpheroidOutOfList", {"--legacy", "-e", "8", "34", "-75"}, "", "", kUsage},
-        CliCase{"SpheroidNameMisspelt", {"--legacy", "-e", "WGS84", "34", "-75"}, "", "", kUsage},
         CliCase{"ZoneNotAZone", {"--legacy", "-z", "1234", "34", "-75"}, "", "", kUsage},
         CliCase{"PrecisionNotANumber", {"--legacy", "-p", "x", "34", "-75"}, "", "", kUsage},
         CliCase{"PrecisionTooLarge", {"--legacy", "-p", "18", "34", "-75"}, "", "", kUsage},
@@ -312,9 +311,10 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 TEST(CliStreams, UsageErrorExplainsOnStandardError) {
-    const CliRun run = RunCli({"--legacy", "-e", "WGS84"});
+    const CliRun run = RunCli({"--legacy", "-e", "GRS 80"});
     EXPECT_EQ(run.status, kUsage);
-    EXPECT_THAT(run.err, HasSubstr("unknown spheroid \"WGS84\""));
+    EXPECT_THAT(run.err,
+                HasSubstr("unknown spheroid \"GRS 80\" (give 0..7 or a name from --help)"));
     EXPECT_EQ(run.out, "");
 }
 

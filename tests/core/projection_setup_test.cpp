@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/projection.h"
+#include "point/zone.h"
 #include "tests/core/utm_record.h"
 
 namespace projkit {
@@ -103,18 +104,12 @@ TEST_P(ZoneText, CentralMeridianAndHemisphere) {
     EXPECT_EQ(r.falseEasting, 500000.0);
     EXPECT_EQ(r.originLatitude, 0.0);
     EXPECT_STREQ(r.zone, row.zone);  // the record's own text is never changed
-    // The command line's exact mode reads zone texts through the same reading, in degrees.
+    // ReadUtmZone gives the zone the record was set up with, in degrees.
     float number = 0.0f;
     bool southern = false;
     ReadUtmZone(row.zone, number, southern);
     EXPECT_EQ(ZoneCentralMeridian(number), row.centralMeridianDegrees);
     EXPECT_EQ(southern, row.falseNorthing != 0.0);
-    // and its library checks and reads them in one go, to the same zone
-    float checkedNumber = -1.0f;
-    bool checkedSouthern = !southern;
-    ASSERT_TRUE(TryReadUtmZone(row.zone, checkedNumber, checkedSouthern));
-    EXPECT_EQ(checkedNumber, number);
-    EXPECT_EQ(checkedSouthern, southern);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,23 +154,13 @@ TEST(SetupProjection, OtherKindsKeepTheUtmFields) {
     EXPECT_EQ(r.kind, 9);
 }
 
-TEST(ZoneCheck, AcceptsWhatCanBeReadAndRefusesTheRest) {
-    for (const char* zone : {"18S", "5T", "18", "99Z", "18s", ".5N", "-5N", " 5N"}) {
-        EXPECT_TRUE(IsValidZoneText(zone)) << zone;
-    }
-    for (const char* zone :
-         {"", "S", "1234", "18 S", "AB", "xyS", "..S", "+S", "123456789012345678"}) {
-        EXPECT_FALSE(IsValidZoneText(zone)) << zone;
-    }
-}
-
-// A NUL ends the record's field, so the set-up would read a shorter text than the one checked:
-// "18\0" as zone 1 in band '8', "1\0N" as zone 0. Such texts (binary input to the command-line
-// tool) were once taken for zones.
+// A NUL ends the record's field, so the set-up would read a shorter text than the one given:
+// "18\0" as zone 1 in band '8', "1\0N" as zone 0. The zone reader refuses such texts (binary
+// input to the command-line tool).
 TEST(ZoneCheck, RefusesTextsWithANul) {
     using namespace std::string_view_literals;
     for (const std::string_view zone : {"18\0"sv, "1\0N"sv, "8\0"sv, "\0\0"sv, "5\0\0"sv}) {
-        EXPECT_FALSE(IsValidZoneText(zone)) << zone.size();
+        EXPECT_FALSE(point::ReadZone(zone)) << zone.size();
     }
 }
 

@@ -427,6 +427,40 @@ TEST_F(FileJobTest, WindowsNumbersAreTheLegacyEnginesOutput) {
                          "30.0200005,-74.9800034,\n"));
 }
 
+// The command line the dialog shows converts the file as the job does, for each way a UTM
+// point's hemisphere is given: its zone's band, one for the whole file, or a column of its own.
+TEST_F(FileJobTest, CommandLineConvertsAsTheJobDoesForEachHemisphereChoice) {
+    using projkit::batch::Hemisphere;
+    struct Case {
+        Hemisphere hemisphere;
+        const char* file;
+    };
+    const Case cases[] = {
+        {Hemisphere::kFromZone, "zone,x,y\n18S,500000,3762155\n18H,500000,6237844\n"},
+        {Hemisphere::kNorth, "zone,x,y\n18,500000,3762155\n"},
+        {Hemisphere::kSouth, "zone,x,y\n18,500000,6237844\n"},
+        {Hemisphere::kFromColumn,
+         "zone,hemisphere,x,y\n18,S,500000,6237844\n18,north,500000,3762155\n"},
+    };
+    for (const Case& c : cases) {
+        const QString input = Write(QStringLiteral("grid.csv"), c.file);
+        const QString output = Path(QStringLiteral("grid-latlon.csv"));
+        Choices choices;
+        choices.inverse = true;
+        choices.hemisphere = c.hemisphere;
+        const Result result = Job(input, output, choices).Run();
+        ASSERT_EQ(result.outcome, Result::Outcome::Converted) << c.file;
+        EXPECT_EQ(result.progress.failed, 0u) << Read(output).toStdString();
+
+        QProcess cli;
+        cli.setStandardInputFile(input);
+        cli.start(QStringLiteral(PROJKIT_CLI), CommandLineArguments(choices));
+        ASSERT_TRUE(cli.waitForFinished(30000));
+        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        EXPECT_EQ(cli.readAllStandardOutput(), Read(output)) << c.file;
+    }
+}
+
 // The convergence and scale need the exact engine: the window's engine has none to write.
 TEST_F(FileJobTest, ConvergenceWithTheWindowsNumbersIsRefused) {
     Choices choices;

@@ -27,6 +27,7 @@
 #include "engine/projection.h"
 #include "engine/zone_finder.h"
 #include "point/refusal.h"
+#include "point/spheroid_name.h"
 #include "point/zone.h"
 #include "text/coordinate_text.h"
 
@@ -42,57 +43,11 @@ inline constexpr SpheroidIndex kWgs72 = 5;
 inline constexpr SpheroidIndex kWgs84 = 6;
 inline constexpr SpheroidIndex kIDontCare = 7;  // the sphere's constants through the series
 
-// A spheroid by its name or its position as one digit ("6"). A name is the list's text or one of
-// the usual spellings of the same spheroid: any case, and blanks, hyphens and underscores
-// ignored ("WGS 84", "wgs84", "WGS-84"), and the names the list writes otherwise ("Airy 1830"
-// beside the list's "Ariy 1830", "Sphere", "International" and "Hayford" for International
-// 1924, "Clarke 1880 (RGS)"). Empty when there is no such spheroid.
+// A spheroid by its name or its position as one digit ("6"): the list's text or one of the usual
+// spellings of the same spheroid ("WGS 84", "wgs84", "WGS-84", "Airy", "Hayford"), as
+// point::ReadSpheroid reads it. Empty when there is no such spheroid.
 inline std::optional<SpheroidIndex> SpheroidFromName(std::string_view text) {
-    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kSpheroidCount) {
-        return static_cast<SpheroidIndex>(text[0] - '0');
-    }
-    struct Alias {
-        std::string_view name;
-        SpheroidIndex index;
-    };
-    static constexpr Alias kAliases[] = {
-        {"Sphere", 0},        {"Airy 1830", 1}, {"Airy", 1},         {"Clarke 1880 (RGS)", 3},
-        {"International", 4}, {"Hayford", 4},   {"Hayford 1909", 4}, {"International 1909", 4},
-    };
-    // The same letters and digits in the same order, whatever the case and separators.
-    const auto same = [](std::string_view a, std::string_view b) {
-        const auto skip = [](char c) { return c == ' ' || c == '-' || c == '_'; };
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-        };
-        std::size_t i = 0;
-        std::size_t k = 0;
-        for (;;) {
-            while (i < a.size() && skip(a[i])) {
-                ++i;
-            }
-            while (k < b.size() && skip(b[k])) {
-                ++k;
-            }
-            if (i == a.size() || k == b.size()) {
-                return i == a.size() && k == b.size();
-            }
-            if (lower(a[i++]) != lower(b[k++])) {
-                return false;
-            }
-        }
-    };
-    for (int i = 0; i < kSpheroidCount; ++i) {
-        if (same(kSpheroidNames[i], text)) {
-            return static_cast<SpheroidIndex>(i);
-        }
-    }
-    for (const Alias& alias : kAliases) {
-        if (same(alias.name, text)) {
-            return alias.index;
-        }
-    }
-    return std::nullopt;
+    return point::ReadSpheroid(text);
 }
 
 struct GridMetres {
