@@ -492,11 +492,12 @@ void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const dou
 #ifdef PROJKIT_HAVE_SLEEF
     if (seriesSigma_ && detail::HaveAvx2()) {
         const detail::ExactTmSeries series = VectorSeries();
+        constexpr std::size_t kLanes = detail::kVectorLanes;
         unsigned char redo[kVectorBlock];
         double gammaSpare[kVectorBlock];
         double kSpare[kVectorBlock];
-        for (; i + 4 <= n; i += kVectorBlock) {
-            const std::size_t m = std::min(kVectorBlock, (n - i) / 4 * 4);
+        for (; i + kLanes <= n; i += kVectorBlock) {
+            const std::size_t m = std::min(kVectorBlock, (n - i) / kLanes * kLanes);
             double* g = !scale ? nullptr : gamma != nullptr ? gamma + i : gammaSpare;
             double* kk = !scale ? nullptr : k != nullptr ? k + i : kSpare;
             detail::ForwardAvx2(series, lon0, m, lat + i, lon + i, x + i, y + i, g, kk, redo);
@@ -509,6 +510,34 @@ void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const dou
                 i += m;
                 break;
             }
+        }
+        // The last few points run as a full step with the last one repeated, so that a point's
+        // result does not depend on where in an array it stands.
+        if (i < n) {
+            const std::size_t m = n - i;
+            double in[2][kLanes];
+            double out[4][kLanes];
+            for (std::size_t j = 0; j < kLanes; ++j) {
+                in[0][j] = lat[i + std::min(j, m - 1)];
+                in[1][j] = lon[i + std::min(j, m - 1)];
+            }
+            detail::ForwardAvx2(series, lon0, kLanes, in[0], in[1], out[0], out[1],
+                                scale ? out[2] : nullptr, scale ? out[3] : nullptr, redo);
+            for (std::size_t j = 0; j < m; ++j) {
+                if (redo[j] != 0) {
+                    one(i + j);
+                    continue;
+                }
+                x[i + j] = out[0][j];
+                y[i + j] = out[1][j];
+                if (gamma != nullptr) {
+                    gamma[i + j] = out[2][j];
+                }
+                if (k != nullptr) {
+                    k[i + j] = out[3][j];
+                }
+            }
+            i = n;
         }
     }
 #endif
@@ -542,12 +571,13 @@ void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const dou
 #ifdef PROJKIT_HAVE_SLEEF
     if (seriesSigma_ && detail::HaveAvx2()) {
         const detail::ExactTmSeries series = VectorSeries();
+        constexpr std::size_t kLanes = detail::kVectorLanes;
         const double lon0Normal = NormalizeDegrees(lon0);
         unsigned char redo[kVectorBlock];
         double gammaSpare[kVectorBlock];
         double kSpare[kVectorBlock];
-        for (; i + 4 <= n; i += kVectorBlock) {
-            const std::size_t m = std::min(kVectorBlock, (n - i) / 4 * 4);
+        for (; i + kLanes <= n; i += kVectorBlock) {
+            const std::size_t m = std::min(kVectorBlock, (n - i) / kLanes * kLanes);
             double* g = !scale ? nullptr : gamma != nullptr ? gamma + i : gammaSpare;
             double* kk = !scale ? nullptr : k != nullptr ? k + i : kSpare;
             detail::InverseAvx2(series, lon0Normal, m, x + i, y + i, lat + i, lon + i, g, kk, redo);
@@ -560,6 +590,32 @@ void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const dou
                 i += m;
                 break;
             }
+        }
+        if (i < n) {  // the last few points as a full step, as ForwardBatch runs them
+            const std::size_t m = n - i;
+            double in[2][kLanes];
+            double out[4][kLanes];
+            for (std::size_t j = 0; j < kLanes; ++j) {
+                in[0][j] = x[i + std::min(j, m - 1)];
+                in[1][j] = y[i + std::min(j, m - 1)];
+            }
+            detail::InverseAvx2(series, lon0Normal, kLanes, in[0], in[1], out[0], out[1],
+                                scale ? out[2] : nullptr, scale ? out[3] : nullptr, redo);
+            for (std::size_t j = 0; j < m; ++j) {
+                if (redo[j] != 0) {
+                    one(i + j);
+                    continue;
+                }
+                lat[i + j] = out[0][j];
+                lon[i + j] = out[1][j];
+                if (gamma != nullptr) {
+                    gamma[i + j] = out[2][j];
+                }
+                if (k != nullptr) {
+                    k[i + j] = out[3][j];
+                }
+            }
+            i = n;
         }
     }
 #endif

@@ -111,7 +111,7 @@ template <bool kScale>
 void Forward(const ExactTmSeries& s, double lon0, std::size_t n, const double* latIn,
              const double* lonIn, double* x, double* y, double* gamma, double* k,
              unsigned char* redo) {
-    for (std::size_t i = 0; i < n; i += 4) {
+    for (std::size_t i = 0; i < n; i += kVectorLanes) {
         V lat = Load(latIn + i);
         V lon = Load(lonIn + i) - lon0;
         // Ordinary: latitude short of the poles, within a quarter turn of the meridian (no
@@ -196,7 +196,7 @@ template <bool kScale>
 void Inverse(const ExactTmSeries& s, double lon0, std::size_t n, const double* xIn,
              const double* yIn, double* latOut, double* lonOut, double* gamma, double* k,
              unsigned char* redo) {
-    for (std::size_t i = 0; i < n; i += 4) {
+    for (std::size_t i = 0; i < n; i += kVectorLanes) {
         V xi = Load(yIn + i) / s.a1k0;
         V eta = Load(xIn + i) / s.a1k0;
         const V xiSign = SignOf(xi);

@@ -26,7 +26,10 @@ struct ExactTmSeries {
 // Whether this processor runs the AVX2 path (AVX2 and FMA, which SLEEF's AVX2 functions use).
 bool HaveAvx2() noexcept;
 
-// n a multiple of 4. Writes x, y (or lat, lon), gamma and k where both are given (both null
+// Points a step of the batch paths takes.
+inline constexpr int kVectorLanes = 4;
+
+// n a multiple of kVectorLanes. Writes x, y (or lat, lon), gamma and k where both are given (both null
 // otherwise), and redo[0..n).
 void ForwardAvx2(const ExactTmSeries& series, double lon0, std::size_t n, const double* lat,
                  const double* lon, double* x, double* y, double* gamma, double* k,

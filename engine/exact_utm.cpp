@@ -3,6 +3,7 @@
 // zones, EPSG codes and MGRS references that need no GeographicLib: all in the core, so that every
 // build (the WebAssembly page too) has them. The standard zones, UPS and MGRS are GeographicLib's,
 // in api/exact.cpp.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -145,6 +146,50 @@ Outcome UtmProjection::Inverse(double eastingMetres, double northingMetres,
         return Outcome::kNoFiniteResult;
     }
     return WithinRange(point.longitudeDegrees) ? Outcome::kOk : Outcome::kBeyondRange;
+}
+
+void UtmProjection::ForwardBatch(std::size_t n, const double* latitudeDegrees,
+                                 const double* longitudeDegrees, double* eastingMetres,
+                                 double* northingMetres, double* convergenceDegrees, double* scale,
+                                 Outcome* outcomes) const noexcept {
+    series_->projection.ForwardBatch(centralMeridianDegrees_, n, latitudeDegrees, longitudeDegrees,
+                                     eastingMetres, northingMetres, convergenceDegrees, scale);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!WithinRange(longitudeDegrees[i])) {
+            outcomes[i] = Outcome::kBeyondRange;
+            continue;
+        }
+        eastingMetres[i] += kUtmFalseEastingMetres;
+        northingMetres[i] += falseNorthingMetres_;
+        const bool finite = std::isfinite(eastingMetres[i]) && std::isfinite(northingMetres[i]) &&
+                            (convergenceDegrees == nullptr ||
+                             (std::isfinite(convergenceDegrees[i]) && std::isfinite(scale[i])));
+        outcomes[i] = finite ? Outcome::kOk : Outcome::kNoFiniteResult;
+    }
+}
+
+void UtmProjection::InverseBatch(std::size_t n, const double* eastingMetres,
+                                 const double* northingMetres, double* latitudeDegrees,
+                                 double* longitudeDegrees, Outcome* outcomes) const noexcept {
+    // The grid values less the false easting and northing, a block at a time.
+    constexpr std::size_t kBlock = 256;
+    double x[kBlock];
+    double y[kBlock];
+    for (std::size_t begin = 0; begin < n; begin += kBlock) {
+        const std::size_t m = std::min(kBlock, n - begin);
+        for (std::size_t j = 0; j < m; ++j) {
+            x[j] = eastingMetres[begin + j] - kUtmFalseEastingMetres;
+            y[j] = northingMetres[begin + j] - falseNorthingMetres_;
+        }
+        series_->projection.InverseBatch(centralMeridianDegrees_, m, x, y, latitudeDegrees + begin,
+                                         longitudeDegrees + begin);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        outcomes[i] = !std::isfinite(latitudeDegrees[i]) || !std::isfinite(longitudeDegrees[i])
+                          ? Outcome::kNoFiniteResult
+                      : WithinRange(longitudeDegrees[i]) ? Outcome::kOk
+                                                         : Outcome::kBeyondRange;
+    }
 }
 bool ReadZoneHemisphere(std::string_view text, int& zone, bool& north) noexcept {
     if (text.empty() || text.size() > 3 || (text.back() != 'n' && text.back() != 's')) {

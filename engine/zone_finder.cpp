@@ -59,14 +59,11 @@ void FindUtmZone(char* buffer, std::size_t bufferSize, float latitude, float lon
     FindUtmZone(buffer, bufferSize, static_cast<double>(latitude), static_cast<double>(longitude));
 }
 
-void FindUtmZone(char* buffer, std::size_t bufferSize, double latitude, double longitude) {
-    if (bufferSize == 0) {
-        return;
-    }
-    long zone = FloorDiv(WholeDegrees(longitude + 180.0), 6) + 1;
+void FindUtmZone(double latitude, double longitude, long& zone, char& letter) noexcept {
+    zone = FloorDiv(WholeDegrees(longitude + 180.0), 6) + 1;
     const long band = FloorDiv(WholeDegrees(latitude + 80.0), 8);
     // Every band index outside the table is 'X', which so covers 72 up to and including 84.
-    const char letter = (band >= 0 && band < kBandCount) ? kBandLetters[band] : 'X';
+    letter = (band >= 0 && band < kBandCount) ? kBandLetters[band] : 'X';
     // Longitude 180 is the east edge of zone 60 (and the same meridian as -180, zone 1's west
     // edge): counting it as a zone 61 of its own gives a zone that no conversion takes.
     if (longitude == 180.0) {
@@ -76,6 +73,15 @@ void FindUtmZone(char* buffer, std::size_t bufferSize, double latitude, double l
     if (longitude >= 3.0 && longitude < 6.0 && band == kBandV) {
         zone = 32;
     }
+}
+
+void FindUtmZone(char* buffer, std::size_t bufferSize, double latitude, double longitude) {
+    if (bufferSize == 0) {
+        return;
+    }
+    long zone = 0;
+    char letter = 0;
+    FindUtmZone(latitude, longitude, zone, letter);
     char text[24];
     char* end = std::to_chars(text, text + sizeof text - 1, zone).ptr;
     *end++ = letter;

@@ -33,6 +33,9 @@ void FindUtmZone(char* buffer, std::size_t bufferSize, float latitude, float lon
 // A single-precision angle widened to double gives the same zone as the overload above.
 void FindUtmZone(char* buffer, std::size_t bufferSize, double latitude, double longitude);
 
+// The same zone as a number and a band letter (a zone number beyond 60 as above).
+void FindUtmZone(double latitude, double longitude, long& zone, char& band) noexcept;
+
 template <std::size_t N>
 void FindUtmZone(char (&buffer)[N], float latitude, float longitude) {
     FindUtmZone(buffer, N, latitude, longitude);

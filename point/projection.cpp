@@ -2,6 +2,7 @@
 // every rule of the point service around each point, as the front ends apply them.
 #include "projkit/projection.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -35,6 +36,16 @@ point::Zone CheckedZone(int zone, Hemisphere hemisphere) {
     }
     return point::Zone{
         zone, hemisphere == Hemisphere::kSouth ? point::kSouthernStandIn : point::kNorthernStandIn};
+}
+
+// A batch's refusal of a point: of a point that passed, only the refusal, which is all that
+// ok() reads (the whole outcome, written for every point, costs more than the kernel's checks).
+void Note(point::Outcome& slot, const point::Outcome& outcome) noexcept {
+    if (outcome.ok()) {
+        slot.refusal = point::Refusal::kNone;
+    } else {
+        slot = outcome;
+    }
 }
 
 }  // namespace
@@ -148,6 +159,88 @@ Projection::GeographicAnswer Projection::Inverse(double eastingMetres,
         return checked;
     }
     return GeographicPoint{point.latitudeDegrees, point.longitudeDegrees};
+}
+
+void Projection::ForwardBatch(std::size_t n, const double* latitudeDegrees,
+                              const double* longitudeDegrees, double* eastingMetres,
+                              double* northingMetres, double* convergenceDegrees, double* scale,
+                              point::Outcome* refusals) const noexcept {
+    if (engine_ == Engine::kLegacy) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const GridAnswer answer = Forward(latitudeDegrees[i], longitudeDegrees[i]);
+            refusals[i] = answer.refusal();
+            eastingMetres[i] = answer.value().eastingMetres;
+            northingMetres[i] = answer.value().northingMetres;
+            if (convergenceDegrees != nullptr) {
+                convergenceDegrees[i] = kNaN;
+            }
+            if (scale != nullptr) {
+                scale[i] = kNaN;
+            }
+        }
+        return;
+    }
+    // The kernel runs over every point of a block, the rules around it point by point in the
+    // order Forward applies them.
+    constexpr std::size_t kBlock = 256;
+    exact::Outcome outcomes[kBlock];
+    for (std::size_t begin = 0; begin < n; begin += kBlock) {
+        const std::size_t m = std::min(kBlock, n - begin);
+        exact_->ForwardBatch(m, latitudeDegrees + begin, longitudeDegrees + begin,
+                             eastingMetres + begin, northingMetres + begin,
+                             convergenceDegrees == nullptr ? nullptr : convergenceDegrees + begin,
+                             scale == nullptr ? nullptr : scale + begin, outcomes);
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t i = begin + j;
+            point::Outcome refusal =
+                point::CheckForwardPoint(latitudeDegrees[i], longitudeDegrees[i], zone_);
+            if (refusal.ok()) {
+                refusal = outcomes[j] == exact::Outcome::kBeyondRange
+                              ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone_, {}}
+                              : point::CheckForwardGrid(eastingMetres[i], northingMetres[i], zone_);
+            }
+            Note(refusals[i], refusal);
+        }
+    }
+}
+
+void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
+                              const double* northingMetres, double* latitudeDegrees,
+                              double* longitudeDegrees, point::Outcome* refusals) const noexcept {
+    if (engine_ == Engine::kLegacy) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const GeographicAnswer answer = Inverse(eastingMetres[i], northingMetres[i]);
+            refusals[i] = answer.refusal();
+            latitudeDegrees[i] = answer.value().latitudeDegrees;
+            longitudeDegrees[i] = answer.value().longitudeDegrees;
+        }
+        return;
+    }
+    constexpr std::size_t kBlock = 256;
+    exact::Outcome outcomes[kBlock];
+    for (std::size_t begin = 0; begin < n; begin += kBlock) {
+        const std::size_t m = std::min(kBlock, n - begin);
+        exact_->InverseBatch(m, eastingMetres + begin, northingMetres + begin,
+                             latitudeDegrees + begin, longitudeDegrees + begin, outcomes);
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t i = begin + j;
+            point::Outcome refusal =
+                point::CheckInverseGrid(eastingMetres[i], northingMetres[i], zone_);
+            if (refusal.ok() && outcomes[j] == exact::Outcome::kBeyondRange) {
+                refusal = point::Outcome{point::Refusal::kUtmXRange, zone_, {}};
+            } else if (refusal.ok()) {
+                refusal = point::CheckInversePoint(
+                    outcomes[j] == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN,
+                    longitudeDegrees[i], zone_, [&](const point::Zone& southern) {
+                        exact::LatLongDegrees south{};
+                        exact_->InZone(southern.text().view())
+                            .Inverse(eastingMetres[i], northingMetres[i], south);
+                        return south.latitudeDegrees;
+                    });
+            }
+            Note(refusals[i], refusal);
+        }
+    }
 }
 
 }  // namespace projkit

@@ -77,6 +77,8 @@ using Reason = const char*;
 // Points a block: the work is handed out in blocks so that the calling thread can look for
 // Ctrl-C between two of its blocks (a few milliseconds each even in the exact mode).
 constexpr std::size_t kBlockPoints = 32768;
+// Points the exact engine's batch forms take at a time within a block, with their refusals.
+constexpr std::size_t kRunPoints = 1024;
 
 // Runs body(begin, end, bad) over [0, count) in blocks of kBlockPoints, on `threads` threads
 // (the calling thread one of them), and returns the bad point with the lowest index. The body
@@ -197,6 +199,23 @@ class TextColumn {
         return {buffer, size};
     }
     std::size_t width() const { return width_; }
+
+    // The text of a point packed into a number (its characters and its length), where it is
+    // short and plain enough: false otherwise.
+    bool Key(std::size_t index, std::uint64_t& key) const {
+        constexpr std::size_t kMaxChars = 7;
+        const char32_t* text = data_ + index * width_;
+        key = 0;
+        std::size_t size = 0;
+        for (; size < width_ && text[size] != 0; ++size) {
+            if (size == kMaxChars || text[size] >= 0x80) {
+                return false;
+            }
+            key |= static_cast<std::uint64_t>(text[size]) << (8 * size);
+        }
+        key |= static_cast<std::uint64_t>(size) << (8 * kMaxChars);
+        return true;
+    }
 
   private:
     const char32_t* data_;
@@ -342,6 +361,59 @@ class GivenZoneProjections {
         std::vector<std::unique_ptr<projkit::Projection>>((point::kLastZone + 1) * kLetters);
 };
 
+// The points of a run grouped by their zone, each zone's points in increasing order, so that
+// the points of one zone go through the exact engine's batch forms together however the zones
+// alternate. A point's key is its zone (number and hemisphere, or number and band), or kNoKey
+// for a point already refused.
+class ZoneGroups {
+  public:
+    static constexpr std::uint16_t kNoKey = 0xffff;
+    explicit ZoneGroups(std::size_t keyCount) : starts_(keyCount + 1), next_(keyCount) {}
+
+    // run(indices, count) for each zone of keys[0..n), with the run's indices of its points.
+    template <class Run>
+    void ForEach(const std::uint16_t* keys, std::size_t n, Run run) {
+        std::fill(starts_.begin(), starts_.end(), 0u);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (keys[j] != kNoKey) {
+                ++starts_[keys[j] + 1u];
+            }
+        }
+        for (std::size_t key = 1; key < starts_.size(); ++key) {
+            starts_[key] += starts_[key - 1];
+        }
+        std::copy(starts_.begin(), starts_.end() - 1, next_.begin());
+        order_.resize(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (keys[j] != kNoKey) {
+                order_[next_[keys[j]]++] = static_cast<std::uint32_t>(j);
+            }
+        }
+        for (std::size_t key = 0; key + 1 < starts_.size(); ++key) {
+            if (starts_[key + 1] > starts_[key]) {
+                run(order_.data() + starts_[key], starts_[key + 1] - starts_[key]);
+            }
+        }
+    }
+
+  private:
+    std::vector<std::uint32_t> starts_;
+    std::vector<std::uint32_t> next_;
+    std::vector<std::uint32_t> order_;
+};
+
+// Room for one zone's points of a run, gathered for the batch forms and their results.
+struct GroupRoom {
+    explicit GroupRoom(std::size_t n)
+        : in0(n), in1(n), out0(n), out1(n), gamma(n), scale(n), outcomes(n), refusals(n) {}
+    std::vector<double> in0, in1, out0, out1, gamma, scale;
+    std::vector<exact::Outcome> outcomes;
+    std::vector<point::Outcome> refusals;
+};
+
+// Points a run of a block, grouped by zone.
+constexpr std::size_t kGroupRunPoints = 4096;
+
 // Zone texts per point or one for all; every text is checked before any point is converted.
 // With emptyIsBad an empty text in an array is a bad point rather than a bad argument: it is
 // what the forward direction gives a bad point with errors="nan", so such a result goes back.
@@ -359,6 +431,50 @@ std::optional<point::Zone> ReadZoneText(std::string_view text) {
     }
     return zone;
 }
+
+// The zones of a column's texts, each text read once and then remembered by its characters: a
+// column holds few distinct zones, and reading a text costs more than converting its point.
+class ZoneColumnReader {
+  public:
+    explicit ZoneColumnReader(const TextColumn& column)
+        : column_(column), buffer_(column.width() + 1) {}
+
+    // The zone of point i (its text was checked), or false for an empty text.
+    bool Read(std::size_t i, point::Zone& zone) {
+        std::uint64_t key = 0;
+        if (!column_.Key(i, key)) {
+            return ReadText(i, zone);
+        }
+        Slot& slot = slots_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+        if (slot.used && slot.key == key) {
+            zone = slot.zone;
+            return slot.zone.number != 0;
+        }
+        const bool read = ReadText(i, zone);
+        slot = Slot{key, read ? zone : point::Zone{}, true};
+        return read;
+    }
+
+  private:
+    bool ReadText(std::size_t i, point::Zone& zone) {
+        const std::string_view text = column_.At(i, buffer_.data());
+        if (text.empty()) {
+            return false;
+        }
+        zone = *ReadZoneText(text);
+        return true;
+    }
+
+    struct Slot {
+        std::uint64_t key = 0;
+        point::Zone zone{};
+        bool used = false;
+    };
+    static constexpr int kSlotBits = 8;
+    const TextColumn& column_;
+    std::vector<char> buffer_;
+    std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+};
 
 Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool emptyIsBad) {
     Zones zones;
@@ -526,57 +642,117 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                 }
                 return;
             }
-            auto ownProjections = ExactProjections(exactSpheroid);
-            GivenZoneProjections givenProjections(exactSpheroid);
-            const projkit::Projection* given = fixedExact ? &*fixedExact : nullptr;
-            for (std::size_t i = begin; i < end; ++i) {
-                Reason reason =
-                    ownZone ? Refused(point::CheckOwnZoneLatLong(lat[i], lon[i]), words) : nullptr;
-                ZoneText text{};
-                exact::GridPoint grid{};
-                if (reason == nullptr && ownZone) {
-                    // The zone the point falls in: only its distance from the meridian and its
-                    // grid values can be out.
-                    FindUtmZone(text.text, lat[i], lon[i]);
-                    pointZone = *point::ReadZone(text.view());
-                    const exact::Outcome outcome =
-                        ownProjections.For(pointZone).Forward(lat[i], lon[i], grid);
-                    reason = Refused(
-                        outcome == exact::Outcome::kBeyondRange
-                            ? point::Outcome{point::Refusal::kTooFarFromMeridian, pointZone, {}}
-                            : point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres,
-                                                      pointZone),
-                        words);
-                } else if (reason == nullptr) {
-                    if (zones.column) {
-                        reason = columnZone(i);
-                        if (reason == nullptr) {
-                            given = &givenProjections.For(pointZone);
+            if (fixedExact) {
+                // One zone for every point: the kernel takes the points in runs, the rules
+                // follow point by point.
+                std::array<point::Outcome, kRunPoints> refusals;
+                for (std::size_t first = begin; first < end; first += kRunPoints) {
+                    const std::size_t m = std::min(kRunPoints, end - first);
+                    fixedExact->ForwardBatch(m, lat + first, lon + first, east + first,
+                                             north + first, gamma ? gamma + first : nullptr,
+                                             scale ? scale + first : nullptr, refusals.data());
+                    for (std::size_t j = 0; j < m; ++j) {
+                        if (!refusals[j].ok() && !fail(first + j, Refused(refusals[j], words))) {
+                            return;
                         }
                     }
-                    if (reason == nullptr) {
-                        const projkit::Projection::GridAnswer answer =
-                            given->Forward(lat[i], lon[i]);
-                        reason = Refused(answer.refusal(), words);
-                        grid = exact::GridPoint{
-                            answer.value().eastingMetres, answer.value().northingMetres,
-                            answer.value().convergenceDegrees, answer.value().scale};
+                }
+                return;
+            }
+            // Each point in its own zone or in its zone of the column: the points of a run are
+            // grouped by zone, each zone's through the batch forms, and the refusals are told
+            // in the points' order.
+            auto ownProjections = ExactProjections(exactSpheroid);
+            GivenZoneProjections givenProjections(exactSpheroid);
+            constexpr std::size_t kLetters = 26;
+            ZoneGroups groups(ownZone ? 2 * (point::kLastZone + 1)
+                                      : (point::kLastZone + 1) * kLetters);
+            const std::size_t runPoints = std::min(kGroupRunPoints, end - begin);
+            GroupRoom room(runPoints);
+            std::vector<std::uint16_t> keys(runPoints);
+            std::vector<point::Zone> pointZones(runPoints);
+            std::vector<point::Outcome> refusals(runPoints);
+            std::optional<ZoneColumnReader> columnZones;
+            if (zones.column) {
+                columnZones.emplace(*zones.column);
+            }
+            for (std::size_t first = begin; first < end; first += runPoints) {
+                const std::size_t m = std::min(runPoints, end - first);
+                for (std::size_t j = 0; j < m; ++j) {
+                    const std::size_t i = first + j;
+                    keys[j] = ZoneGroups::kNoKey;
+                    refusals[j] = point::Outcome{};
+                    if (ownZone) {
+                        const point::Refusal refusal = point::CheckOwnZoneLatLong(lat[i], lon[i]);
+                        if (refusal != point::Refusal::kNone) {
+                            refusals[j] = point::Outcome{refusal, {}, {}};
+                            continue;
+                        }
+                        long number = 0;
+                        char band = 0;
+                        FindUtmZone(lat[i], lon[i], number, band);
+                        pointZones[j] = point::Zone{static_cast<int>(number), band};
+                        keys[j] = static_cast<std::uint16_t>(pointZones[j].number * 2 +
+                                                             (pointZones[j].southern() ? 1 : 0));
+                        continue;
                     }
-                }
-                if (reason != nullptr) {
-                    if (!fail(i, reason)) {
-                        return;
+                    if (!columnZones->Read(i, pointZones[j])) {
+                        refusals[j] = point::Outcome{point::Refusal::kNoZone, {}, {}};
+                        continue;
                     }
-                    continue;
+                    keys[j] = static_cast<std::uint16_t>(
+                        static_cast<std::size_t>(pointZones[j].number) * kLetters +
+                        static_cast<std::size_t>(pointZones[j].band - 'A'));
                 }
-                east[i] = grid.eastingMetres;
-                north[i] = grid.northingMetres;
-                if (gamma != nullptr) {
-                    gamma[i] = grid.convergenceDegrees;
-                    scale[i] = grid.scale;
-                }
-                if (zoneOut != nullptr) {
-                    PutText(zoneOut, kZoneWidth, i, text.view());
+                groups.ForEach(keys.data(), m, [&](const std::uint32_t* rows, std::size_t count) {
+                    const point::Zone& zone = pointZones[rows[0]];
+                    for (std::size_t g = 0; g < count; ++g) {
+                        room.in0[g] = lat[first + rows[g]];
+                        room.in1[g] = lon[first + rows[g]];
+                    }
+                    double* groupGamma = gamma != nullptr ? room.gamma.data() : nullptr;
+                    double* groupScale = gamma != nullptr ? room.scale.data() : nullptr;
+                    if (ownZone) {
+                        // The zone the point falls in: only its distance from the meridian
+                        // and its grid values can be out.
+                        ownProjections.For(zone).ForwardBatch(
+                            count, room.in0.data(), room.in1.data(), room.out0.data(),
+                            room.out1.data(), groupGamma, groupScale, room.outcomes.data());
+                        for (std::size_t g = 0; g < count; ++g) {
+                            room.refusals[g] =
+                                room.outcomes[g] == exact::Outcome::kBeyondRange
+                                    ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}
+                                    : point::CheckForwardGrid(room.out0[g], room.out1[g], zone);
+                        }
+                    } else {
+                        givenProjections.For(zone).ForwardBatch(
+                            count, room.in0.data(), room.in1.data(), room.out0.data(),
+                            room.out1.data(), groupGamma, groupScale, room.refusals.data());
+                    }
+                    for (std::size_t g = 0; g < count; ++g) {
+                        const std::size_t i = first + rows[g];
+                        if (!room.refusals[g].ok()) {
+                            refusals[rows[g]] = room.refusals[g];
+                        }
+                        east[i] = room.out0[g];
+                        north[i] = room.out1[g];
+                        if (gamma != nullptr) {
+                            gamma[i] = room.gamma[g];
+                            scale[i] = room.scale[g];
+                        }
+                    }
+                });
+                for (std::size_t j = 0; j < m; ++j) {
+                    const std::size_t i = first + j;
+                    if (!refusals[j].ok()) {
+                        if (!fail(i, Refused(refusals[j], words))) {
+                            return;
+                        }
+                        continue;
+                    }
+                    if (zoneOut != nullptr) {
+                        PutText(zoneOut, kZoneWidth, i, pointZones[j].text().view());
+                    }
                 }
             }
         });
@@ -613,15 +789,91 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
 
     BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
+            if (fixedExact) {
+                // One zone for every point, as the forward direction runs it.
+                std::array<point::Outcome, kRunPoints> refusals;
+                std::string words;
+                for (std::size_t first = begin; first < end; first += kRunPoints) {
+                    const std::size_t m = std::min(kRunPoints, end - first);
+                    fixedExact->InverseBatch(m, east + first, north + first, lat + first,
+                                             lon + first, refusals.data());
+                    for (std::size_t j = 0; j < m; ++j) {
+                        if (refusals[j].ok()) {
+                            continue;
+                        }
+                        lat[first + j] = kNaN;
+                        lon[first + j] = kNaN;
+                        if (!NoteBad(chunkBad, first + j, Refused(refusals[j], words), nanErrors)) {
+                            return;
+                        }
+                    }
+                }
+                return;
+            }
             std::vector<char> buffer(width + 1);
+            if (exactMode && !standard) {
+                // A zone a point: the points of a run grouped by zone, as the forward direction
+                // runs them.
+                constexpr std::size_t kLetters = 26;
+                GivenZoneProjections exactProjections(exactSpheroid);
+                ZoneGroups groups((point::kLastZone + 1) * kLetters);
+                const std::size_t runPoints = std::min(kGroupRunPoints, end - begin);
+                GroupRoom room(runPoints);
+                std::vector<std::uint16_t> keys(runPoints);
+                std::vector<point::Zone> pointZones(runPoints);
+                std::vector<point::Outcome> refusals(runPoints);
+                ZoneColumnReader columnZones(*zones.column);
+                std::string words;
+                for (std::size_t first = begin; first < end; first += runPoints) {
+                    const std::size_t m = std::min(runPoints, end - first);
+                    for (std::size_t j = 0; j < m; ++j) {
+                        keys[j] = ZoneGroups::kNoKey;
+                        refusals[j] = point::Outcome{};
+                        if (!columnZones.Read(first + j, pointZones[j])) {
+                            refusals[j] = point::Outcome{point::Refusal::kNoZone, {}, {}};
+                            continue;
+                        }
+                        keys[j] = static_cast<std::uint16_t>(
+                            static_cast<std::size_t>(pointZones[j].number) * kLetters +
+                            static_cast<std::size_t>(pointZones[j].band - 'A'));
+                    }
+                    groups.ForEach(keys.data(), m,
+                                   [&](const std::uint32_t* rows, std::size_t count) {
+                                       for (std::size_t g = 0; g < count; ++g) {
+                                           room.in0[g] = east[first + rows[g]];
+                                           room.in1[g] = north[first + rows[g]];
+                                       }
+                                       exactProjections.For(pointZones[rows[0]])
+                                           .InverseBatch(count, room.in0.data(), room.in1.data(),
+                                                         room.out0.data(), room.out1.data(),
+                                                         room.refusals.data());
+                                       for (std::size_t g = 0; g < count; ++g) {
+                                           if (!room.refusals[g].ok()) {
+                                               refusals[rows[g]] = room.refusals[g];
+                                           }
+                                           lat[first + rows[g]] = room.out0[g];
+                                           lon[first + rows[g]] = room.out1[g];
+                                       }
+                                   });
+                    for (std::size_t j = 0; j < m; ++j) {
+                        if (refusals[j].ok()) {
+                            continue;
+                        }
+                        lat[first + j] = kNaN;
+                        lon[first + j] = kNaN;
+                        if (!NoteBad(chunkBad, first + j, Refused(refusals[j], words), nanErrors)) {
+                            return;
+                        }
+                    }
+                }
+                return;
+            }
             const auto zoneAt = [&](std::size_t i) -> std::string_view {
                 return zones.fixed ? std::string_view(*zones.fixed)
                                    : zones.column->At(i, buffer.data());
             };
             auto projections = EngineProjections(spheroidIndex);
             const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-            GivenZoneProjections exactProjections(exactSpheroid);
-            const projkit::Projection* exactUtm = fixedExact ? &*fixedExact : nullptr;
             std::string error;
             std::string words;
             for (std::size_t i = begin; i < end; ++i) {
@@ -650,7 +902,7 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                                          words);
                         la = latitude;
                         lo = longitude;
-                    } else if (standard) {
+                    } else {  // the standard zones: the exact engine in a zone ran above
                         int number = 0;
                         bool northern = false;
                         exact::ReadZoneHemisphere(text, number, northern);
@@ -662,15 +914,6 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
                         } else {
                             reason = error.c_str();
                         }
-                    } else {
-                        if (!zones.fixed) {
-                            exactUtm = &exactProjections.For(zone);
-                        }
-                        const projkit::Projection::GeographicAnswer answer =
-                            exactUtm->Inverse(east[i], north[i]);
-                        reason = Refused(answer.refusal(), words);
-                        la = answer.value().latitudeDegrees;
-                        lo = answer.value().longitudeDegrees;
                     }
                 }
                 if (reason != nullptr) {
@@ -900,9 +1143,9 @@ std::string ZoneTextFor(const py::int_& number, bool southern, bool standard) {
 }
 
 // Zone texts apart: (number, band or hemisphere letter, southern, EPSG code) a text; a text as
-// to_utm gives it ("18T"), or with standard the standard zones' ("18n", "01s", "n" for UPS, with
-// the number 0). An empty text (a bad point's) gives 0, "", False, 0; any other text that is not
-// a zone is a ValueError.
+// to_utm gives it ("18T"), or with standard the standard zones' ("18n", "01s", "n" for UPS,
+// with the number 0). An empty text (a bad point's) gives 0, "", False, 0; any other text that
+// is not a zone is a ValueError.
 py::tuple SplitZones(const py::array& texts, bool standard) {
     if (texts.dtype().kind() != 'U') {
         throw py::value_error("zone texts must be texts");

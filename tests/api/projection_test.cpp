@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/spheroid_definitions.h"
 #include "point/zone.h"
@@ -161,6 +162,111 @@ TEST(ProjectionRefusals, NameTheRuleThePointBreaks) {
               projkit::point::Describe(south.Inverse(334000.0, 6250000.0).refusal()));
     EXPECT_NE(south.Inverse(334000.0, 6250000.0).Words().find("56H"), std::string::npos);
     EXPECT_EQ(south.Forward(33.0, 153.0).Words(), "");
+}
+
+// The batch forms over arrays: each point's refusal and words as the one-point call gives them,
+// its values within the last places of the one-point call's (the batch forms' vector functions
+// round differently), and the same bits wherever in an array it stands (the last points of an
+// array run as a full vector step too).
+TEST(ProjectionBatch, AnswersAsOnePointCallsWhereverAPointStands) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Set {
+        const char* zone;
+        std::vector<double> first;   // latitudes, or eastings
+        std::vector<double> second;  // longitudes, or northings
+    };
+    // Ordinary points and every kind of refusal among them, in each direction.
+    Set forward[] = {
+        {"18T",
+         {40.0, 95.0, kNaN, -10.0, 10.0, 45.5, 41.25, 0.0, 83.5, 1e300, 44.0},
+         {-75.0, -75.0, -75.0, -75.0, -35.0, -72.1, -77.9, -75.0, -74.0, -75.0, -69.5}},
+        {"18N", {83.0, 1.0, 5.0}, {-114.75, -75.0, -78.0}},
+    };
+    Set inverse[] = {
+        {"18T",
+         {500000.0, 1500000.0, kNaN, 500000.0, 420000.5, 679000.25, 166000.0, 833000.0},
+         {4400000.0, 4400000.0, 4400000.0, std::numeric_limits<double>::infinity(), 4500000.0,
+          5100000.0, 4000000.0, 9300000.0}},
+        {"56S", {334000.0, 400000.0, 600000.0}, {6250000.0, 3700000.0, 3900000.0}},
+    };
+    // And enough ordinary points that some of them round differently in the two forms.
+    for (int i = 0; i < 24; ++i) {
+        forward[0].first.push_back(30.0 + 1.7 * i);
+        forward[0].second.push_back(-78.0 + 0.29 * i);
+        inverse[0].first.push_back(200000.0 + 25000.5 * i);
+        inverse[0].second.push_back(1000000.0 + 350000.25 * i);
+    }
+    for (const Engine engine : {Engine::kExact, Engine::kLegacy}) {
+        for (const bool isInverse : {false, true}) {
+            for (const Set& set : isInverse ? inverse : forward) {
+                SCOPED_TRACE(std::string(set.zone) + (isInverse ? " inverse" : " forward") +
+                             (engine == Engine::kExact ? " (exact)" : " (legacy)"));
+                const Projection projection(engine, projkit::kWgs84, ZoneOf(set.zone));
+                const std::size_t n = set.first.size();
+                // The whole set, then each run of it that starts at 1 or ends early.
+                std::vector<double> outFirst(n), outSecond(n), gamma(n), scale(n);
+                std::vector<projkit::point::Outcome> refusals(n);
+                const auto run = [&](std::size_t begin, std::size_t count) {
+                    if (isInverse) {
+                        projection.InverseBatch(count, &set.first[begin], &set.second[begin],
+                                                &outFirst[begin], &outSecond[begin],
+                                                &refusals[begin]);
+                    } else {
+                        projection.ForwardBatch(count, &set.first[begin], &set.second[begin],
+                                                &outFirst[begin], &outSecond[begin], &gamma[begin],
+                                                &scale[begin], &refusals[begin]);
+                    }
+                };
+                run(0, n);
+                const std::vector<double> wholeFirst = outFirst, wholeSecond = outSecond;
+                for (std::size_t i = 0; i < n; ++i) {
+                    SCOPED_TRACE("point " + std::to_string(i));
+                    const projkit::point::Outcome one =
+                        isInverse ? projection.Inverse(set.first[i], set.second[i]).refusal()
+                                  : projection.Forward(set.first[i], set.second[i]).refusal();
+                    ASSERT_EQ(refusals[i].refusal, one.refusal);
+                    if (!one.ok()) {
+                        EXPECT_EQ(projkit::point::Describe(refusals[i]),
+                                  projkit::point::Describe(one));
+                        continue;
+                    }
+                    double first = 0.0;
+                    double second = 0.0;
+                    if (isInverse) {
+                        const Projection::GeographicAnswer answer =
+                            projection.Inverse(set.first[i], set.second[i]);
+                        first = answer.value().latitudeDegrees;
+                        second = answer.value().longitudeDegrees;
+                    } else {
+                        const Projection::GridAnswer answer =
+                            projection.Forward(set.first[i], set.second[i]);
+                        first = answer.value().eastingMetres;
+                        second = answer.value().northingMetres;
+                        if (engine == Engine::kExact) {
+                            EXPECT_NEAR(gamma[i], answer.value().convergenceDegrees, 1e-12);
+                            EXPECT_NEAR(scale[i], answer.value().scale, 1e-14);
+                        } else {
+                            EXPECT_TRUE(std::isnan(gamma[i]) && std::isnan(scale[i]));
+                        }
+                    }
+                    const double tolerance = isInverse ? 1e-13 : 6e-9;
+                    EXPECT_NEAR(outFirst[i], first, engine == Engine::kExact ? tolerance : 0.0);
+                    EXPECT_NEAR(outSecond[i], second, engine == Engine::kExact ? tolerance : 0.0);
+                }
+                for (std::size_t begin = 0; begin < n; ++begin) {
+                    for (std::size_t count = 1; begin + count <= n; ++count) {
+                        run(begin, count);
+                        for (std::size_t i = begin; i < begin + count; ++i) {
+                            if (refusals[i].ok()) {
+                                ASSERT_EQ(outFirst[i], wholeFirst[i]) << begin << "+" << count;
+                                ASSERT_EQ(outSecond[i], wholeSecond[i]) << begin << "+" << count;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Another zone of a projection (which shares its series) answers as one set up in that zone.

@@ -98,6 +98,35 @@ def test_refusals(call, message):
         call()
 
 
+def test_utm_on_the_datums_ellipsoid_in_every_way_of_giving_zones():
+    """A point's own zone, a column of zones and one zone for all take the datum's ellipsoid
+    alike, each way through its own path in the module, as does the way back."""
+    lat = np.array([40.0, 41.0, 45.5, 36.0, 44.9])
+    lon = np.array([-100.0, -101.0, -73.6, -99.0, -74.2])
+    zones, easting, northing = projkit.to_utm(lat, lon, to_datum="NAD27")
+    assert zones.tolist() == ["14T", "14T", "18T", "14S", "18T"]
+    # The shifted points on Clarke 1866 from the list: the same ellipsoid within rounding.
+    on_nad27 = projkit.shift_datum(lat, lon, to_datum="NAD27")
+    _, listed_e, listed_n = projkit.to_utm(*on_nad27, spheroid="Clarke 1866")
+    np.testing.assert_allclose(easting, listed_e, rtol=0, atol=1e-6)
+    np.testing.assert_allclose(northing, listed_n, rtol=0, atol=1e-6)
+
+    column = projkit.to_utm(lat, lon, zones, to_datum="NAD27")
+    np.testing.assert_array_equal(column[0], easting)
+    np.testing.assert_array_equal(column[1], northing)
+    fixed = projkit.to_utm(lat[:2], lon[:2], "14T", to_datum="NAD27")
+    np.testing.assert_array_equal(fixed[0], easting[:2])
+    np.testing.assert_array_equal(fixed[1], northing[:2])
+
+    back_lat, back_lon = projkit.to_latlon(easting, northing, zones, from_datum="NAD27")
+    np.testing.assert_allclose(back_lat, lat, rtol=0, atol=1e-7)
+    np.testing.assert_allclose(back_lon, lon, rtol=0, atol=1e-7)
+    fixed_lat, fixed_lon = projkit.to_latlon(easting[:2], northing[:2], "14T",
+                                             from_datum="NAD27")
+    np.testing.assert_array_equal(fixed_lat, back_lat[:2])
+    np.testing.assert_array_equal(fixed_lon, back_lon[:2])
+
+
 def test_refused_points_are_nan_when_asked():
     lat, lon = projkit.shift_datum([40.0, 50.0, np.nan], [-100.0, 10.0, -100.0], "NAD27",
                                    errors="nan")

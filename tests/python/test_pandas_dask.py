@@ -220,12 +220,14 @@ def test_a_million_points_on_a_local_cluster_equal_projkit_cli(cli, tmp_path):
 
     text = path.read_text()
     out = cli(["--legacy", "-p", "17"], text=text[text.index("\n") + 1:])
-    # the few points where the window's engine is over 1 m off are refused, a bad row each
+    # a point the window's engine refuses (where it would be over 1 m off) is a bad row, here
+    # and in the module alike; such points are rare, if there are any
     lines = ["- nan nan" if line.startswith("ERROR") else line for line in out.splitlines()]
+    assert len(lines) == count
     expected = pd.read_csv(io.StringIO("\n".join(lines)), sep=" ", header=None,
                            names=["zone", "easting", "northing"], na_values={"zone": ["-"]},
-                           float_precision="round_trip")
-    assert 0 < expected["zone"].isna().sum() < 100
+                           dtype={"zone": object}, float_precision="round_trip")
+    assert expected["zone"].isna().sum() < 100
 
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                       dashboard_address=":0") as cluster, Client(cluster):

@@ -272,14 +272,24 @@ def test_to_mgrs_established(lat, lon, precision, reference):
     assert projkit.to_mgrs(lat, lon, precision=precision) == reference
 
 
-def test_exact_bits_equal_projkit_cli(cli, points):
+# The module runs arrays through the exact engine's batch forms, projkit-cli one point at a time:
+# the two may differ in the last places (docs/exact-kernel.md: 1 nm and three last places), never
+# by more than this (metres, three last places of a southern northing near 10,000 km; degrees,
+# three last places of a longitude near 180).
+BATCH_METRES = 6e-9
+BATCH_DEGREES = 1e-13
+
+
+def test_exact_equals_projkit_cli(cli, points):
     lat, lon = points
     lines = lines_of(texts(lat), texts(lon))
     zone, easting, northing = projkit.to_utm(lat, lon, exact=True)
     out = cli(["--exact", "-p", "17"], lines)
     assert [line.split()[0] for line in out] == list(zone)
-    np.testing.assert_array_equal(easting, [float(line.split()[1]) for line in out])
-    np.testing.assert_array_equal(northing, [float(line.split()[2]) for line in out])
+    np.testing.assert_allclose(easting, [float(line.split()[1]) for line in out],
+                               rtol=0, atol=BATCH_METRES)
+    np.testing.assert_allclose(northing, [float(line.split()[2]) for line in out],
+                               rtol=0, atol=BATCH_METRES)
 
     zone, easting, northing = projkit.to_utm(lat, lon, exact=True, standard_zones=True)
     out = cli(["--exact", "--standard-zones", "-p", "17"], lines)
@@ -299,13 +309,16 @@ def test_exact_bits_equal_projkit_cli(cli, points):
     assert out == [fixed17(a, b) for a, b in zip(mgrs_lat, mgrs_lon)]
 
 
-def test_exact_inverse_bits_equal_projkit_cli(cli, grid_points):
+def test_exact_inverse_equals_projkit_cli(cli, grid_points):
     easting, northing, zones = grid_points
     lat, lon = projkit.to_latlon(easting, northing, zones, exact=True, errors="nan")
     out = cli(["--exact", "-i", "-p", "17"], lines_of(zones, texts(easting), texts(northing)))
     assert np.isnan(lat).sum() < len(lat) / 10  # all within their zones, or nearly
-    expected = ["ERROR" if np.isnan(a) else fixed17(a, b) for a, b in zip(lat, lon)]
-    assert [line[:5] if line.startswith("ERROR") else line for line in out] == expected
+    assert [line.startswith("ERROR") for line in out] == list(np.isnan(lat))
+    taken = [line.split() for line in out if not line.startswith("ERROR")]
+    keep = ~np.isnan(lat)
+    np.testing.assert_allclose(lat[keep], [float(t[0]) for t in taken], rtol=0, atol=BATCH_DEGREES)
+    np.testing.assert_allclose(lon[keep], [float(t[1]) for t in taken], rtol=0, atol=BATCH_DEGREES)
 
 
 # Shapes, dtypes and scalars.

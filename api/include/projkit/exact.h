@@ -24,6 +24,7 @@
 // `pkg-config projkit-exact`, which bring GeographicLib.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,18 @@ class UtmProjection {
     // Easting and northing to latitude and longitude; the point is unspecified unless kOk.
     Outcome Inverse(double eastingMetres, double northingMetres,
                     LatLongDegrees& point) const noexcept;
+
+    // The same over n points of arrays, each point's outcome in outcomes[i]. They run on the
+    // transverse Mercator's batch forms (four points at a time on AVX2 where the build and the
+    // processor have it), whose values may differ from the one-point calls' in the last place
+    // (docs/exact-kernel.md); a point's values do not depend on where in the arrays it stands.
+    // convergence and scale may be null when they are not wanted; the inverse gives neither.
+    void ForwardBatch(std::size_t n, const double* latitudeDegrees, const double* longitudeDegrees,
+                      double* eastingMetres, double* northingMetres, double* convergenceDegrees,
+                      double* scale, Outcome* outcomes) const noexcept;
+    void InverseBatch(std::size_t n, const double* eastingMetres, const double* northingMetres,
+                      double* latitudeDegrees, double* longitudeDegrees,
+                      Outcome* outcomes) const noexcept;
 
   private:
     void UseZone(std::string_view zone);

@@ -25,6 +25,7 @@
 // needs GeographicLib: it is all in projkit::core (`pkg-config projkit`).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -110,6 +111,21 @@ class Projection {
     GridAnswer Forward(double latitudeDegrees, double longitudeDegrees) const noexcept;
     // Easting and northing (metres) to latitude and longitude.
     GeographicAnswer Inverse(double eastingMetres, double northingMetres) const noexcept;
+
+    // The same over n points of arrays (a Python array, a block of a file): refusals[i] is point
+    // i's refusal, as Forward or Inverse gives it (where it is ok(), only its refusal member is
+    // written), and the arrays hold its values where refusals[i].ok() (unspecified elsewhere).
+    // convergenceDegrees and scale may be null when they are not wanted; the legacy engine writes
+    // NaN there. The exact engine runs its batch forms here, four points at a time on AVX2 where
+    // the build and the processor have it: a value may differ from the one-point call's in the last
+    // place (docs/exact-kernel.md), and does not depend on where in the arrays the point stands. No
+    // output may overlap an input.
+    void ForwardBatch(std::size_t n, const double* latitudeDegrees, const double* longitudeDegrees,
+                      double* eastingMetres, double* northingMetres, double* convergenceDegrees,
+                      double* scale, point::Outcome* refusals) const noexcept;
+    void InverseBatch(std::size_t n, const double* eastingMetres, const double* northingMetres,
+                      double* latitudeDegrees, double* longitudeDegrees,
+                      point::Outcome* refusals) const noexcept;
 
   private:
     static void CheckZone(const point::Zone& zone);
