@@ -196,6 +196,9 @@
         this.e.pk_csv_forms(options.decimalComma ? 1 : 0, options.hemisphere ?? 0,
           options.zoneLetters ?? 0);
       }
+      // The form names pass through pk_io too: read them before the zone and columns go there.
+      const angles = this.formNames(0).indexOf(options.angles ?? "");
+      const angleFormat = this.formNames(1).indexOf(options.angleFormat ?? "");
       const zone = this.put(options.zone);
       const columns = this.put(options.columns ?? "", zone);
       const precision = options.precision ?? -1;
@@ -208,8 +211,8 @@
         precision,
         delimiter,
         columns,
-        this.formNames(0).indexOf(options.angles ?? ""),
-        this.formNames(1).indexOf(options.angleFormat ?? ""),
+        angles,
+        angleFormat,
       );
       return { ok: ok === 1 };
     }
