@@ -457,6 +457,7 @@ detail::ExactTmSeries ExactTransverseMercator::VectorSeries() const noexcept {
     series.a1k0 = a1k0_;
     series.e2 = e2_;
     series.e2m = e2m_;
+    series.e2mInverse = 1.0 / e2m_;
     series.k0b1 = k0_ * b1_;
     for (int j = 0; j <= kOrder; ++j) {
         series.alp[j] = alp_[j];
@@ -465,6 +466,13 @@ detail::ExactTmSeries ExactTransverseMercator::VectorSeries() const noexcept {
     for (int j = 0; j < kSigmaTerms; ++j) {
         series.sigmaCoef[j] = sigmaCoef_[j];
     }
+    // The geodetic latitude from the conformal one, phi = chi + sum d_j sin(2 j chi), the terms
+    // to n^3: the start of the inverse's Newton step.
+    const double n = f_ / (2.0 - f_);
+    series.latStart[0] = 0.0;
+    series.latStart[1] = n * (2.0 - n * (2.0 / 3.0 + 2.0 * n));
+    series.latStart[2] = n * n * (7.0 / 3.0 - n * (8.0 / 5.0));
+    series.latStart[3] = n * n * n * (56.0 / 15.0);
     return series;
 }
 #endif
