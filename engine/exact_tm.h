@@ -83,6 +83,9 @@ class ExactTransverseMercator {
     template <bool kScale>
     void InversePoint(double lon0, double x, double y, double& lat, double& lon, double& gamma,
                       double& k) const noexcept;
+    template <bool kInverse>
+    void Batch(double lon0, std::size_t n, const double* in0, const double* in1, double* out0,
+               double* out1, double* gamma, double* k) const noexcept;
     double Sigma(double sinPhi) const noexcept;
     detail::ExactTmSeries VectorSeries() const noexcept;  // for the batch paths on vector units
     double TauFromTaup(double taup) const noexcept;

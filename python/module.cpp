@@ -558,10 +558,30 @@ bool Contiguous(const std::uint32_t* rows, std::size_t count) {
     return rows[count - 1] - rows[0] + 1 == count;
 }
 
-// What a forward conversion works on: the points' angles in; their grid values, convergences
-// and scales (null without them) and zone texts (null with a zone given) out; the zones given,
-// the projection of a fixed zone, and the choices.
-struct ForwardJob {
+// A conversion's zones as given, its spheroid, and the projection of a fixed zone (a zone text
+// unless fixedIsText is false), set up once and shared by the threads (ReadZones checked the
+// zone): the exact engine's or the window's.
+struct ZoneSetup {
+    ZoneSetup(const Zones& given, bool fixedIsText, bool exactMode, const ExactSpheroid& exactOn)
+        : zones(given),
+          fixedZone(given.fixed && fixedIsText ? ReadZoneText(*given.fixed) : std::nullopt),
+          spheroid(exactOn) {
+        if (fixedZone) {
+            exactMode ? (void)fixedExact.emplace(MakeGiven(spheroid, *fixedZone))
+                      : (void)fixedUtm.emplace(spheroid.index, fixedZone->text().view());
+        }
+    }
+
+    const Zones& zones;
+    std::optional<point::Zone> fixedZone;
+    std::optional<UtmProjection> fixedUtm;
+    std::optional<projkit::Projection> fixedExact;
+    ExactSpheroid spheroid;
+};
+
+// What a forward conversion works on besides its zones: the points' angles in; their grid values,
+// convergences and scales (null without them) and zone texts (null with a zone given) out.
+struct ForwardJob : ZoneSetup {
     const double* lat;
     const double* lon;
     double* east;
@@ -569,11 +589,6 @@ struct ForwardJob {
     double* gamma;
     double* scale;
     char32_t* zoneOut;
-    const Zones& zones;
-    std::optional<point::Zone> fixedZone;
-    std::optional<UtmProjection> fixedUtm;
-    std::optional<projkit::Projection> fixedExact;
-    ExactSpheroid spheroid;
     bool nanErrors;
 
     bool OwnZone() const { return zoneOut != nullptr; }
@@ -796,24 +811,15 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     const Zones zones = ownZone ? Zones{} : ReadZones(zone, count, false, nanErrors);
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
-    ForwardJob job{latitudes.data(),
+    ForwardJob job{{zones, true, exactMode, ExactSpheroid{spheroidIndex, semiMajor, flattening}},
+                   latitudes.data(),
                    longitudes.data(),
                    eastings.mutable_data(),
                    northings.mutable_data(),
                    scales ? convergences.mutable_data() : nullptr,
                    scales ? pointScales.mutable_data() : nullptr,
                    ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr,
-                   zones,
-                   zones.fixed ? ReadZoneText(*zones.fixed) : std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   ExactSpheroid{spheroidIndex, semiMajor, flattening},
                    nanErrors};
-    // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
-    if (job.fixedZone) {
-        exactMode ? (void)job.fixedExact.emplace(MakeGiven(job.spheroid, *job.fixedZone))
-                  : (void)job.fixedUtm.emplace(spheroidIndex, job.fixedZone->text().view());
-    }
     const auto convert = !exactMode       ? ForwardLegacy
                          : standard       ? ForwardStandard
                          : job.fixedExact ? ForwardFixedExact
@@ -828,18 +834,12 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                           scales ? py::object(pointScales) : py::none());
 }
 
-// What an inverse conversion works on: the grid values in, the angles out, the zones given, the
-// projection of a fixed zone, and the choices.
-struct InverseJob {
+// What an inverse conversion works on besides its zones: the grid values in, the angles out.
+struct InverseJob : ZoneSetup {
     const double* east;
     const double* north;
     double* lat;
     double* lon;
-    const Zones& zones;
-    std::optional<point::Zone> fixedZone;
-    std::optional<UtmProjection> fixedUtm;
-    std::optional<projkit::Projection> fixedExact;
-    ExactSpheroid spheroid;
     bool exactMode;
     bool standard;
     bool nanErrors;
@@ -992,23 +992,16 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     DoubleArray latitudes(static_cast<py::ssize_t>(count));
     DoubleArray longitudes(static_cast<py::ssize_t>(count));
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
-    InverseJob job{eastings.data(),
-                   northings.data(),
-                   latitudes.mutable_data(),
-                   longitudes.mutable_data(),
-                   zones,
-                   zones.fixed && !standard ? ReadZoneText(*zones.fixed) : std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   ExactSpheroid{spheroidIndex, semiMajor, flattening},
-                   exactMode,
-                   standard,
-                   nanErrors};
-    // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
-    if (job.fixedZone) {
-        exactMode ? (void)job.fixedExact.emplace(MakeGiven(job.spheroid, *job.fixedZone))
-                  : (void)job.fixedUtm.emplace(spheroidIndex, job.fixedZone->text().view());
-    }
+    // The standard zones' texts ("18n") are no zone texts.
+    InverseJob job{
+        {zones, !standard, exactMode, ExactSpheroid{spheroidIndex, semiMajor, flattening}},
+        eastings.data(),
+        northings.data(),
+        latitudes.mutable_data(),
+        longitudes.mutable_data(),
+        exactMode,
+        standard,
+        nanErrors};
     const auto convert = job.fixedExact           ? InverseFixedExact
                          : exactMode && !standard ? InverseGroupedExact
                                                   : InverseOneByOne;
