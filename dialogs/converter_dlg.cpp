@@ -38,6 +38,8 @@
 #include <optional>
 #include <string>
 
+namespace projkit::dialogs {
+
 using namespace resources;
 
 namespace {
@@ -492,3 +494,5 @@ void CConverterDlg::Refuse(int id, const QString& message, bool exchanged) {
         edit->selectAll();
     }
 }
+
+}  // namespace projkit::dialogs

@@ -38,6 +38,8 @@
 #include <initializer_list>
 #include <optional>
 
+namespace projkit::dialogs {
+
 class CConverterDlg : public platform::CDialog {
   public:
     // Longest Lat or Long text.
@@ -63,7 +65,7 @@ class CConverterDlg : public platform::CDialog {
     const projkit::ProjectionParams& Projection() const { return m_projection; }
     // The selected position of the spheroid list, -1 when nothing is selected.
     int SelectedSpheroid() const { return m_spheroidCombo.GetCurSel(); }
-    CLinkLabel& Link() { return m_link; }
+    link::CLinkLabel& Link() { return m_link; }
 
     // The members the fields show (read by tests; the commands own them).
     double GridX() const { return m_gridX; }
@@ -107,7 +109,7 @@ class CConverterDlg : public platform::CDialog {
     void AnnounceFields(std::initializer_list<int> ids);
 
     projkit::ProjectionParams m_projection{};
-    CLinkLabel m_link;
+    link::CLinkLabel m_link;
     platform::CComboBox m_spheroidCombo;
     double m_gridX = 0.0;
     double m_gridY = 0.0;
@@ -120,3 +122,5 @@ class CConverterDlg : public platform::CDialog {
     std::optional<std::filesystem::path> m_settingsFile;
     bool m_pairWatched = false;  // Lat and Long take a pasted pair
 };
+
+}  // namespace projkit::dialogs

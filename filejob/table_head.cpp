@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace filejob {
+namespace projkit::filejob {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::string HeaderProblem(const Head& head, const Choices& choices) {
         .error;
 }
 
-}  // namespace filejob
+}  // namespace projkit::filejob
