@@ -116,18 +116,102 @@ void WriteCsvFailure(Worker<Converter>& w, const RowLayout& layout, std::string_
     WriteCsvField(out, w.reason.view(), layout.delimiter);
 }
 
+// The point's fields of a CSV row: `given` as the file holds them (blanks trimmed), `point` as
+// the converter reads them (with a decimal point where the file has a decimal comma). Returns the
+// refusal of the first field whose comma is ambiguous, and that field's index in `ambiguous`.
+template <class Converter>
+point::Refusal ReadPointFields(Worker<Converter>& w, const RowLayout& layout,
+                               std::string_view* given, std::string_view* point,
+                               std::size_t& ambiguous) {
+    point::Refusal ambiguity = point::Refusal::kNone;
+    for (std::size_t k = 0; k < layout.point.size(); ++k) {
+        given[k] = TrimBlanks(w.fields[layout.point[k]]);
+        point[k] = given[k];
+        if (layout.decimalComma) {
+            if (ambiguity == point::Refusal::kNone) {
+                ambiguity = point::CommaNumberAmbiguity(given[k]);
+                ambiguous = k;
+            }
+            point[k] = point::WithDecimalPoint(given[k], w.decimalPoint[k]);
+        }
+    }
+    return ambiguity;
+}
+
+// The new columns of a row converted, from the converter's result (fields separated by single
+// blanks, none holding one), and the empty error column.
+inline void WriteCsvResult(std::string_view result, char delimiter, Output& out) {
+    // Numbers and zones: the blanks become delimiters, and nothing needs quotes.
+    const std::size_t mark = out.size();
+    char* p = out.Reserve(result.size() + 2);
+    *p++ = delimiter;
+    bool quote = false;
+    for (const char c : result) {
+        quote = quote || c == delimiter || c == '"' || c == '\n' || c == '\r';
+        *p++ = c == ' ' ? delimiter : c;
+    }
+    *p++ = delimiter;  // the empty error column
+    out.Commit(p);
+    if (!quote) {
+        return;
+    }
+    // A field holds the delimiter (a deg,min,sec angle among commas): field by field, quoted
+    // where needed.
+    out.Truncate(mark);
+    std::string_view rest = result;
+    for (;;) {
+        const std::size_t blank = rest.find(' ');
+        out.Append(delimiter);
+        WriteCsvField(out, rest.substr(0, blank), delimiter);
+        if (blank == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(blank + 1);
+    }
+    out.Append(delimiter);  // the empty error column
+}
+
+// A row whose fields are all there: its point converted, and the new columns or the reason
+// written after its bytes. False when it failed.
+template <class Converter>
+bool ConvertCsvPoint(Worker<Converter>& w, const RowLayout& layout, std::string_view record,
+                     Output& out) {
+    std::string_view given[kMaxFields];
+    std::string_view point[kMaxFields];
+    std::size_t ambiguous = 0;
+    const point::Refusal ambiguity = ReadPointFields(w, layout, given, point, ambiguous);
+    w.result.Clear();
+    out.Append(record);
+    if (ambiguity != point::Refusal::kNone) {
+        WriteCsvFailure(w, layout, point::Words(ambiguity), given[ambiguous], out);
+        return false;
+    }
+    if (!w.converter.Convert(point, w.result, w.error, record)) {
+        // A refusal shows the field as the file holds it, with its comma.
+        for (std::size_t k = 0; k < layout.point.size(); ++k) {
+            if (w.error.text.data() == point[k].data() && point[k].data() != given[k].data()) {
+                w.error.text = given[k];
+            }
+        }
+        WriteCsvFailure(w, layout, w.error.what, w.error.text, out);
+        return false;
+    }
+    if (layout.decimalComma) {
+        point::WithDecimalComma(w.result.data(), w.result.data() + w.result.size());
+    }
+    WriteCsvResult(w.result.view(), layout.delimiter, out);
+    return true;
+}
+
 // One CSV row (its bytes without the line end, and its fields as read into w.fields) and its
 // '\n'; false when it failed. An empty line stays an empty line.
 template <class Converter>
 bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_view record,
                    csv::RecordStatus status, Output& out) {
-    if (record.empty()) {
-        out.Append('\n');
-        return true;
-    }
-    const char delimiter = layout.delimiter;
     bool ok = false;
-    if (status != csv::RecordStatus::kOk) {
+    if (record.empty()) {
+        ok = true;
+    } else if (status != csv::RecordStatus::kOk) {
         // As it came, like every other row: its bytes are the user's, and rewriting them from
         // fields read by a guess ("40°26'46"N" as "40°26'46""N") would change them.
         out.Append(record);
@@ -139,68 +223,7 @@ bool ConvertCsvRow(Worker<Converter>& w, const RowLayout& layout, std::string_vi
                             std::to_string(layout.headerFields),
                         record, out);
     } else {
-        std::string_view given[kMaxFields];
-        std::string_view point[kMaxFields];
-        point::Refusal ambiguity = point::Refusal::kNone;
-        std::size_t ambiguous = 0;
-        for (std::size_t k = 0; k < layout.point.size(); ++k) {
-            given[k] = TrimBlanks(w.fields[layout.point[k]]);
-            point[k] = given[k];
-            if (layout.decimalComma) {
-                if (ambiguity == point::Refusal::kNone) {
-                    ambiguity = point::CommaNumberAmbiguity(given[k]);
-                    ambiguous = k;
-                }
-                point[k] = point::WithDecimalPoint(given[k], w.decimalPoint[k]);
-            }
-        }
-        w.result.Clear();
-        out.Append(record);
-        if (ambiguity != point::Refusal::kNone) {
-            WriteCsvFailure(w, layout, point::Words(ambiguity), given[ambiguous], out);
-        } else if (w.converter.Convert(point, w.result, w.error, record)) {
-            ok = true;
-            if (layout.decimalComma) {
-                point::WithDecimalComma(w.result.data(), w.result.data() + w.result.size());
-            }
-            // The result's fields are separated by single blanks; none holds one.
-            const std::string_view result = w.result.view();
-            // Numbers and zones: the blanks become delimiters, and nothing needs quotes.
-            const std::size_t mark = out.size();
-            char* p = out.Reserve(result.size() + 2);
-            *p++ = delimiter;
-            bool quote = false;
-            for (const char c : result) {
-                quote = quote || c == delimiter || c == '"' || c == '\n' || c == '\r';
-                *p++ = c == ' ' ? delimiter : c;
-            }
-            *p++ = delimiter;  // the empty error column
-            out.Commit(p);
-            if (quote) {
-                // A field holds the delimiter (a deg,min,sec angle among commas): field by
-                // field, quoted where needed.
-                out.Truncate(mark);
-                std::string_view rest = result;
-                for (;;) {
-                    const std::size_t blank = rest.find(' ');
-                    out.Append(delimiter);
-                    WriteCsvField(out, rest.substr(0, blank), delimiter);
-                    if (blank == std::string_view::npos) {
-                        break;
-                    }
-                    rest.remove_prefix(blank + 1);
-                }
-                out.Append(delimiter);  // the empty error column
-            }
-        } else {
-            // A refusal shows the field as the file holds it, with its comma.
-            for (std::size_t k = 0; k < layout.point.size(); ++k) {
-                if (w.error.text.data() == point[k].data() && point[k].data() != given[k].data()) {
-                    w.error.text = given[k];
-                }
-            }
-            WriteCsvFailure(w, layout, w.error.what, w.error.text, out);
-        }
+        ok = ConvertCsvPoint(w, layout, record, out);
     }
     out.Append('\n');
     return ok;

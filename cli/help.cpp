@@ -75,25 +75,9 @@ std::string PairNamesText() {
     return text;
 }
 
-}  // namespace
-
-std::string UsageText() {
-    return "Usage: projkit-cli [options] [A B]\n"
-           "Try 'projkit-cli --help' for more information.\n";
-}
-
-std::string HelpText() {
-    std::string text =
-        "Usage: projkit-cli [options] [A B]\n"
-        "\n"
-        "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
-        "with the exact transverse Mercator series (nanometres) in double precision, or\n"
-        "given --legacy with the same engine and numbers as the projkit window, written as\n"
-        "the window writes them. Fields are read whole, as the window reads its own\n"
-        "(a text such as 34x or -75,,0 is a line error here).\n"
-        "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
-        "otherwise it reads standard input, one point a line, and writes one line for each\n"
-        "input line.\n";
+// The options of the table under their headings, each with its help beside it.
+std::string OptionsText() {
+    std::string text;
     const char* section = nullptr;
     for (const OptionSpec& spec : OptionTable()) {
         if (section == nullptr || std::string_view(section) != spec.section) {
@@ -130,6 +114,29 @@ std::string HelpText() {
         }
         text += "\n";
     }
+    return text;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: projkit-cli [options] [A B]\n"
+           "Try 'projkit-cli --help' for more information.\n";
+}
+
+std::string HelpText() {
+    std::string text =
+        "Usage: projkit-cli [options] [A B]\n"
+        "\n"
+        "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
+        "with the exact transverse Mercator series (nanometres) in double precision, or\n"
+        "given --legacy with the same engine and numbers as the projkit window, written as\n"
+        "the window writes them. Fields are read whole, as the window reads its own\n"
+        "(a text such as 34x or -75,,0 is a line error here).\n"
+        "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
+        "otherwise it reads standard input, one point a line, and writes one line for each\n"
+        "input line.\n";
+    text += OptionsText();
     text +=
         "\n"
         "Input: latitude then longitude (forward, --find-zone), or X then Y in metres (inverse).\n"

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "point/form_names.h"
 #include "point/refusal.h"
@@ -374,143 +375,175 @@ const std::vector<OptionSpec>& OptionTable() {
     return table;
 }
 
+namespace {
+
+// The command line read word by word: each option applied from the table, the other words kept
+// as the point's values.
+class ArgumentReader {
+  public:
+    ArgumentReader(int argc, const char* const* argv, ParseResult& result)
+        : argc_(argc), argv_(argv), result_(result) {}
+
+    // False (with the error set) at the first word refused.
+    bool ReadAll() {
+        bool optionsEnded = false;
+        for (i_ = 1; i_ < argc_; ++i_) {
+            const std::string_view arg = argv_[i_];
+            if (optionsEnded || arg.size() < 2 || arg[0] != '-' || LooksLikeValue(arg)) {
+                result_.options.positionals.push_back(arg);
+            } else if (arg == "--") {
+                optionsEnded = true;
+            } else if (!(arg[1] == '-' ? ReadLong(arg) : ReadShort(arg))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    // "--name", "--name=value" or "--name value".
+    bool ReadLong(std::string_view arg) {
+        std::string_view name = arg.substr(2);
+        std::string_view value;
+        bool hasValue = false;
+        if (const auto eq = name.find('='); eq != std::string_view::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        const OptionSpec* spec = Find([&](const OptionSpec& s) { return name == s.longName; });
+        if (spec == nullptr) {
+            return Fail("unknown option " + Quoted(arg));
+        }
+        const std::string shown = "option --" + std::string(name);
+        if (spec->valueName != nullptr && !hasValue) {
+            if (!TakeNext(value)) {
+                return Fail(shown + " needs a value");
+            }
+        } else if (spec->valueName == nullptr && hasValue) {
+            return Fail(shown + " takes no value");
+        }
+        return Apply(*spec, value);
+    }
+
+    // One or more short options: "-id", "-e6", "-p 3".
+    bool ReadShort(std::string_view arg) {
+        for (std::size_t k = 1; k < arg.size(); ++k) {
+            const char letter = arg[k];
+            const OptionSpec* spec = Find(
+                [&](const OptionSpec& s) { return s.shortName != 0 && s.shortName == letter; });
+            if (spec == nullptr) {
+                return Fail(std::string("unknown option -") + letter);
+            }
+            if (spec->valueName == nullptr) {
+                if (!Apply(*spec, {})) {
+                    return false;
+                }
+                continue;
+            }
+            // The rest of the word is the value, or else the next word.
+            std::string_view value = arg.substr(k + 1);
+            if (value.empty() && !TakeNext(value)) {
+                return Fail(std::string("option -") + letter + " needs a value");
+            }
+            return Apply(*spec, value);
+        }
+        return true;
+    }
+
+    template <class Matches>
+    static const OptionSpec* Find(Matches matches) {
+        const OptionSpec* found = nullptr;
+        for (const OptionSpec& candidate : OptionTable()) {
+            if (matches(candidate)) {
+                found = &candidate;
+            }
+        }
+        return found;
+    }
+
+    bool TakeNext(std::string_view& value) {
+        if (i_ + 1 >= argc_) {
+            return false;
+        }
+        value = argv_[++i_];
+        return true;
+    }
+
+    // Applies an option; false (with the error set) when it refuses its value.
+    bool Apply(const OptionSpec& spec, std::string_view value) {
+        result_.error = spec.set(result_.options, value);
+        return result_.error.empty();
+    }
+
+    bool Fail(std::string error) {
+        result_.error = std::move(error);
+        return false;
+    }
+
+    int argc_;
+    const char* const* argv_;
+    ParseResult& result_;
+    int i_ = 1;
+};
+
+// The options together: the usage error of a combination, or an empty text.
+std::string CheckCombination(const Options& o) {
+    if (batch::ShiftsDatum(o.convert) && o.spheroidGiven) {
+        return "--spheroid with --from-datum or --to-datum: UTM is on the datum's own ellipsoid";
+    }
+    if (o.convert.allowBallpark && !batch::ShiftsDatum(o.convert)) {
+        return "--allow-ballpark needs --from-datum or --to-datum";
+    }
+    if (o.exactGiven && o.legacyGiven) {
+        return "--exact and --legacy choose different engines: give one";
+    }
+    if (o.delimiterGiven && !o.convert.csv) {
+        return "--delimiter needs --csv";
+    }
+    if (std::string error = batch::CheckOptions(o.convert); !error.empty()) {
+        return error;
+    }
+    if (o.convert.csv && !o.positionals.empty()) {
+        return "--csv reads a file from standard input and takes no values";
+    }
+    return {};
+}
+
+// The values of one point given on the command line: as many as the point has fields.
+std::string CheckPositionals(const Options& o) {
+    const std::size_t pointFields = batch::PointFieldCount(o.convert);
+    const bool pair = o.positionals.size() == 1 && batch::PairInOneField(o.convert);
+    if (o.positionals.empty() || o.positionals.size() == pointFields || pair) {
+        return {};
+    }
+    const std::string got = std::to_string(o.positionals.size());
+    if (pointFields == 1) {
+        return "expected one MGRS reference, got " + got + " values";
+    }
+    if (pointFields == 3 && o.convert.standardZones) {
+        return "expected ZONE X Y (the zone as 18n, or n for UPS), got " + got + " values";
+    }
+    if (pointFields == 3) {
+        return "expected ZONE X Y (or -z ZONE and X Y), got " + got + " values";
+    }
+    return "expected two values, got " + got;
+}
+
+}  // namespace
+
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
     // Every core by default: the run starts its threads only for a long input, so a single
     // point or a short pipe stays on one.
     o.convert.jobs = 0;
-    const std::vector<OptionSpec>& table = OptionTable();
-
-    // Applies an option; false (with the error set) when it refuses its value.
-    auto apply = [&](const OptionSpec& spec, std::string_view value) {
-        result.error = spec.set(o, value);
-        return result.error.empty();
-    };
-
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || LooksLikeValue(arg)) {
-            o.positionals.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg[1] == '-') {
-            std::string_view name = arg.substr(2);
-            std::string_view value;
-            bool hasValue = false;
-            if (const auto eq = name.find('='); eq != std::string_view::npos) {
-                value = name.substr(eq + 1);
-                name = name.substr(0, eq);
-                hasValue = true;
-            }
-            const OptionSpec* spec = nullptr;
-            for (const OptionSpec& candidate : table) {
-                if (name == candidate.longName) {
-                    spec = &candidate;
-                }
-            }
-            if (spec == nullptr) {
-                result.error = "unknown option " + Quoted(arg);
-                return result;
-            }
-            if (spec->valueName != nullptr && !hasValue) {
-                if (i + 1 >= argc) {
-                    result.error = "option --" + std::string(name) + " needs a value";
-                    return result;
-                }
-                value = argv[++i];
-            } else if (spec->valueName == nullptr && hasValue) {
-                result.error = "option --" + std::string(name) + " takes no value";
-                return result;
-            }
-            if (!apply(*spec, value)) {
-                return result;
-            }
-            continue;
-        }
-        // One or more short options: "-id", "-e6", "-p 3".
-        for (std::size_t k = 1; k < arg.size(); ++k) {
-            const char letter = arg[k];
-            const OptionSpec* spec = nullptr;
-            for (const OptionSpec& candidate : table) {
-                if (candidate.shortName != 0 && candidate.shortName == letter) {
-                    spec = &candidate;
-                }
-            }
-            if (spec == nullptr) {
-                result.error = std::string("unknown option -") + letter;
-                return result;
-            }
-            if (spec->valueName == nullptr) {
-                if (!apply(*spec, {})) {
-                    return result;
-                }
-                continue;
-            }
-            std::string_view value = arg.substr(k + 1);
-            if (value.empty()) {
-                if (i + 1 >= argc) {
-                    result.error = std::string("option -") + letter + " needs a value";
-                    return result;
-                }
-                value = argv[++i];
-            }
-            if (!apply(*spec, value)) {
-                return result;
-            }
-            break;
-        }
-    }
-
-    if (o.help || o.version || o.listDatums) {
+    if (!ArgumentReader(argc, argv, result).ReadAll() || o.help || o.version || o.listDatums) {
         return result;
     }
-    if (batch::ShiftsDatum(o.convert) && o.spheroidGiven) {
-        result.error =
-            "--spheroid with --from-datum or --to-datum: UTM is on the datum's own "
-            "ellipsoid";
-        return result;
-    }
-    if (o.convert.allowBallpark && !batch::ShiftsDatum(o.convert)) {
-        result.error = "--allow-ballpark needs --from-datum or --to-datum";
-        return result;
-    }
-    if (o.exactGiven && o.legacyGiven) {
-        result.error = "--exact and --legacy choose different engines: give one";
-        return result;
-    }
-    if (o.delimiterGiven && !o.convert.csv) {
-        result.error = "--delimiter needs --csv";
-        return result;
-    }
-    result.error = batch::CheckOptions(o.convert);
-    if (!result.error.empty()) {
-        return result;
-    }
-    if (o.convert.csv && !o.positionals.empty()) {
-        result.error = "--csv reads a file from standard input and takes no values";
-        return result;
-    }
-
-    const std::size_t pointFields = batch::PointFieldCount(o.convert);
-    const bool pair = o.positionals.size() == 1 && batch::PairInOneField(o.convert);
-    if (!o.positionals.empty() && o.positionals.size() != pointFields && !pair) {
-        const std::string got = std::to_string(o.positionals.size());
-        if (pointFields == 1) {
-            result.error = "expected one MGRS reference, got " + got + " values";
-        } else if (pointFields == 3 && o.convert.standardZones) {
-            result.error =
-                "expected ZONE X Y (the zone as 18n, or n for UPS), got " + got + " values";
-        } else if (pointFields == 3) {
-            result.error = "expected ZONE X Y (or -z ZONE and X Y), got " + got + " values";
-        } else {
-            result.error = "expected two values, got " + got;
-        }
+    result.error = CheckCombination(o);
+    if (result.error.empty()) {
+        result.error = CheckPositionals(o);
     }
     return result;
 }
