@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -40,12 +41,20 @@ class SettingsFile : public testing::Test {
         return text.str();
     }
 
+    // The four values, compared and shown whole.
     struct Values {
         std::string zone = "18S";
         int spheroid = 2;
         int angleFormat = 1;
         int direction = 0;
+
+        bool operator==(const Values&) const = default;
+        friend std::ostream& operator<<(std::ostream& os, const Values& v) {
+            return os << '"' << v.zone << "\" " << v.spheroid << ' ' << v.angleFormat << ' '
+                      << v.direction;
+        }
     };
+    static Values Of(const Settings& s) { return {s.zone, s.spheroid, s.angleFormat, s.direction}; }
     Values Load() const {
         Values v;
         LoadSettings(file_, v.zone, v.spheroid, v.angleFormat, v.direction);
@@ -58,20 +67,14 @@ class SettingsFile : public testing::Test {
 
 TEST_F(SettingsFile, NoFileKeepsTheDefaults) {
     const Values v = Load();
-    EXPECT_EQ(v.zone, "18S");
-    EXPECT_EQ(v.spheroid, 2);
-    EXPECT_EQ(v.angleFormat, 1);
-    EXPECT_EQ(v.direction, 0);
+    EXPECT_EQ(v, (Values{"18S", 2, 1, 0}));
 }
 
 TEST_F(SettingsFile, SavedValuesLoadBack) {
     EXPECT_FALSE(SaveSettings(file_, "33T", 6, 0, 1));
     EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
     const Values v = Load();
-    EXPECT_EQ(v.zone, "33T");
-    EXPECT_EQ(v.spheroid, 6);
-    EXPECT_EQ(v.angleFormat, 0);
-    EXPECT_EQ(v.direction, 1);
+    EXPECT_EQ(v, (Values{"33T", 6, 0, 1}));
 }
 
 struct LoadRow {
@@ -89,10 +92,7 @@ TEST_P(SettingsContent, LoadsLikeFormattedInput) {
     const LoadRow& row = GetParam();
     Write(row.content);
     const Values v = Load();
-    EXPECT_EQ(v.zone, row.zone);
-    EXPECT_EQ(v.spheroid, row.spheroid);
-    EXPECT_EQ(v.angleFormat, row.angleFormat);
-    EXPECT_EQ(v.direction, row.direction);
+    EXPECT_EQ(v, (Values{row.zone, row.spheroid, row.angleFormat, row.direction}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,10 +134,7 @@ TEST_P(CheckedContent, EachBadValueTakesItsOwnDefault) {
     const CheckedRow& row = GetParam();
     Write(row.content);
     const SettingsReading reading = ReadSettings(file_, Settings{});
-    EXPECT_EQ(reading.values.zone, row.zone);
-    EXPECT_EQ(reading.values.spheroid, row.spheroid);
-    EXPECT_EQ(reading.values.angleFormat, row.angleFormat);
-    EXPECT_EQ(reading.values.direction, row.direction);
+    EXPECT_EQ(Of(reading.values), (Values{row.zone, row.spheroid, row.angleFormat, row.direction}));
     EXPECT_EQ(reading.damaged, row.damaged);
 }
 
@@ -192,10 +189,7 @@ TEST_F(SettingsFile, HugeFileReadsItsValues) {
     Write("33T\n6\n0\n1\n");
     fs::resize_file(file_, std::uintmax_t{8} << 30);
     const Values v = Load();
-    EXPECT_EQ(v.zone, "33T");
-    EXPECT_EQ(v.spheroid, 6);
-    EXPECT_EQ(v.angleFormat, 0);
-    EXPECT_EQ(v.direction, 1);
+    EXPECT_EQ(v, (Values{"33T", 6, 0, 1}));
 }
 
 // Something that is not a file under the settings name counts as no file: a FIFO (which would
