@@ -96,7 +96,6 @@ ExactConverter::ExactConverter(const Options& options, const StandardGrids* stan
       projection_(MakeProjection(options, shift_.get(), zone_)),
       lineProjection_(projection_),
       ownUtm_(MakeUtm(options, shift_.get(), zone_)),
-      lineZone_(zone_),
       ownZone_(zone_) {
     if (NeedsStandardGrids(options) && standard_ == nullptr) {
         throw std::invalid_argument("the standard zones and MGRS are not built into this program");
@@ -118,9 +117,9 @@ const exact::UtmProjection& ExactConverter::InOwnZone(const point::Zone& zone) {
 }
 
 const Projection& ExactConverter::InLineZone(const point::Zone& zone) {
-    if (zone.number != lineZone_.number || zone.band != lineZone_.band) {
+    const point::Zone& current = lineProjection_.bandedZone();
+    if (zone.number != current.number || zone.band != current.band) {
         lineProjection_ = projection_.InZone(zone);
-        lineZone_ = zone;
     }
     return lineProjection_;
 }
