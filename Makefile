@@ -11,8 +11,6 @@ WEB_PORT  ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
-# Paths in the compiler cache relative to the checkout, so that another clone hits it too.
-export CCACHE_BASEDIR ?= $(CURDIR)
 # The project's own builds treat warnings as errors (a plain `cmake` does not).
 WERROR    := -DPROJKIT_WERROR=ON
 
