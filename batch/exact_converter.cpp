@@ -46,10 +46,10 @@ Projection MakeProjection(const Options& options, const DatumShift* shift,
 exact::UtmProjection MakeUtm(const Options& options, const DatumShift* shift,
                              const point::Zone& zone) {
     if (shift == nullptr) {
-        return exact::UtmProjection(options.spheroid, zone.text().view());
+        return exact::UtmProjection(options.spheroid, zone.number, zone.southern());
     }
-    return exact::UtmProjection(shift->GridSemiMajorMetres(), shift->GridFlattening(),
-                                zone.text().view());
+    return exact::UtmProjection(shift->GridSemiMajorMetres(), shift->GridFlattening(), zone.number,
+                                zone.southern());
 }
 
 // A converter made without a shift where one is asked for would convert on the wrong datum.
@@ -96,7 +96,6 @@ ExactConverter::ExactConverter(const Options& options, const StandardGrids* stan
       projection_(MakeProjection(options, shift_.get(), zone_)),
       lineProjection_(projection_),
       ownUtm_(MakeUtm(options, shift_.get(), zone_)),
-      lineZone_(zone_),
       ownZone_(zone_) {
     if (NeedsStandardGrids(options) && standard_ == nullptr) {
         throw std::invalid_argument("the standard zones and MGRS are not built into this program");
@@ -111,16 +110,16 @@ bool ExactConverter::ShiftDatum(double& latitude, double& longitude, PointError&
 
 const exact::UtmProjection& ExactConverter::InOwnZone(const point::Zone& zone) {
     if (zone.number != ownZone_.number || zone.band != ownZone_.band) {
-        ownUtm_ = ownUtm_.InZone(zone.text().view());
+        ownUtm_ = ownUtm_.InZone(zone.number, zone.southern());
         ownZone_ = zone;
     }
     return ownUtm_;
 }
 
 const Projection& ExactConverter::InLineZone(const point::Zone& zone) {
-    if (zone.number != lineZone_.number || zone.band != lineZone_.band) {
+    const point::Zone& current = lineProjection_.bandedZone();
+    if (zone.number != current.number || zone.band != current.band) {
         lineProjection_ = projection_.InZone(zone);
-        lineZone_ = zone;
     }
     return lineProjection_;
 }

@@ -8,6 +8,9 @@ set(projkit_core_sources
     engine/zone_finder.cpp
     engine/exact_tm.cpp
     engine/exact_utm.cpp
+    exact/epsg_code.cpp
+    exact/mgrs_text.cpp
+    exact/zone_hemisphere.cpp
     text/number_format.cpp
     text/field_number.cpp
     text/number_scan.cpp

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "point/default_engine.h"
 #include "point/rules.h"
@@ -75,10 +76,11 @@ Projection::Projection(Engine engine, SpheroidIndex spheroid, const point::Zone&
                                     " (the spheroids are 0..7)");
     }
     CheckZone(zone);
+    // The record's text of its zone is for showing it; the zone is set up from its number.
     SetZoneText(record_, zone.text().view());
-    SetupProjection(record_, spheroid, kProjectionUtm);
+    SetupUtm(record_, spheroid, zone.number, zone.southern());
     if (engine == Engine::kExact) {
-        exact_.emplace(spheroid, zone.text().view());
+        exact_.emplace(spheroid, zone.number, zone.southern());
     }
 }
 
@@ -87,13 +89,13 @@ Projection::Projection(double semiMajorMetres, double flattening, const point::Z
     CheckZone(zone);
     SetZoneText(record_, zone.text().view());
     record_.spheroid = -1;
-    exact_.emplace(semiMajorMetres, flattening, zone.text().view());
+    exact_.emplace(semiMajorMetres, flattening, zone.number, zone.southern());
 }
 
-// A zone made by hand rather than read: its text must read back as itself.
+// A zone made by hand rather than read: a number 1..60 and an upper-case band letter.
 void Projection::CheckZone(const point::Zone& zone) {
-    const std::optional<point::Zone> read = point::ReadZone(zone.text().view());
-    if (!read || read->number != zone.number || read->band != zone.band) {
+    if (zone.number < point::kFirstZone || zone.number > point::kLastZone ||
+        point::kBandLetters.find(zone.band) == std::string_view::npos) {
         throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
     }
 }
@@ -105,9 +107,9 @@ Projection Projection::InZone(const point::Zone& zone) const {
     // The legacy series' coefficients depend on the spheroid alone: only the zone's meridian and
     // false northing change.
     SetZoneText(other.record_, zone.text().view());
-    ParseUtmZone(other.record_);
+    PlaceUtmZone(other.record_, static_cast<float>(zone.number), zone.southern());
     if (exact_) {
-        other.exact_ = exact_->InZone(zone.text().view());
+        other.exact_ = exact_->InZone(zone.number, zone.southern());
     }
     return other;
 }
@@ -167,7 +169,7 @@ Projection::GeographicAnswer Projection::Inverse(double eastingMetres,
         outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
         zone_, [&](const point::Zone& southern) {
             exact::LatLongDegrees south{};
-            exact_->InZone(southern.text().view()).Inverse(eastingMetres, northingMetres, south);
+            exact_->InZone(southern.number, true).Inverse(eastingMetres, northingMetres, south);
             return south.latitudeDegrees;
         });
     if (!checked.ok()) {
@@ -245,7 +247,7 @@ void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
                     outcome == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN, longitudeDegrees[i],
                     zone_, [&](const point::Zone& southern) {
                         exact::LatLongDegrees south{};
-                        exact_->InZone(southern.text().view())
+                        exact_->InZone(southern.number, true)
                             .Inverse(eastingMetres[i], northingMetres[i], south);
                         return south.latitudeDegrees;
                     });
