@@ -83,7 +83,6 @@ class ExactTransverseMercator {
                       double& k) const noexcept;
     double Sigma(double sinPhi) const noexcept;
     detail::ExactTmSeries VectorSeries() const noexcept;  // for the batch paths on vector units
-    static constexpr std::size_t kVectorBlock = 256;      // points a vector call takes at most
     double TauFromTaup(double taup) const noexcept;
 
     double a_;
