@@ -11,6 +11,8 @@
 #include <csignal>
 #include <iterator>
 
+namespace projkit::dialogs {
+
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -101,3 +103,5 @@ void CloseOnSignal::CloseTopWindow() {
         QTimer::singleShot(0, this, [this] { CloseTopWindow(); });
     }
 }
+
+}  // namespace projkit::dialogs

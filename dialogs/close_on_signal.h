@@ -15,6 +15,8 @@
 class QSocketNotifier;
 class QWidget;
 
+namespace projkit::dialogs {
+
 class CloseOnSignal : public QObject {
   public:
     // Watches for the requests while it exists (one object at a time); the signals are
@@ -35,3 +37,5 @@ class CloseOnSignal : public QObject {
     QPointer<QWidget> m_mainWindow;
     QSocketNotifier* m_notifier = nullptr;
 };
+
+}  // namespace projkit::dialogs

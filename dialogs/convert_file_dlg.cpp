@@ -33,6 +33,8 @@
 #include <chrono>
 #include <initializer_list>
 
+namespace projkit::dialogs {
+
 namespace {
 
 using projkit::batch::Hemisphere;
@@ -84,12 +86,12 @@ int DelimiterIndex(char delimiter) {
 // application, so that closing the dialog right after the click does not stop the opening; it
 // goes when the outcome is in. A failure is reported as a click on the link reports it.
 void OpenWithLinkOpener(QWidget* owner, const QString& address) {
-    auto* opener = new weblink::Opener(QCoreApplication::instance());
+    auto* opener = new link::Opener(QCoreApplication::instance());
     QPointer<QWidget> guard(owner);
-    const bool started = opener->Open(address, [opener, guard](weblink::OpenCode code) {
+    const bool started = opener->Open(address, [opener, guard](link::OpenCode code) {
         opener->deleteLater();
-        if (code != weblink::OpenCode::Opened) {
-            platform::ShowMessage(weblink::OpenErrorMessage(code), guard);
+        if (code != link::OpenCode::Opened) {
+            platform::ShowMessage(link::OpenErrorMessage(code), guard);
         }
     });
     if (!started) {
@@ -750,3 +752,5 @@ void CConvertFileDlg::OnOpenFolder() {
         m_openFolder(QUrl::fromLocalFile(folder).toString());
     }
 }
+
+}  // namespace projkit::dialogs

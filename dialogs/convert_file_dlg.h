@@ -46,6 +46,8 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
+namespace projkit::dialogs {
+
 class CConvertFileDlg : public QDialog {
   public:
     // Opens a folder (a file:// address) and returns at once.
@@ -159,3 +161,5 @@ class CConvertFileDlg : public QDialog {
     FolderOpener m_openFolder;
     std::function<void()> m_pieceObserver;
 };
+
+}  // namespace projkit::dialogs

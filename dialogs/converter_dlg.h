@@ -30,6 +30,8 @@
 #include "link/link_label.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
+#include "point/zone.h"
+#include "projkit/projection.h"
 
 #include <QIcon>
 #include <QString>
@@ -37,6 +39,8 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+
+namespace projkit::dialogs {
 
 class CConverterDlg : public platform::CDialog {
   public:
@@ -60,10 +64,10 @@ class CConverterDlg : public platform::CDialog {
     void OnConvertFile(const QString& input = QString());
 
     // The record as the last start, Convert or spheroid change set it up.
-    const projkit::ProjectionParams& Projection() const { return m_projection; }
+    const projkit::ProjectionParams& Projection() const { return m_projection.record(); }
     // The selected position of the spheroid list, -1 when nothing is selected.
     int SelectedSpheroid() const { return m_spheroidCombo.GetCurSel(); }
-    CLinkLabel& Link() { return m_link; }
+    link::CLinkLabel& Link() { return m_link; }
 
     // The members the fields show (read by tests; the commands own them).
     double GridX() const { return m_gridX; }
@@ -106,8 +110,9 @@ class CConverterDlg : public platform::CDialog {
     // Says the fields' names and texts to a screen reader ("UTM X 500000, UTM Y 3762156").
     void AnnounceFields(std::initializer_list<int> ids);
 
-    projkit::ProjectionParams m_projection{};
-    CLinkLabel m_link;
+    // The window's engine in the zone of the start or the last Convert.
+    projkit::Projection m_projection;
+    link::CLinkLabel m_link;
     platform::CComboBox m_spheroidCombo;
     double m_gridX = 0.0;
     double m_gridY = 0.0;
@@ -120,3 +125,5 @@ class CConverterDlg : public platform::CDialog {
     std::optional<std::filesystem::path> m_settingsFile;
     bool m_pairWatched = false;  // Lat and Long take a pasted pair
 };
+
+}  // namespace projkit::dialogs

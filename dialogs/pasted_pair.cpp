@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace projkit::dialogs {
+
 namespace {
 
 // The Paste item of an edit's standard menu: by its name where Qt gives one, else by its text
@@ -75,3 +77,5 @@ bool PastedPair::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
 }
+
+}  // namespace projkit::dialogs

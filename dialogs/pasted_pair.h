@@ -15,6 +15,8 @@
 
 class QLineEdit;
 
+namespace projkit::dialogs {
+
 class PastedPair : public QObject {
   public:
     using Take = std::function<bool(const QString& text)>;
@@ -29,3 +31,5 @@ class PastedPair : public QObject {
     QLineEdit* m_edit;
     Take m_take;
 };
+
+}  // namespace projkit::dialogs

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace projkit::dialogs {
+
 namespace {
 
 long long Nanoseconds(clockid_t clock) {
@@ -53,3 +55,5 @@ bool StartupTrace::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+}  // namespace projkit::dialogs

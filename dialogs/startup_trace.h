@@ -18,6 +18,8 @@
 
 class QWidget;
 
+namespace projkit::dialogs {
+
 class StartupTrace : public QObject {
   public:
     // Watches window, when the variable is set.
@@ -36,3 +38,5 @@ class StartupTrace : public QObject {
     QWidget* m_window = nullptr;
     bool m_painted = false;
 };
+
+}  // namespace projkit::dialogs

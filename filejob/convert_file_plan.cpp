@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace filejob {
+namespace projkit::filejob {
 
 namespace {
 
@@ -196,4 +196,4 @@ Plan MakePlan(const Head& head, const std::vector<std::string>& header, const Fo
     return plan;
 }
 
-}  // namespace filejob
+}  // namespace projkit::filejob

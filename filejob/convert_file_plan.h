@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace filejob {
+namespace projkit::filejob {
 
 // The dialog's choices as its controls hold them; also what it opens with (the converter
 // window's choices and, for a dropped file, the input).
@@ -87,4 +87,4 @@ struct Plan {
 };
 Plan MakePlan(const Head& head, const std::vector<std::string>& header, const FormChoices& form);
 
-}  // namespace filejob
+}  // namespace projkit::filejob

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-namespace filejob {
+namespace projkit::filejob {
 
 class Descriptor {
   public:
@@ -30,4 +30,4 @@ inline QString ErrnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-}  // namespace filejob
+}  // namespace projkit::filejob

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace filejob {
+namespace projkit::filejob {
 
 namespace {
 
@@ -353,4 +353,4 @@ Result Job::Convert() {
     return Finish(Result::Outcome::Converted);
 }
 
-}  // namespace filejob
+}  // namespace projkit::filejob

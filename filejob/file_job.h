@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-namespace filejob {
+namespace projkit::filejob {
 
 // The conversion, as the converter window's choices and projkit-cli's options for --csv.
 
@@ -133,4 +133,4 @@ class Job {
     std::thread m_thread;
 };
 
-}  // namespace filejob
+}  // namespace projkit::filejob

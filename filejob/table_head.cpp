@@ -1,5 +1,6 @@
 #include "filejob/table_head.h"
 
+#include "batch/encoding.h"
 #include "batch/header.h"
 #include "csv/csv.h"
 #include "filejob/descriptor.h"
@@ -14,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace filejob {
+namespace projkit::filejob {
 
 namespace {
 
@@ -160,4 +161,4 @@ std::string HeaderProblem(const Head& head, const Choices& choices) {
         .error;
 }
 
-}  // namespace filejob
+}  // namespace projkit::filejob

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace filejob {
+namespace projkit::filejob {
 
 struct Head {
     QString problem;     // why the file cannot be converted; empty when it can
@@ -45,4 +45,4 @@ ColumnMatches MatchColumns(const std::vector<std::string>& header);
 // name that matches two columns), as projkit-cli --csv says it; empty when it can.
 std::string HeaderProblem(const Head& head, const Choices& choices);
 
-}  // namespace filejob
+}  // namespace projkit::filejob

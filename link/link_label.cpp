@@ -22,6 +22,8 @@
 
 #include "platform/message_box.h"
 
+namespace projkit::link {
+
 namespace {
 
 // Colours of a web link: unvisited blue and visited purple, as browsers show them.
@@ -209,11 +211,11 @@ void CLinkLabel::MarkVisited(bool visited) {
 }
 
 void CLinkLabel::OnLinkClicked() {
-    m_opener.Open(m_address, [this](weblink::OpenCode code) { OnOpened(code); });
+    m_opener.Open(m_address, [this](OpenCode code) { OnOpened(code); });
 }
 
-void CLinkLabel::OnOpened(weblink::OpenCode code) {
-    m_visited = code == weblink::OpenCode::Opened;
+void CLinkLabel::OnOpened(OpenCode code) {
+    m_visited = code == OpenCode::Opened;
     if (m_visited) {
         MarkVisited(true);
     } else {
@@ -224,9 +226,8 @@ void CLinkLabel::OnOpened(weblink::OpenCode code) {
     }
 }
 
-void CLinkLabel::ShowOpenError(weblink::OpenCode code) const {
-    platform::ShowMessage(weblink::OpenErrorMessage(code),
-                          IsAttached() ? Label()->window() : nullptr);
+void CLinkLabel::ShowOpenError(OpenCode code) const {
+    platform::ShowMessage(OpenErrorMessage(code), IsAttached() ? Label()->window() : nullptr);
 }
 
 QColor CLinkLabel::CurrentTextColor() const {
@@ -416,3 +417,5 @@ void CLinkLabel::EndHover() {
     m_mouseOver = false;
     ShowTextColor();
 }
+
+}  // namespace projkit::link

@@ -38,6 +38,8 @@ class QEvent;
 class QPoint;
 class QWidget;
 
+namespace projkit::link {
+
 class CLinkLabel : public QObject {
   public:
     // Reads the highlight colour of the application's palette as the hover colour; creates no
@@ -66,12 +68,12 @@ class CLinkLabel : public QObject {
     // What a click does: start opening the address; its outcome goes to OnOpened.
     void OnLinkClicked();
     // On success shows the visited colour; otherwise beeps and says why.
-    void OnOpened(weblink::OpenCode code);
+    void OnOpened(OpenCode code);
     // Tells the user why opening failed, in a message box owned by the label's window.
-    void ShowOpenError(weblink::OpenCode code) const;
+    void ShowOpenError(OpenCode code) const;
 
     // What opens the address (tests give it a fake desktop and a shorter time limit).
-    weblink::Opener& GetOpener() { return m_opener; }
+    Opener& GetOpener() { return m_opener; }
 
     QColor LinkColor() const { return m_linkColor; }
     QColor VisitedColor() const { return m_visitedColor; }
@@ -112,5 +114,7 @@ class CLinkLabel : public QObject {
     QPointer<QWidget> m_widget;  // the QLabel taken over
     bool m_pressed = false;      // the left button went down on the label
     bool m_settingPalette = false;
-    weblink::Opener m_opener;
+    Opener m_opener;
 };
+
+}  // namespace projkit::link

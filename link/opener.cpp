@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace weblink {
+namespace projkit::link {
 
 namespace {
 
@@ -238,4 +238,4 @@ void Opener::Deliver(OpenCode code) {
     });
 }
 
-}  // namespace weblink
+}  // namespace projkit::link

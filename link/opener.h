@@ -32,7 +32,7 @@
 
 class QProcess;
 
-namespace weblink {
+namespace projkit::link {
 
 // How an opening ended, with the number each code is known by ("Unknown Error (n)").
 enum class OpenCode {
@@ -99,4 +99,4 @@ class Opener : public QObject {
     Done m_done;                                // set while an opening is pending
 };
 
-}  // namespace weblink
+}  // namespace projkit::link

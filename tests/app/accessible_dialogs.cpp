@@ -17,7 +17,9 @@
 #include <csignal>
 #include <cstdio>
 
-int main(int argc, char** argv) {
+namespace projkit::dialogs {
+
+int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     // The converter reads no settings of the user's: a first start in a folder of its own.
     QTemporaryDir folder;
@@ -70,4 +72,10 @@ int main(int argc, char** argv) {
         }
     });
     return application.exec();
+}
+
+}  // namespace projkit::dialogs
+
+int main(int argc, char** argv) {
+    return projkit::dialogs::Run(argc, argv);
 }

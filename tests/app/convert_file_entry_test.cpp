@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-namespace apptest {
+namespace projkit::dialogs::testing {
 namespace {
 
 // What the Convert file dialog showed when it opened.
@@ -145,4 +145,4 @@ TEST_F(ConverterTest, DragOfAnythingButOneTableIsRefused) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace projkit::dialogs::testing

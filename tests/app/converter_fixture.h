@@ -34,7 +34,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << '[' << texts.join(QStringLiteral("|")).toStdString() << ']';
 }
 
-namespace apptest {
+namespace projkit::dialogs::testing {
 
 using namespace resources;
 
@@ -162,4 +162,4 @@ class WhileOpen {
     QTimer m_timer;
 };
 
-}  // namespace apptest
+}  // namespace projkit::dialogs::testing

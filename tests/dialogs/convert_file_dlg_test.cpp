@@ -34,6 +34,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace projkit::dialogs {
+
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
@@ -639,3 +641,5 @@ TEST_F(ConvertFileTest, InputThatChangesWhileReadGivesItsMessage) {
 }
 
 }  // namespace
+
+}  // namespace projkit::dialogs

@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 
+namespace projkit::dialogs {
+
 namespace {
 
 TEST(ConvertFileFit, AtScaleTwoOnAFullHdScreenEveryButtonIsOnTheScreen) {
@@ -52,3 +54,5 @@ TEST(ConvertFileFit, AtScaleTwoOnAFullHdScreenEveryButtonIsOnTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace projkit::dialogs

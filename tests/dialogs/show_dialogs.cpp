@@ -20,6 +20,8 @@
 
 #include <cstdio>
 
+namespace projkit::dialogs {
+
 namespace {
 
 bool Capture(QDialog& dialog, const QDir& folder, const QString& name) {
@@ -63,7 +65,8 @@ filejob::FormChoices Waypoints(const QTemporaryDir& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The program itself, which main only calls.
+int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc < 2) {
         CFindZoneDlg find;
@@ -92,4 +95,10 @@ int main(int argc, char** argv) {
     CConvertFileDlg convertFile(Waypoints(tables));
     const bool convertSaved = Capture(convertFile, folder, QStringLiteral("convert_file"));
     return findSaved && aboutSaved && convertSaved ? 0 : 1;
+}
+
+}  // namespace projkit::dialogs
+
+int main(int argc, char** argv) {
+    return projkit::dialogs::Run(argc, argv);
 }

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace projkit::dialogs {
+
 namespace {
 
 // At the template's own size and at the larger sizes a desktop's font may ask for.
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(DesktopFont, TemplateTexts, ::testing::Values(0, 10, 12
                          });
 
 }  // namespace
+
+}  // namespace projkit::dialogs

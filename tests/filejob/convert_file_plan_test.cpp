@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace filejob {
+namespace projkit::filejob {
 namespace {
 
 struct Loaded {
@@ -423,4 +423,4 @@ INSTANTIATE_TEST_SUITE_P(Table, AngleForms, ::testing::ValuesIn(projkit::testing
                          });
 
 }  // namespace
-}  // namespace filejob
+}  // namespace projkit::filejob

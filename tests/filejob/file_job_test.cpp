@@ -29,7 +29,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace filejob {
+namespace projkit::filejob {
 namespace {
 
 // A table of waypoints with a header and rows rows.
@@ -476,4 +476,4 @@ TEST_F(FileJobTest, ConvergenceWithTheWindowsNumbersIsRefused) {
 }
 
 }  // namespace
-}  // namespace filejob
+}  // namespace projkit::filejob

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+namespace projkit::link {
+
 namespace {
 
 void WriteFile(const QString& path, const QString& text) {
@@ -114,3 +116,5 @@ bool IsChildOfThisProcess(pid_t pid) {
     const QList<QByteArray> fields = stat.mid(end + 2).split(' ');
     return fields.size() > 1 && fields[1].toLongLong() == getpid();
 }
+
+}  // namespace projkit::link

@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+namespace projkit::link {
+
 class FakeDesktop {
   public:
     FakeDesktop();
@@ -44,3 +46,5 @@ class FakeDesktop {
 
 // Whether the process is a child of this one (running, or ended and not reaped: a zombie).
 bool IsChildOfThisProcess(pid_t pid);
+
+}  // namespace projkit::link

@@ -23,6 +23,8 @@
 #include "platform/dialog_template.h"
 #include "platform/message_box.h"
 
+namespace projkit::link {
+
 namespace {
 
 constexpr unsigned kCenter = 0x0001;
@@ -570,3 +572,5 @@ TEST(LinkContrast, ReadableKeepsAColourThatReachesItAndOtherwiseShadesIt) {
                              QColor(118, 118, 118)),
         4.5);
 }
+
+}  // namespace projkit::link

@@ -10,7 +10,7 @@
 #include <functional>
 #include <utility>
 
-namespace platform::testing {
+namespace projkit::platform::testing {
 
 class RealMessageBoxAnswer {
   public:
@@ -33,4 +33,4 @@ class RealMessageBoxAnswer {
     QTimer m_timer;
 };
 
-}  // namespace platform::testing
+}  // namespace projkit::platform::testing

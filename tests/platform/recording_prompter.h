@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace platform::testing {
+namespace projkit::platform::testing {
 
 class RecordingPrompter : public Prompter {
   public:
@@ -42,4 +42,4 @@ class RecordingPrompter : public Prompter {
     Prompter* m_previous;
 };
 
-}  // namespace platform::testing
+}  // namespace projkit::platform::testing
