@@ -2,7 +2,7 @@
 
 #include "dialogs/about_box.h"
 #include "dialogs/close_on_signal.h"
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "dialogs/find_zone_dialog.h"
 #include "dialogs/pasted_pair.h"
 #include "engine/projection.h"
@@ -394,7 +394,7 @@ void CConverterDlg::OnConvertFile(const QString& input) {
     if (const auto* zone = qobject_cast<const QLineEdit*>(GetDlgItem(IDC_ZONE))) {
         opening.conversion.zone = zone->text().trimmed().toStdString();
     }
-    CConvertFileDlg file(opening, this);
+    ConvertFileDialog file(opening, this);
     file.exec();
 }
 

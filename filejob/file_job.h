@@ -108,29 +108,29 @@ class Job {
     Result Run();
     // Asks the job to stop; it does within one piece of input (a fraction of a millisecond's
     // work), discarding its output.
-    void Stop() { m_stop.store(true, std::memory_order_relaxed); }
-    bool Running() const { return m_running.load(std::memory_order_acquire); }
+    void Stop() { stop_.store(true, std::memory_order_relaxed); }
+    bool Running() const { return running_.load(std::memory_order_acquire); }
     // Called on the job's thread after each piece of input is converted (set before Start).
-    void SetPieceObserver(std::function<void()> observer) { m_pieceObserver = std::move(observer); }
+    void SetPieceObserver(std::function<void()> observer) { pieceObserver_ = std::move(observer); }
     Progress Snapshot() const;
 
   private:
     Result Convert();
     Result Finish(Result::Outcome outcome, QString message = {});
 
-    const QString m_input;
-    const QString m_output;
-    const Choices m_choices;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_running{false};
-    std::atomic<std::uint64_t> m_rows{0};
-    std::atomic<std::uint64_t> m_failed{0};
-    std::atomic<std::uint64_t> m_bytesRead{0};
-    std::atomic<std::uint64_t> m_totalBytes{0};
-    std::atomic<std::int64_t> m_startedAt{0};  // steady_clock ticks
-    std::atomic<std::int64_t> m_endedAt{0};    // 0 while running
-    std::function<void()> m_pieceObserver;
-    std::thread m_thread;
+    const QString input_;
+    const QString output_;
+    const Choices choices_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> running_{false};
+    std::atomic<std::uint64_t> rows_{0};
+    std::atomic<std::uint64_t> failed_{0};
+    std::atomic<std::uint64_t> bytesRead_{0};
+    std::atomic<std::uint64_t> totalBytes_{0};
+    std::atomic<std::int64_t> startedAt_{0};  // steady_clock ticks
+    std::atomic<std::int64_t> endedAt_{0};    // 0 while running
+    std::function<void()> pieceObserver_;
+    std::thread thread_;
 };
 
 }  // namespace projkit::filejob

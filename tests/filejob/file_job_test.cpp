@@ -45,7 +45,7 @@ QByteArray Waypoints(int rows) {
 
 class FileJobTest : public ::testing::Test {
   protected:
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
 
     QString Write(const QString& name, const QByteArray& content) const {
         QFile file(Path(name));
@@ -61,10 +61,10 @@ class FileJobTest : public ::testing::Test {
 
     // Every file in the folder, hidden ones included: what a stop or a failure may leave.
     QStringList Files() const {
-        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -109,7 +109,7 @@ TEST_F(FileJobTest, OutputThatIsTheInputIsRefusedUnderEveryName) {
         "The output file is the input file itself. Choose another output file: the input is "
         "only ever read.");
     for (const QString& output :
-         {input, m_dir.path() + QStringLiteral("/./marks.csv"), Path(QStringLiteral("same.csv"))}) {
+         {input, dir_.path() + QStringLiteral("/./marks.csv"), Path(QStringLiteral("same.csv"))}) {
         EXPECT_EQ(CheckFiles(input, output), refusal) << output.toStdString();
     }
     EXPECT_EQ(CheckFiles(input, Path(QStringLiteral("marks-utm.csv"))), QString());
@@ -121,8 +121,8 @@ TEST_F(FileJobTest, OutputFolderMustExistAndOutputMustBeAFile) {
         CheckFiles(input, Path(QStringLiteral("gone/marks-utm.csv"))),
         QStringLiteral("The output folder %1 does not exist.").arg(Path(QStringLiteral("gone"))));
     EXPECT_EQ(
-        CheckFiles(input, m_dir.path()),
-        QStringLiteral("%1 is a folder. Choose a file name for the output.").arg(m_dir.path()));
+        CheckFiles(input, dir_.path()),
+        QStringLiteral("%1 is a folder. Choose a file name for the output.").arg(dir_.path()));
 }
 
 TEST_F(FileJobTest, UnwritableOutputFolderIsRefused) {
@@ -130,7 +130,7 @@ TEST_F(FileJobTest, UnwritableOutputFolderIsRefused) {
         GTEST_SKIP() << "the superuser writes into read-only folders";
     }
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(2));
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("locked")));
     ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0555), 0);
     EXPECT_EQ(CheckFiles(input, Path(QStringLiteral("locked/marks-utm.csv"))),
               QStringLiteral("The output folder %1 cannot be written: Permission denied.")
@@ -151,8 +151,8 @@ TEST_F(FileJobTest, HeadNamesWhatCannotBeConverted) {
     const QString missing = Path(QStringLiteral("missing.csv"));
     EXPECT_EQ(ReadHead(missing).problem,
               QStringLiteral("%1 cannot be read: No such file or directory.").arg(missing));
-    EXPECT_EQ(ReadHead(m_dir.path()).problem,
-              QStringLiteral("%1 is a folder, not a file.").arg(m_dir.path()));
+    EXPECT_EQ(ReadHead(dir_.path()).problem,
+              QStringLiteral("%1 is a folder, not a file.").arg(dir_.path()));
 
     const QString binary =
         Write(QStringLiteral("photo.csv"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
@@ -276,22 +276,22 @@ TEST_F(FileJobTest, InputThatChangesWhileReadGivesNoOutput) {
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-        rlimit lowered = m_saved;
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit lowered = saved_;
         lowered.rlim_cur = limit;
         ::setrlimit(RLIMIT_FSIZE, &lowered);
     }
     ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
+    rlimit saved_{};
+    void (*handler_)(int) = nullptr;
 };
 
 TEST_F(FileJobTest, FullDiskLeavesTheOldTargetAsItWas) {
