@@ -358,10 +358,10 @@ void ConvertFileDialog::Build() {
 }
 
 void ConvertFileDialog::Show(const filejob::FormChoices& opening) {
-    const filejob::Choices& conversion = opening.conversion;
+    const batch::Options& conversion = opening.conversion;
     ui_.input->setText(opening.input);
     ui_.output->setText(opening.output);
-    (conversion.inverse ? ui_.utmToLl : ui_.llToUtm)->setChecked(true);
+    (filejob::Inverse(conversion) ? ui_.utmToLl : ui_.llToUtm)->setChecked(true);
     ui_.readAngles->setCurrentIndex(static_cast<int>(conversion.angleInput));
     ui_.writeAngles->setCurrentIndex(static_cast<int>(conversion.angleOutput));
     ui_.spheroid->setCurrentIndex(conversion.spheroid);
@@ -388,8 +388,9 @@ filejob::FormChoices ConvertFileDialog::Form() const {
     filejob::FormChoices form;
     form.input = ui_.input->text();
     form.output = ui_.output->text();
-    filejob::Choices& conversion = form.conversion;
-    conversion.inverse = ui_.utmToLl->isChecked();
+    batch::Options& conversion = form.conversion;
+    conversion.direction =
+        ui_.utmToLl->isChecked() ? batch::Direction::kInverse : batch::Direction::kForward;
     conversion.angleInput = static_cast<AngleForm>(ui_.readAngles->currentIndex());
     conversion.angleOutput = static_cast<AngleOutput>(ui_.writeAngles->currentIndex());
     conversion.spheroid = ui_.spheroid->currentIndex();
@@ -402,14 +403,14 @@ filejob::FormChoices ConvertFileDialog::Form() const {
     conversion.exact = ui_.engine->currentIndex() == 0;
     // The window's engine has no convergence or scale, and going back there is none to write.
     conversion.convergence =
-        conversion.exact && !conversion.inverse && ui_.convergence->isChecked();
+        conversion.exact && !filejob::Inverse(conversion) && ui_.convergence->isChecked();
     form.firstColumn = ui_.firstColumn->currentIndex();
     form.secondColumn = ui_.secondColumn->currentIndex();
     form.zoneColumn = ui_.zoneColumn->currentIndex();
     return form;
 }
 
-filejob::Choices ConvertFileDialog::CurrentChoices() const {
+batch::Options ConvertFileDialog::CurrentChoices() const {
     return filejob::ConversionOf(header_, Form());
 }
 
@@ -492,7 +493,7 @@ void ConvertFileDialog::FillColumnLists() {
 
 void ConvertFileDialog::UpdateForDirection() {
     const filejob::FormChoices form = Form();
-    const bool inverse = form.conversion.inverse;
+    const bool inverse = filejob::Inverse(form.conversion);
     const bool idle = job_ == nullptr;
     ui_.firstColumnLabel->setText(inverse ? QStringLiteral("UTM &X:")
                                           : QStringLiteral("&Latitude:"));
@@ -575,7 +576,7 @@ void ConvertFileDialog::OnConvert() {
         return;
     }
 
-    job_ = std::make_unique<filejob::Job>(input, plan.output, plan.choices);
+    job_ = std::make_unique<filejob::Job>(input, plan.output, plan.conversion);
     job_->SetPieceObserver(pieceObserver_);
     finishedOutput_.clear();
     SetRunning(true);

@@ -101,7 +101,7 @@ class ConvertFileDialog : public QDialog {
     // The choices as the controls hold them.
     filejob::FormChoices Form() const;
     // The conversion as it stands: the chosen options, as projkit-cli takes them too.
-    filejob::Choices CurrentChoices() const;
+    batch::Options CurrentChoices() const;
     bool Converting() const { return job_ != nullptr && job_->Running(); }
     // The last outcome shown, for tests.
     const filejob::Result& LastResult() const { return lastResult_; }

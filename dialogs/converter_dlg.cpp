@@ -388,8 +388,9 @@ void CConverterDlg::OnConvertFile(const QString& input) {
     };
     filejob::FormChoices opening;
     opening.input = input;
-    opening.conversion.inverse = checked(IDC_UTM_TO_LL);
-    filejob::SetWindowAngles(opening.conversion, checked(IDC_DEG_MIN_SEC));
+    opening.conversion.direction =
+        checked(IDC_UTM_TO_LL) ? batch::Direction::kInverse : batch::Direction::kForward;
+    batch::SetWindowAngles(opening.conversion, checked(IDC_DEG_MIN_SEC));
     opening.conversion.spheroid = m_spheroidCombo.GetCurSel();
     if (const auto* zone = qobject_cast<const QLineEdit*>(GetDlgItem(IDC_ZONE))) {
         opening.conversion.zone = zone->text().trimmed().toStdString();

@@ -81,67 +81,59 @@ class SaveFileSink : public projkit::batch::ByteSink {
 
 }  // namespace
 
-projkit::batch::Options BatchOptions(const Choices& choices) {
-    projkit::batch::Options options;
-    options.direction =
-        choices.inverse ? projkit::batch::Direction::kInverse : projkit::batch::Direction::kForward;
-    options.angleInput = choices.angleInput;
-    options.angleOutput = choices.angleOutput;
-    options.spheroid = static_cast<projkit::SpheroidIndex>(choices.spheroid);
-    options.zone = choices.zone;
-    options.hemisphere = choices.hemisphere;
-    options.zoneLetters = choices.zoneLetters;
+batch::Options FileOptions() {
+    batch::Options options;
     options.csv = true;
-    options.delimiter = choices.delimiter;
-    options.decimalComma = choices.decimalComma;
-    options.columns = choices.columns;
-    options.jobs = choices.jobs;
-    options.exact = choices.exact;
-    options.windowTexts = !choices.exact;
-    options.convergence = choices.convergence;
+    options.jobs = 0;
     return options;
 }
 
-QStringList CommandLineArguments(const Choices& choices) {
+batch::Options JobOptions(batch::Options options) {
+    options.csv = true;
+    options.windowTexts = !options.exact;
+    return options;
+}
+
+QStringList CommandLineArguments(const batch::Options& options) {
     QStringList arguments{QStringLiteral("--csv"), QStringLiteral("-e"),
-                          QString::number(choices.spheroid)};
-    if (choices.inverse) {
+                          QString::number(options.spheroid)};
+    if (Inverse(options)) {
         arguments << QStringLiteral("-i");
     }
     using projkit::point::AngleForm;
     using projkit::point::AngleOutput;
-    if (choices.angleInput == AngleForm::kDms && choices.angleOutput == AngleOutput::kDms) {
+    if (options.angleInput == AngleForm::kDms && options.angleOutput == AngleOutput::kDms) {
         arguments << QStringLiteral("-d");
-    } else if (choices.angleInput != AngleForm::kDecimal ||
-               choices.angleOutput != AngleOutput::kDecimal) {
-        arguments << QStringLiteral("--angles") << Word(projkit::point::NameOf(choices.angleInput))
+    } else if (options.angleInput != AngleForm::kDecimal ||
+               options.angleOutput != AngleOutput::kDecimal) {
+        arguments << QStringLiteral("--angles") << Word(projkit::point::NameOf(options.angleInput))
                   << QStringLiteral("--angle-format")
-                  << Word(projkit::point::NameOf(choices.angleOutput));
+                  << Word(projkit::point::NameOf(options.angleOutput));
     }
-    if (!choices.zone.empty()) {
-        arguments << QStringLiteral("-z") << QString::fromStdString(choices.zone);
+    if (!options.zone.empty()) {
+        arguments << QStringLiteral("-z") << QString::fromStdString(options.zone);
     }
-    if (const std::string_view word = projkit::batch::WordOf(choices.hemisphere); !word.empty()) {
+    if (const std::string_view word = projkit::batch::WordOf(options.hemisphere); !word.empty()) {
         arguments << QStringLiteral("--hemisphere") << Word(word);
     }
-    if (choices.zoneLetters == projkit::batch::ZoneLetters::kHemisphere) {
+    if (options.zoneLetters == projkit::batch::ZoneLetters::kHemisphere) {
         arguments << QStringLiteral("--zone-letters") << QStringLiteral("hemisphere");
     }
-    if (choices.delimiter != ',') {
-        arguments << QStringLiteral("--delimiter") << QString(QLatin1Char(choices.delimiter));
+    if (options.delimiter != ',') {
+        arguments << QStringLiteral("--delimiter") << QString(QLatin1Char(options.delimiter));
     }
-    if (choices.decimalComma) {
+    if (options.decimalComma) {
         arguments << QStringLiteral("--decimal-comma");
     }
-    if (!choices.exact) {
+    if (!options.exact) {
         arguments << QStringLiteral("--legacy");
     }
-    if (choices.convergence) {
+    if (options.convergence) {
         arguments << QStringLiteral("--convergence");
     }
-    if (!choices.columns.empty()) {
+    if (!options.columns.empty()) {
         QStringList names;
-        for (const std::string& name : choices.columns) {
+        for (const std::string& name : options.columns) {
             names << QString::fromStdString(name);
         }
         arguments << QStringLiteral("--columns") << names.join(QLatin1Char(','));
@@ -207,8 +199,8 @@ QString Summary(const Progress& progress) {
         .arg(Grouped(progress.rows - failed), rows, Grouped(failed));
 }
 
-Job::Job(QString input, QString output, Choices choices)
-    : input_(std::move(input)), output_(std::move(output)), choices_(std::move(choices)) {}
+Job::Job(QString input, QString output, const batch::Options& options)
+    : input_(std::move(input)), output_(std::move(output)), options_(JobOptions(options)) {}
 
 Job::~Job() {
     Stop();
@@ -292,7 +284,7 @@ Result Job::Convert() {
     SaveFileSink sink(output);
     bool grew = false;
     const projkit::batch::Result run = projkit::batch::ConvertStream(
-        BatchOptions(choices_), source, sink, [&](const projkit::batch::Progress& progress) {
+        options_, source, sink, [&](const projkit::batch::Progress& progress) {
             rows_.store(progress.rows, std::memory_order_relaxed);
             failed_.store(progress.failedRows, std::memory_order_relaxed);
             bytesRead_.store(progress.bytesRead, std::memory_order_relaxed);

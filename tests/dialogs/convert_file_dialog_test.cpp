@@ -119,7 +119,7 @@ filejob::FormChoices Opening(const QString& input, const std::string& zone = "")
 }
 
 // What projkit-cli --csv writes for input with the dialog's options (its engine included).
-QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choices) {
+QByteArray CommandLineOutput(const QString& input, const batch::Options& choices) {
     const QStringList arguments = filejob::CommandLineArguments(choices);
     QProcess cli;
     cli.setStandardInputFile(input);
@@ -133,8 +133,8 @@ QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choic
 
 TEST_F(ConvertFileTest, OpensWithTheFocusInTheInputAndTheChoicesItWasGiven) {
     filejob::FormChoices opening;
-    opening.conversion.inverse = true;
-    filejob::SetWindowAngles(opening.conversion, true);
+    opening.conversion.direction = batch::Direction::kInverse;
+    batch::SetWindowAngles(opening.conversion, true);
     opening.conversion.spheroid = 6;
     opening.conversion.zone = "33T";
     ConvertFileDialog dialog(opening);
@@ -193,7 +193,7 @@ TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
 TEST_F(ConvertFileTest, TabReachesEveryControl) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
     filejob::FormChoices opening = Opening(input, "");
-    opening.conversion.inverse = true;  // the zone column's list too
+    opening.conversion.direction = batch::Direction::kInverse;  // the zone column's list too
     ConvertFileDialog dialog(opening);
     Open(dialog);
     std::set<QWidget*> reached;
@@ -218,7 +218,7 @@ TEST_F(ConvertFileTest, TabReachesEveryControl) {
     EXPECT_EQ(QApplication::focusWidget(), ui.utmToLl);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(QApplication::focusWidget(), ui.llToUtm);
-    EXPECT_FALSE(dialog.CurrentChoices().inverse);
+    EXPECT_FALSE(filejob::Inverse(dialog.CurrentChoices()));
     EXPECT_EQ(dialog.Ui().output->text(), Path(QStringLiteral("waypoints-utm.csv")));
     // Back to UTM: the angles are read now, not written.
     EXPECT_TRUE(ui.readAngles->isEnabled());
@@ -354,7 +354,8 @@ TEST_F(ConvertFileTest, AngleFormsConvertAsTheCommandLineDoes) {
             Path(c.inverse ? QStringLiteral("marks-latlon.csv") : QStringLiteral("marks-utm.csv"));
         QFile::remove(output);
         filejob::FormChoices opening = Opening(input);
-        opening.conversion.inverse = c.inverse;
+        opening.conversion.direction =
+            c.inverse ? batch::Direction::kInverse : batch::Direction::kForward;
         ConvertFileDialog dialog(opening);
         Open(dialog);
         QComboBox* list = c.inverse ? dialog.Ui().writeAngles : dialog.Ui().readAngles;
@@ -432,7 +433,7 @@ TEST_F(ConvertFileTest, DecimalCommaSplitsTheFieldsAtSemicolons) {
     EXPECT_EQ(dialog.Ui().firstColumn->currentText(), QStringLiteral("lat"));
     EXPECT_EQ(dialog.Ui().secondColumn->currentText(), QStringLiteral("lon"));
     EXPECT_EQ(Status(dialog), QString());
-    const filejob::Choices choices = dialog.CurrentChoices();
+    const batch::Options choices = dialog.CurrentChoices();
     EXPECT_TRUE(choices.decimalComma);
     EXPECT_EQ(choices.delimiter, ';');
     EXPECT_TRUE(choices.columns.empty());
