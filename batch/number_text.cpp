@@ -1,4 +1,5 @@
 #include "batch/number_text.h"
+#include "batch/scaled_units.h"
 
 #include <charconv>
 #include <cmath>
@@ -73,8 +74,6 @@ char* WriteUnits(char* p, char* last, bool negative, std::uint64_t units, int de
     return PutText(p, last, std::string_view(q, static_cast<std::size_t>(end - q)));
 }
 
-__extension__ typedef unsigned __int128 Uint128;
-
 }  // namespace
 
 char* WriteFixed(char* first, char* last, float value, int decimals) {
@@ -103,20 +102,9 @@ char* WriteFixed(char* first, char* last, double value, int decimals) {
     }
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    Uint128 units = static_cast<Uint128>(mantissa) * kIntPowersOfTen[decimals];
-    if (exponent >= 0) {
-        units <<= exponent;
-    } else {
-        const int shift = -exponent;
-        const Uint128 rest = units & ((Uint128{1} << shift) - 1);
-        const Uint128 half = Uint128{1} << (shift - 1);
-        units >>= shift;
-        if (rest > half || (rest == half && (units & 1) != 0)) {
-            ++units;  // to nearest, ties to even, as printf rounds
-        }
-    }
-    return WriteUnits(first, last, std::signbit(value), static_cast<std::uint64_t>(units),
-                      decimals);
+    // value < 1e10 < 2^52 makes the exponent negative: the scaled value is shifted right.
+    const std::uint64_t units = RoundedScaledUnits(mantissa, kIntPowersOfTen[decimals], -exponent);
+    return WriteUnits(first, last, std::signbit(value), units, decimals);
 }
 
 }  // namespace projkit::batch

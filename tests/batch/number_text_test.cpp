@@ -2,6 +2,7 @@
 // scan, fixed notation against printf.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "batch/number_text.h"
+#include "batch/scaled_units.h"
 #include "tests/core/range_writer_check.h"
 #include "text/number_scan.h"
 
@@ -92,6 +94,46 @@ TEST(WriteFixedTest, ManyValuesAsPrintf) {
     }
     EXPECT_EQ(differences, 0);
 }
+
+#if defined(__SIZEOF_INT128__)
+// The 64-bit rounding (the WebAssembly build's) against the 128-bit one, on mantissas of every
+// width with low bits cleared (which puts many products exactly on a half), every power of ten
+// fixed notation takes and every shift whose result fits: either side of the split at 32 bits,
+// and shifts so large that the result is zero.
+TEST(WriteFixedTest, SixtyFourBitRoundingAsOneHundredTwentyEightBit) {
+    std::uint64_t state = 11;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state;
+    };
+    int differences = 0;
+    std::uint64_t scale = 1;
+    for (int decimals = 0; decimals <= 9; ++decimals, scale *= 10) {
+        for (int shift = 1; shift <= 127; ++shift) {
+            for (int i = 0; i < 400; ++i) {
+                const int width = 1 + static_cast<int>(next() % 53);
+                const int cleared = static_cast<int>(next() % 40);
+                std::uint64_t mantissa =
+                    (next() >> (64 - width)) | (std::uint64_t{1} << (width - 1));
+                mantissa &= ~((std::uint64_t{1} << cleared) - 1);
+                // results near 2^64 are outside both functions' range
+                if (width + std::bit_width(scale) - shift > 62) {
+                    continue;
+                }
+                const std::uint64_t fast = RoundedScaledUnits64(mantissa, scale, shift);
+                const std::uint64_t wide = RoundedScaledUnits128(mantissa, scale, shift);
+                if (fast != wide) {
+                    ADD_FAILURE() << mantissa << " * " << scale << " >> " << shift << ": " << fast
+                                  << " against " << wide;
+                    if (++differences == 10) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+#endif
 
 // Every text either way gives the core scan's answer: taken whole with its value, or refused.
 TEST(ReadWholeTest, AgreesWithTheCoreScan) {
