@@ -120,7 +120,7 @@ void DefaultConverter::UseZone(const point::Zone& zone) {
 
 char* DefaultConverter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
-        return WriteFloating(p, last, metres, std::chars_format::general, 15);
+        return WriteGeneral(p, last, metres, 15);
     }
     return WriteFixed(p, last, metres, precision_);
 }

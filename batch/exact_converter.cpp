@@ -165,7 +165,7 @@ bool ExactConverter::FindZone(const std::string_view* fields, Output& out, Point
 
 char* ExactConverter::WriteMetres(char* p, char* last, double metres) const {
     if (precision_ < 0) {
-        return WriteFloating(p, last, metres, std::chars_format::general, 15);
+        return WriteGeneral(p, last, metres, 15);
     }
     return WriteFixed(p, last, metres, precision_);
 }

@@ -17,9 +17,24 @@ namespace {
 // Powers of ten up to 10^8, where a single-precision value times the power is still exact in
 // double precision (24 bits of the value and at most 19 of the power's odd factor 5^n).
 constexpr int kFastDecimalsMax = 8;
-constexpr double kPowersOfTen[kFastDecimalsMax + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-constexpr std::uint64_t kIntPowersOfTen[kFastDecimalsMax + 1] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+// (and to 10^9, exact too, for WriteGeneral's count of digits before the point).
+constexpr double kPowersOfTen[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// WriteGeneral's whole-number path writes at most 9 decimals (10^9 < 2^32, as the rounding
+// asks) and at most 17 digits.
+constexpr int kGeneralDecimalsMax = 9;
+constexpr int kGeneralDigitsMax = 17;
+struct IntPowersOfTen {
+    std::uint64_t value[kGeneralDigitsMax + 1];
+    constexpr IntPowersOfTen() : value() {
+        std::uint64_t power = 1;
+        for (std::uint64_t& p : value) {
+            p = power;
+            power *= 10;
+        }
+    }
+    constexpr std::uint64_t operator[](int n) const { return value[n]; }
+};
+constexpr IntPowersOfTen kIntPowersOfTen;
 
 // "00" to "99": the digits are written two at a time.
 struct DigitPairs {
@@ -105,6 +120,45 @@ char* WriteFixed(char* first, char* last, double value, int decimals) {
     // value < 1e10 < 2^52 makes the exponent negative: the scaled value is shifted right.
     const std::uint64_t units = RoundedScaledUnits(mantissa, kIntPowersOfTen[decimals], -exponent);
     return WriteUnits(first, last, std::signbit(value), units, decimals);
+}
+
+char* WriteGeneral(char* first, char* last, double value, int digits) {
+    const double magnitude = std::fabs(value);
+    if (digits >= 1 && digits <= kGeneralDigitsMax && magnitude >= 1.0 && magnitude < 1e10) {
+        // Digits before the point, counted exactly: the powers of ten are exact doubles.
+        int whole = 1;
+        while (whole < 10 && magnitude >= kPowersOfTen[whole]) {
+            ++whole;
+        }
+        int decimals = digits - whole;
+        if (decimals >= 0 && decimals <= kGeneralDecimalsMax) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            // Below 2^52 the exponent is negative: the scaled value is shifted right.
+            const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
+            const std::uint64_t mantissa =
+                (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+            std::uint64_t units =
+                RoundedScaledUnits(mantissa, kIntPowersOfTen[decimals], -exponent);
+            if (units == kIntPowersOfTen[digits]) {
+                // Rounded up to one digit more before the point (999999.99... to 1000000):
+                // printf writes that with one decimal fewer, or with an exponent when there
+                // is none to spare.
+                if (decimals == 0) {
+                    return WriteFloating(first, last, value, std::chars_format::general, digits);
+                }
+                units /= 10;
+                --decimals;
+            }
+            // %g drops the fraction's trailing zeros, and the point with the last of them.
+            while (decimals > 0 && units % 10 == 0) {
+                units /= 10;
+                --decimals;
+            }
+            return WriteUnits(first, last, std::signbit(value), units, decimals);
+        }
+    }
+    return WriteFloating(first, last, value, std::chars_format::general, digits);
 }
 
 }  // namespace projkit::batch

@@ -26,4 +26,9 @@ char* WriteFixed(char* first, char* last, float value, int decimals);
 // 330 + decimals characters.
 char* WriteFixed(char* first, char* last, double value, int decimals);
 
+// Writes value with `digits` significant digits: the text of printf("%.*g", digits, value).
+// Metres (1 to 10^10 with at most 9 decimals to write) take a path of whole-number arithmetic;
+// the rest the core's writer. Needs room for 330 + digits characters.
+char* WriteGeneral(char* first, char* last, double value, int digits);
+
 }  // namespace projkit::batch

@@ -95,6 +95,70 @@ TEST(WriteFixedTest, ManyValuesAsPrintf) {
     EXPECT_EQ(differences, 0);
 }
 
+std::string General(double value, int digits) {
+    char text[512];
+    return std::string(text, WriteGeneral(text, text + sizeof text, value, digits));
+}
+
+std::string PrintfGeneral(double value, int digits) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return text;
+}
+
+// Significant digits as printf writes them: where rounding adds a digit before the point, where
+// the fraction's zeros go, ties, the edges of the whole-number path and values beyond it.
+TEST(WriteGeneralTest, HardValuesAsPrintf) {
+    const double values[] = {1.0,
+                             -1.0,
+                             0.999999999999999,
+                             99999.99999999999,
+                             999999.9999999999,
+                             -999999.9999999999,
+                             9999999999.999998,
+                             9999999999.5,
+                             9999999.5,
+                             100000.0,
+                             500000.5,
+                             123456.0009765625,  // halfway at 9 decimals
+                             4649776.224819442,
+                             1e10,
+                             1e15,
+                             0.5,
+                             -0.0,
+                             0.0,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : values) {
+        for (int digits = 0; digits <= 18; ++digits) {
+            EXPECT_EQ(General(value, digits), PrintfGeneral(value, digits))
+                << value << " " << digits;
+        }
+    }
+}
+
+// Random bit patterns over the magnitudes of metres, at every count of digits.
+TEST(WriteGeneralTest, ManyValuesAsPrintf) {
+    std::uint64_t state = 5;
+    int differences = 0;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double magnitude = std::ldexp(1.0, static_cast<int>(state >> 59));  // 2^0..2^31
+        double value = (static_cast<double>(state >> 11) / 4503599627370496.0 - 1.0) * magnitude;
+        if ((state >> 9) % 4 == 0) {
+            // a value with few binary digits, often halfway between two outputs
+            value = std::ldexp(std::round(std::ldexp(value, 12)), -12);
+        }
+        const int digits = 1 + static_cast<int>((state >> 20) % 17);
+        const std::string ours = General(value, digits);
+        const std::string theirs = PrintfGeneral(value, digits);
+        if (ours != theirs && ++differences <= 10) {
+            ADD_FAILURE() << ours << " against " << theirs << " for %." << digits << "g";
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 #if defined(__SIZEOF_INT128__)
 // The 64-bit rounding (the WebAssembly build's) against the 128-bit one, on mantissas of every
 // width with low bits cleared (which puts many products exactly on a half), every power of ten
