@@ -252,9 +252,7 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
     } else {
         point::Zone zone = zone_;
         if (ownZone) {
-            char text[kZoneTextCapacity];
-            FindUtmZone(text, latitude, longitude);
-            zone = *point::ReadZone(text);
+            zone = point::FoundZone(latitude, longitude);
             // The zone the point falls in: only its distance from the meridian and its grid
             // values can be out.
             const exact::Outcome outcome = InOwnZone(zone).Forward(latitude, longitude, grid);
