@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace projkit_app {
+namespace projkit::app {
 
 namespace {
 
@@ -101,4 +101,4 @@ void InstallNoPlatformHandler() {
     g_previousHandler = qInstallMessageHandler(NoPlatformHandler);
 }
 
-}  // namespace projkit_app
+}  // namespace projkit::app

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace projkit_app {
+namespace projkit::app {
 
 // The help text of `projkit --help`; the manual page projkit(1) is generated from it.
 const char* HelpText();
@@ -33,4 +33,4 @@ inline constexpr char kNoPlatformLine[] =
 // handler that was installed before.
 void InstallNoPlatformHandler();
 
-}  // namespace projkit_app
+}  // namespace projkit::app

@@ -9,7 +9,7 @@
 //                                   ->  converter-dark.png and so on, in a dark palette
 // The converter shows what a first start shows: it reads no settings and writes none.
 #include "dialogs/about_box.h"
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "dialogs/converter_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 
@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+namespace projkit::app {
 
 namespace {
 
@@ -75,7 +77,8 @@ bool Save(QDialog& dialog, const QDir& directory, QString name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The program itself, which main only calls.
+int Run(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -112,17 +115,17 @@ int main(int argc, char** argv) {
     // A settings file that does not exist: first-start values, and nothing written anywhere
     // that matters.
     QTemporaryDir settings;
-    CConverterDlg converter;
+    dialogs::CConverterDlg converter;
     converter.SetSettingsFile(settings.filePath(QStringLiteral("projkit.ini")).toStdString());
     bool ok = Save(converter, directory, QStringLiteral("converter.png"));
 
     // The Find dialog as the converter opens it for its first-start coordinates.
-    CFindZoneDlg find;
+    dialogs::CFindZoneDlg find;
     find.m_lat = 34.0f;
     find.m_long = -75.0f;
     ok = Save(find, directory, QStringLiteral("find_utm.png")) && ok;
 
-    CAboutBox about;
+    dialogs::CAboutBox about;
     ok = Save(about, directory, QStringLiteral("about.png")) && ok;
 
     // Convert file on a small table of waypoints, as it opens for a dropped file.
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
     filejob::FormChoices opening;
     opening.input = table.fileName();
     opening.conversion.zone = "18S";
-    CConvertFileDlg convertFile(opening);
+    dialogs::ConvertFileDialog convertFile(opening);
     ok = Save(convertFile, directory, QStringLiteral("convert_file.png")) && ok;
 
     // The same after Convert: the bar full and the summary, one row failed.
@@ -154,4 +157,10 @@ int main(int argc, char** argv) {
     }
     ok = Save(convertFile, directory, QStringLiteral("convert_file_done.png")) && ok;
     return ok ? 0 : 1;
+}
+
+}  // namespace projkit::app
+
+int main(int argc, char** argv) {
+    return projkit::app::Run(argc, argv);
 }

@@ -10,14 +10,14 @@
 #include <cstdio>
 
 namespace {
-CConverterApp theApp;
+projkit::dialogs::CConverterApp theApp;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = projkit_app::BeforeTheWindow(argc, argv, stdout, stderr)) {
+    if (const auto status = projkit::app::BeforeTheWindow(argc, argv, stdout, stderr)) {
         return *status;
     }
-    projkit_app::InstallNoPlatformHandler();
+    projkit::app::InstallNoPlatformHandler();
     // The name the desktop knows the window by: its desktop entry, and Wayland's app id.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(projkit::kAppId));
     return theApp.Run(argc, argv);

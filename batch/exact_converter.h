@@ -96,6 +96,15 @@ class ExactConverter {
   private:
     bool Forward(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
+    // Forward's three grids: each writes the point's reference or zone and grid values at p,
+    // and gives its grid values for the convergence and scale; false with the reason set.
+    bool ForwardMgrs(double latitude, double longitude, char*& p, char* last,
+                     exact::GridPoint& grid, PointError& error, std::string_view line);
+    bool ForwardStandard(double latitude, double longitude, char*& p, char* last,
+                         exact::GridPoint& grid, PointError& error, std::string_view line);
+    bool ForwardUtm(double latitude, double longitude, bool ownZone, const std::string_view* fields,
+                    char*& p, char* last, exact::GridPoint& grid, PointError& error);
+    char* WriteConvergence(char* p, char* last, const exact::GridPoint& grid) const;
     bool Inverse(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
     bool FindZone(const std::string_view* fields, Output& out, PointError& error);

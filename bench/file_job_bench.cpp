@@ -21,7 +21,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    filejob::Choices choices;
+    projkit::batch::Options choices = projkit::filejob::FileOptions();
     choices.spheroid = 6;
     int pollMs = 50;  // the dialog's timer
     int stopAfterMs = 0;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         } else if (flag == "--stop-after") {
             stopAfterMs = std::atoi(argv[++at]);
         } else if (flag == "-i") {
-            choices.inverse = true;
+            choices.direction = projkit::batch::Direction::kInverse;
         } else {
             break;
         }
@@ -50,14 +50,14 @@ int main(int argc, char** argv) {
                      "[--stop-after MS] INPUT OUTPUT\n");
         return 2;
     }
-    filejob::Job job(QString::fromLocal8Bit(argv[at]), QString::fromLocal8Bit(argv[at + 1]),
-                     choices);
+    projkit::filejob::Job job(QString::fromLocal8Bit(argv[at]),
+                              QString::fromLocal8Bit(argv[at + 1]), choices);
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
-    filejob::Result result;
+    projkit::filejob::Result result;
     const auto start = std::chrono::steady_clock::now();
-    job.Start([&](const filejob::Result& r) {
+    job.Start([&](const projkit::filejob::Result& r) {
         std::lock_guard lock(mutex);
         result = r;
         done = true;
@@ -83,10 +83,11 @@ int main(int argc, char** argv) {
         if (file != nullptr) {
             std::fclose(file);
         }
-        std::printf("stopped_after_ms=%.1f rows=%llu outcome=%s output_left=%s\n", ms,
-                    static_cast<unsigned long long>(result.progress.rows),
-                    result.outcome == filejob::Result::Outcome::Stopped ? "stopped" : "ended",
-                    left ? "yes" : "no");
+        std::printf(
+            "stopped_after_ms=%.1f rows=%llu outcome=%s output_left=%s\n", ms,
+            static_cast<unsigned long long>(result.progress.rows),
+            result.outcome == projkit::filejob::Result::Outcome::Stopped ? "stopped" : "ended",
+            left ? "yes" : "no");
         return 0;
     }
     while (!done) {
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
             break;
         }
         ++polls;
-        const filejob::Progress progress = job.Snapshot();
+        const projkit::filejob::Progress progress = job.Snapshot();
         const auto now = std::chrono::steady_clock::now();
         if (progress.rows > lastRows) {
             ++updates;
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result.outcome != filejob::Result::Outcome::Converted) {
+    if (result.outcome != projkit::filejob::Result::Outcome::Converted) {
         std::fprintf(stderr, "projkit-bench-filejob: %s\n", qPrintable(result.message));
         return 1;
     }

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         auto* label = new QLabel(QStringLiteral("For more goodies, please visit us at"), &dialog);
         label->move(10, 10);
     }
-    const StartupTrace trace(&dialog);
+    const projkit::dialogs::StartupTrace trace(&dialog);
     dialog.exec();
     return 0;
 }

@@ -15,6 +15,8 @@
 class QSocketNotifier;
 class QWidget;
 
+namespace projkit::dialogs {
+
 class CloseOnSignal : public QObject {
   public:
     // Watches for the requests while it exists (one object at a time); the signals are
@@ -32,6 +34,8 @@ class CloseOnSignal : public QObject {
     void OnRequest();
     void CloseTopWindow();
 
-    QPointer<QWidget> m_mainWindow;
-    QSocketNotifier* m_notifier = nullptr;
+    QPointer<QWidget> mainWindow_;
+    QSocketNotifier* notifier_ = nullptr;
 };
+
+}  // namespace projkit::dialogs

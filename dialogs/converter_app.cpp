@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace projkit::dialogs {
+
 CConverterApp::CConverterApp() = default;
 
 CConverterApp::~CConverterApp() = default;
@@ -71,17 +73,19 @@ void CConverterApp::OnHelp() {
             QStringLiteral("Help is not available: the help page %1 was not found.").arg(shown));
         return;
     }
-    HelpOpener().Open(QUrl::fromLocalFile(page).toString(), [shown](weblink::OpenCode code) {
-        if (code != weblink::OpenCode::Opened) {
+    HelpOpener().Open(QUrl::fromLocalFile(page).toString(), [shown](link::OpenCode code) {
+        if (code != link::OpenCode::Opened) {
             platform::ShowMessage(QStringLiteral("Unable to open the help page %1:\n\n%2")
-                                      .arg(shown, weblink::OpenErrorText(code)));
+                                      .arg(shown, link::OpenErrorText(code)));
         }
     });
 }
 
-weblink::Opener& CConverterApp::HelpOpener() {
+link::Opener& CConverterApp::HelpOpener() {
     if (!m_helpOpener) {
-        m_helpOpener = std::make_unique<weblink::Opener>();
+        m_helpOpener = std::make_unique<link::Opener>();
     }
     return *m_helpOpener;
 }
+
+}  // namespace projkit::dialogs

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace projkit::dialogs {
+
 class CConverterApp : public platform::CWinApp {
   public:
     CConverterApp();
@@ -40,7 +42,7 @@ class CConverterApp : public platform::CWinApp {
 
     // What opens the help page (tests give it a fake desktop). It lives until the converter
     // window has closed, within the application's lifetime.
-    weblink::Opener& HelpOpener();
+    link::Opener& HelpOpener();
 
     // The table file to open the Convert file dialog on at the start (the desktop entry's %F,
     // `projkit points.csv`): the first of the arguments (the program's name first, Qt's own
@@ -53,5 +55,7 @@ class CConverterApp : public platform::CWinApp {
     static QString HelpPagePathFor(const QString& programDir, const QString& name);
 
   private:
-    std::unique_ptr<weblink::Opener> m_helpOpener;
+    std::unique_ptr<link::Opener> m_helpOpener;
 };
+
+}  // namespace projkit::dialogs

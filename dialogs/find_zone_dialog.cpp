@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace projkit::dialogs {
+
 using namespace platform;
 using namespace resources;
 
@@ -103,3 +105,5 @@ void CFindZoneDlg::OnFind() {
         }
     }
 }
+
+}  // namespace projkit::dialogs

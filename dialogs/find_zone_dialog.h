@@ -16,6 +16,8 @@
 
 #include <QString>
 
+namespace projkit::dialogs {
+
 class CFindZoneDlg : public platform::CDialog {
   public:
     // Without a parent the dialog is owned, when it runs, by the window open at that moment.
@@ -42,3 +44,5 @@ class CFindZoneDlg : public platform::CDialog {
 
     bool m_zoneFound = false;
 };
+
+}  // namespace projkit::dialogs

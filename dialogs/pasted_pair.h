@@ -15,6 +15,8 @@
 
 class QLineEdit;
 
+namespace projkit::dialogs {
+
 class PastedPair : public QObject {
   public:
     using Take = std::function<bool(const QString& text)>;
@@ -26,6 +28,8 @@ class PastedPair : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QLineEdit* m_edit;
-    Take m_take;
+    QLineEdit* edit_;
+    Take take_;
 };
+
+}  // namespace projkit::dialogs

@@ -1,5 +1,6 @@
 #include "filejob/table_head.h"
 
+#include "batch/encoding.h"
 #include "batch/header.h"
 #include "csv/csv.h"
 #include "filejob/descriptor.h"
@@ -14,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace filejob {
+namespace projkit::filejob {
 
 namespace {
 
@@ -154,10 +155,10 @@ ColumnMatches MatchColumns(const std::vector<std::string>& header) {
     return matches;
 }
 
-std::string HeaderProblem(const Head& head, const Choices& choices) {
-    return projkit::batch::AnalyseHeader(HeaderRecord(head.text, head.whole, choices.delimiter),
-                                         BatchOptions(choices))
+std::string HeaderProblem(const Head& head, const batch::Options& options) {
+    return projkit::batch::AnalyseHeader(HeaderRecord(head.text, head.whole, options.delimiter),
+                                         JobOptions(options))
         .error;
 }
 
-}  // namespace filejob
+}  // namespace projkit::filejob

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace filejob {
+namespace projkit::filejob {
 
 struct Head {
     QString problem;     // why the file cannot be converted; empty when it can
@@ -43,6 +43,6 @@ ColumnMatches MatchColumns(const std::vector<std::string>& header);
 
 // Why the conversion with choices cannot read the header of head (no column for a field, a
 // name that matches two columns), as projkit-cli --csv says it; empty when it can.
-std::string HeaderProblem(const Head& head, const Choices& choices);
+std::string HeaderProblem(const Head& head, const batch::Options& options);
 
-}  // namespace filejob
+}  // namespace projkit::filejob

@@ -78,7 +78,7 @@ void Check(const QString& text, std::string_view input) {
     double expected = 0.0;
     const bool accept = latin1 && Expected(field, expected);
     double value = 42.0;
-    const bool accepted = platform::ParseFieldNumber(text, value);
+    const bool accepted = projkit::platform::ParseFieldNumber(text, value);
     FUZZ_CHECK(accepted == accept, std::string(accepted ? "accepted " : "refused ") + Show(input) +
                                        " read as " + Show(field) +
                                        (latin1 ? "" : " (not Latin-1)"));

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace platform {
+namespace projkit::platform {
 
 namespace {
 
@@ -59,4 +59,4 @@ void Announce(QWidget* window, const QString& text) {
     }
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -9,10 +9,10 @@
 
 class QWidget;
 
-namespace platform {
+namespace projkit::platform {
 
 // Announces text once at the control with the focus in window (the window itself when no
 // control has it).
 void Announce(QWidget* window, const QString& text);
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace platform {
+namespace projkit::platform {
 
 namespace {
 CWinApp* g_application = nullptr;
@@ -83,4 +83,4 @@ QWidget* AfxGetMainWnd() {
     return g_application != nullptr ? g_application->m_pMainWnd : nullptr;
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace projkit::platform {
 
 // The standard help command that F1 raises.
 inline constexpr int ID_HELP = 0xE146;
@@ -64,4 +64,4 @@ CWinApp* AfxGetApp();
 // The application's main window, or nullptr.
 QWidget* AfxGetMainWnd();
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-namespace platform {
+namespace projkit::platform {
 
 void CComboBox::Attach(QWidget* widget) {
     m_box = qobject_cast<QComboBox*>(widget);
@@ -48,4 +48,4 @@ QString CComboBox::GetLBText(int index) const {
     return m_box->itemText(index);
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

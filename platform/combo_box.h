@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace projkit::platform {
 
 class CComboBox {
   public:
@@ -33,4 +33,4 @@ class CComboBox {
     QPointer<QComboBox> m_box;
 };
 
-}  // namespace platform
+}  // namespace projkit::platform

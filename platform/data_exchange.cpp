@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace platform {
+namespace projkit::platform {
 
 namespace {
 
@@ -265,4 +265,4 @@ QString GetWindowText(const QWidget* control) {
     return control != nullptr ? control->windowTitle() : QString();
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

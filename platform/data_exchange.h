@@ -28,7 +28,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace projkit::platform {
 
 class CDialog;
 
@@ -114,4 +114,4 @@ void SetWindowText(QWidget* control, const QString& text);
 // The text of a control (edit, label, button, group box).
 QString GetWindowText(const QWidget* control);
 
-}  // namespace platform
+}  // namespace projkit::platform

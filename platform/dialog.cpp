@@ -23,7 +23,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace projkit::platform {
 
 namespace {
 
@@ -538,4 +538,4 @@ void CDialog::ShowSystemMenu(const QPoint& globalPos) {
     m_systemMenu->Menu()->exec(globalPos);
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -60,7 +60,7 @@
 
 class QMenu;
 
-namespace platform {
+namespace projkit::platform {
 
 // Notification codes of commands.
 inline constexpr int BN_CLICKED = 0;
@@ -203,4 +203,4 @@ class CDialog : public QDialog {
     std::unique_ptr<CSystemMenu> m_systemMenu;
 };
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace projkit::platform {
 
 int DialogPointSize(const DialogTemplate& dialogTemplate) {
     // The desktop's font, as the application took it from the desktop's settings.
@@ -77,4 +77,4 @@ QRect MapDialogRect(const QRect& units, const QSize& baseUnits) {
     return {left, top, right - left, bottom - top};
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace projkit::platform {
 
 // Window styles, with their classic values so that a template reads as it always has.
 inline constexpr std::uint32_t WS_POPUP = 0x80000000u;
@@ -139,4 +139,4 @@ int DialogUnitsToPixels(int units, int base, int divisor);
 // pixel width is DialogUnitsToPixels(x + cx) - DialogUnitsToPixels(x).
 QRect MapDialogRect(const QRect& units, const QSize& baseUnits);
 
-}  // namespace platform
+}  // namespace projkit::platform

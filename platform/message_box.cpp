@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-namespace platform {
+namespace projkit::platform {
 
 namespace {
 Prompter* g_prompter = nullptr;
@@ -61,4 +61,4 @@ bool AskYesNo(const QString& text, QWidget* owner) {
     return box.exec() == QMessageBox::Yes;
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

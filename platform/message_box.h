@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace projkit::platform {
 
 // The executable's file name without its extension ("projkit").
 QString ApplicationTitle();
@@ -38,4 +38,4 @@ void ShowMessage(const QString& text, QWidget* owner = nullptr);
 // by the active window); true when the answer is Yes.
 bool AskYesNo(const QString& text, QWidget* owner = nullptr);
 
-}  // namespace platform
+}  // namespace projkit::platform

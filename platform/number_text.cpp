@@ -4,7 +4,7 @@
 
 #include "text/field_number.h"
 
-namespace platform {
+namespace projkit::platform {
 
 bool ParseFieldNumber(const QString& text, double& value) {
     // Characters outside Latin-1 become '?', which no number contains.
@@ -20,4 +20,4 @@ QString FormatFieldNumber(double value, int precision) {
     return QString::fromLatin1(buffer, end - buffer);
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

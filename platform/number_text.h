@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace projkit::platform {
 
 // Reads the number typed into a field. Only the first 31 characters count. Blanks and tabs
 // around the number are allowed; the number itself is an optional sign, decimal digits with an
@@ -23,4 +23,4 @@ bool ParseFieldNumber(const QString& text, double& value);
 // the exponent form below 1e-4 and from 10^precision in magnitude ("34", "-75.5", "1e+15").
 QString FormatFieldNumber(double value, int precision);
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace platform {
+namespace projkit::platform {
 
 QIcon LoadIcon(int id) {
     const QDir folder(QStringLiteral(":/icons/%1").arg(id));
@@ -26,4 +26,4 @@ QString LoadString(int id) {
     return text;
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <QString>
 
-namespace platform {
+namespace projkit::platform {
 
 // The icon resource id; a null icon when there is none.
 QIcon LoadIcon(int id);
@@ -15,4 +15,4 @@ QIcon LoadIcon(int id);
 // The string resource id; an empty text when there is none.
 QString LoadString(int id);
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace projkit::platform {
 
 namespace {
 
@@ -159,4 +159,4 @@ void CStaticText::paintEvent(QPaintEvent* event) {
     }
 }
 
-}  // namespace platform
+}  // namespace projkit::platform

@@ -28,7 +28,7 @@
 
 class QFont;
 
-namespace platform {
+namespace projkit::platform {
 
 // The lines of text as a static text of this width shows them in font, with or without word
 // wrap. A label's mnemonic ampersands count with no width when showMnemonic is true.
@@ -54,4 +54,4 @@ class CStaticText : public QLabel {
     bool ShowsMnemonic() const;
 };
 
-}  // namespace platform
+}  // namespace projkit::platform

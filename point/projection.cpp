@@ -49,6 +49,21 @@ void Note(point::Outcome& slot, const point::Outcome& outcome) noexcept {
     }
 }
 
+// The exact kernel over blocks of points (kernel(begin, count, outcomes)), then the rules
+// around it point by point (rules(i, outcome)) while the block is fresh in the cache.
+template <class Kernel, class Rules>
+void InBlocks(std::size_t n, Kernel&& kernel, Rules&& rules) {
+    constexpr std::size_t kBlock = 256;
+    exact::Outcome outcomes[kBlock];
+    for (std::size_t begin = 0; begin < n; begin += kBlock) {
+        const std::size_t m = std::min(kBlock, n - begin);
+        kernel(begin, m, outcomes);
+        for (std::size_t j = 0; j < m; ++j) {
+            rules(begin + j, outcomes[j]);
+        }
+    }
+}
+
 }  // namespace
 
 Projection::Projection(Engine engine, SpheroidIndex spheroid, int zone, Hemisphere hemisphere)
@@ -182,28 +197,26 @@ void Projection::ForwardBatch(std::size_t n, const double* latitudeDegrees,
         }
         return;
     }
-    // The kernel runs over every point of a block, the rules around it point by point in the
-    // order Forward applies them.
-    constexpr std::size_t kBlock = 256;
-    exact::Outcome outcomes[kBlock];
-    for (std::size_t begin = 0; begin < n; begin += kBlock) {
-        const std::size_t m = std::min(kBlock, n - begin);
-        exact_->ForwardBatch(m, latitudeDegrees + begin, longitudeDegrees + begin,
-                             eastingMetres + begin, northingMetres + begin,
-                             convergenceDegrees == nullptr ? nullptr : convergenceDegrees + begin,
-                             scale == nullptr ? nullptr : scale + begin, outcomes);
-        for (std::size_t j = 0; j < m; ++j) {
-            const std::size_t i = begin + j;
+    // The rules in the order Forward applies them.
+    InBlocks(
+        n,
+        [&](std::size_t begin, std::size_t m, exact::Outcome* outcomes) {
+            exact_->ForwardBatch(
+                m, latitudeDegrees + begin, longitudeDegrees + begin, eastingMetres + begin,
+                northingMetres + begin,
+                convergenceDegrees == nullptr ? nullptr : convergenceDegrees + begin,
+                scale == nullptr ? nullptr : scale + begin, outcomes);
+        },
+        [&](std::size_t i, exact::Outcome outcome) {
             point::Outcome refusal =
                 point::CheckForwardPoint(latitudeDegrees[i], longitudeDegrees[i], zone_);
             if (refusal.ok()) {
-                refusal = outcomes[j] == exact::Outcome::kBeyondRange
+                refusal = outcome == exact::Outcome::kBeyondRange
                               ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone_, {}}
                               : point::CheckForwardGrid(eastingMetres[i], northingMetres[i], zone_);
             }
             Note(refusals[i], refusal);
-        }
-    }
+        });
 }
 
 void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
@@ -218,22 +231,21 @@ void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
         }
         return;
     }
-    constexpr std::size_t kBlock = 256;
-    exact::Outcome outcomes[kBlock];
-    for (std::size_t begin = 0; begin < n; begin += kBlock) {
-        const std::size_t m = std::min(kBlock, n - begin);
-        exact_->InverseBatch(m, eastingMetres + begin, northingMetres + begin,
-                             latitudeDegrees + begin, longitudeDegrees + begin, outcomes);
-        for (std::size_t j = 0; j < m; ++j) {
-            const std::size_t i = begin + j;
+    InBlocks(
+        n,
+        [&](std::size_t begin, std::size_t m, exact::Outcome* outcomes) {
+            exact_->InverseBatch(m, eastingMetres + begin, northingMetres + begin,
+                                 latitudeDegrees + begin, longitudeDegrees + begin, outcomes);
+        },
+        [&](std::size_t i, exact::Outcome outcome) {
             point::Outcome refusal =
                 point::CheckInverseGrid(eastingMetres[i], northingMetres[i], zone_);
-            if (refusal.ok() && outcomes[j] == exact::Outcome::kBeyondRange) {
+            if (refusal.ok() && outcome == exact::Outcome::kBeyondRange) {
                 refusal = point::Outcome{point::Refusal::kUtmXRange, zone_, {}};
             } else if (refusal.ok()) {
                 refusal = point::CheckInversePoint(
-                    outcomes[j] == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN,
-                    longitudeDegrees[i], zone_, [&](const point::Zone& southern) {
+                    outcome == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN, longitudeDegrees[i],
+                    zone_, [&](const point::Zone& southern) {
                         exact::LatLongDegrees south{};
                         exact_->InZone(southern.number, true)
                             .Inverse(eastingMetres[i], northingMetres[i], south);
@@ -241,8 +253,7 @@ void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
                     });
             }
             Note(refusals[i], refusal);
-        }
-    }
+        });
 }
 
 }  // namespace projkit

@@ -1,6 +1,6 @@
 #include "resources/converter_template.h"
 
-namespace resources {
+namespace projkit::resources {
 
 using namespace platform;
 
@@ -109,4 +109,4 @@ const DialogTemplate& ConverterTemplate() {
     return dialogTemplate;
 }
 
-}  // namespace resources
+}  // namespace projkit::resources

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace resources {
+namespace projkit::resources {
 
 // The maker's web site: the text of the link label in the template and the address it opens,
 // the project's home page (CMakeLists.txt).
@@ -18,4 +18,4 @@ inline constexpr const char* kMakerWebAddress = projkit::kHomepageUrl;
 // order.
 const platform::DialogTemplate& ConverterTemplate();
 
-}  // namespace resources
+}  // namespace projkit::resources

@@ -1,7 +1,7 @@
 // The numbers by which the program's windows, controls and resources know each other.
 #pragma once
 
-namespace resources {
+namespace projkit::resources {
 
 // Dialog templates.
 inline constexpr int IDD_ABOUTBOX = 100;
@@ -33,4 +33,4 @@ inline constexpr int IDC_LINK = 1016;
 inline constexpr int IDC_DEG_MIN_SEC = 1018;
 inline constexpr int IDC_DECIMAL = 1019;
 
-}  // namespace resources
+}  // namespace projkit::resources

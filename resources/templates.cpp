@@ -3,7 +3,7 @@
 #include "resources/resource_ids.h"
 #include "resources/version.h"
 
-namespace resources {
+namespace projkit::resources {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -76,4 +76,4 @@ const DialogTemplate& FindZoneTemplate() {
     return t;
 }
 
-}  // namespace resources
+}  // namespace projkit::resources

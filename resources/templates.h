@@ -4,7 +4,7 @@
 
 #include "platform/dialog_template.h"
 
-namespace resources {
+namespace projkit::resources {
 
 // Template 100: the About box.
 const platform::DialogTemplate& AboutBoxTemplate();
@@ -12,4 +12,4 @@ const platform::DialogTemplate& AboutBoxTemplate();
 // Template 129: the Find UTM zone dialog.
 const platform::DialogTemplate& FindZoneTemplate();
 
-}  // namespace resources
+}  // namespace projkit::resources

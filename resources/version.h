@@ -5,7 +5,7 @@
 
 #include "resources/project_version.h"
 
-namespace resources {
+namespace projkit::resources {
 
 inline constexpr int kVersionMajor = projkit::kVersionMajor;
 inline constexpr int kVersionMinor = projkit::kVersionMinor;
@@ -28,4 +28,4 @@ inline constexpr char kLegalCopyright[] = "Copyright (C) Tessivon";
 inline constexpr int kLanguage = 1033;
 inline constexpr int kCodePage = 1200;
 
-}  // namespace resources
+}  // namespace projkit::resources

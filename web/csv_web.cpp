@@ -20,9 +20,8 @@
 extern "C" char* pk_io();
 extern "C" int pk_io_size();
 
+namespace projkit::web {
 namespace {
-
-namespace batch = projkit::batch;
 
 class BufferSink : public batch::ByteSink {
   public:
@@ -211,3 +210,5 @@ PK_EXPORT int pk_csv_header_delimiter(int length, int delimiter) {
     return static_cast<unsigned char>(
         batch::HeaderDelimiter(std::string_view(pk_io(), size), static_cast<char>(delimiter)));
 }
+
+}  // namespace projkit::web

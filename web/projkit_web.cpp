@@ -30,11 +30,11 @@
 
 #define PK_EXPORT extern "C" __attribute__((used, visibility("default")))
 
+namespace projkit::web {
 namespace {
 
 constexpr std::size_t kIoSize = 4096;
 char g_io[kIoSize];
-namespace point = projkit::point;
 
 constexpr int kValueCount = 4;
 double g_values[kValueCount];
@@ -337,3 +337,5 @@ PK_EXPORT int pk_find_zone_of(double latitude, double longitude) {
     std::memcpy(g_io, zone, length);
     return static_cast<int>(length);
 }
+
+}  // namespace projkit::web

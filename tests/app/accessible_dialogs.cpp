@@ -3,7 +3,7 @@
 // screen reader does. Prints "ready" once all four are shown; ends on SIGTERM or when stdin
 // closes.
 #include "dialogs/about_box.h"
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "dialogs/converter_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 
@@ -17,7 +17,9 @@
 #include <csignal>
 #include <cstdio>
 
-int main(int argc, char** argv) {
+namespace projkit::dialogs {
+
+int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     // The converter reads no settings of the user's: a first start in a folder of its own.
     QTemporaryDir folder;
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
     }
     filejob::FormChoices opening;
     opening.input = table.fileName();
-    CConvertFileDlg file(opening, &converter);
+    ConvertFileDialog file(opening, &converter);
     file.move(520, 0);
     file.show();
 
@@ -70,4 +72,10 @@ int main(int argc, char** argv) {
         }
     });
     return application.exec();
+}
+
+}  // namespace projkit::dialogs
+
+int main(int argc, char** argv) {
+    return projkit::dialogs::Run(argc, argv);
 }

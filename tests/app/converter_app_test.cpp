@@ -12,7 +12,7 @@
 #include <csignal>
 #include <optional>
 
-namespace apptest {
+namespace projkit::dialogs::testing {
 namespace {
 
 class HelpApp : public CConverterApp {
@@ -44,7 +44,7 @@ TEST_P(F1Help, OpensTheHelpPageOrSaysWhichFileWasLookedFor) {
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<html></html>\n");
     }
-    FakeDesktop desktop;
+    link::FakeDesktop desktop;
     desktop.AddRecorder(QStringLiteral("xdg-open"), c.openerStatus);
     app.HelpOpener().SetEnvironment(desktop.Environment());
     // The application object watches the keys of every window of the program.
@@ -200,4 +200,4 @@ TEST_F(ConverterTest, TerminationRequestClosesTheWindowWithAFieldWithoutAValue) 
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace projkit::dialogs::testing

@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-namespace apptest {
+namespace projkit::dialogs::testing {
 namespace {
 
 const QString kNumberPrompt = QStringLiteral("Please enter a number.");
@@ -1112,4 +1112,4 @@ INSTANTIATE_TEST_SUITE_P(Table, PointCases,
                          [](const auto& info) { return info.param.TestName(); });
 
 }  // namespace
-}  // namespace apptest
+}  // namespace projkit::dialogs::testing

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <utility>
 
-namespace apptest {
+namespace projkit::dialogs::testing {
 namespace {
 
 QWidget* Focus() {
@@ -83,7 +83,7 @@ TEST_F(ConverterTest, KeyboardAloneChoosesUtmToLlAndDegMinSecAndConverts) {
 // open its address, the other keys do not.
 TEST_F(ConverterTest, LinkIsTheLastTabStopAndOpensWithEnterOrSpace) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        FakeDesktop desktop;
+        link::FakeDesktop desktop;
         desktop.AddRecorder(QStringLiteral("xdg-open"));
         CConverterDlg dialog;
         dialog.Link().GetOpener().SetEnvironment(desktop.Environment());
@@ -108,7 +108,7 @@ TEST_F(ConverterTest, LinkIsTheLastTabStopAndOpensWithEnterOrSpace) {
 // What a screen reader is told of the link: its role, its text, and a press action that opens
 // it.
 TEST_F(ConverterTest, LinkIsALinkToAssistiveTechnology) {
-    FakeDesktop desktop;
+    link::FakeDesktop desktop;
     desktop.AddRecorder(QStringLiteral("xdg-open"));
     CConverterDlg dialog;
     dialog.Link().GetOpener().SetEnvironment(desktop.Environment());
@@ -207,4 +207,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace apptest
+}  // namespace projkit::dialogs::testing

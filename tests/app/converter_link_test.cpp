@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-namespace apptest {
+namespace projkit::dialogs::testing {
 namespace {
 
 void ClickLink(CConverterDlg& dialog) {
@@ -15,7 +15,7 @@ void ClickLink(CConverterDlg& dialog) {
 
 // The click returns at once, and the window goes on answering while the opener runs.
 TEST_F(ConverterTest, ClickOnTheLinkLeavesTheWindowAnswering) {
-    FakeDesktop desktop;
+    link::FakeDesktop desktop;
     desktop.AddSlowOpener();
     CConverterDlg dialog;
     dialog.Link().GetOpener().SetEnvironment(desktop.Environment());
@@ -40,7 +40,7 @@ TEST_F(ConverterTest, ClickOnTheLinkLeavesTheWindowAnswering) {
 // and the opener is stopped and reaped with the window (a close that waited for it would take
 // its 30 s).
 TEST_F(ConverterTest, ClosingWhileTheLinkIsBeingOpenedSavesAndLeavesNoChild) {
-    FakeDesktop desktop;
+    link::FakeDesktop desktop;
     desktop.AddSlowOpener();
     pid_t slow = 0;
     {
@@ -62,9 +62,9 @@ TEST_F(ConverterTest, ClosingWhileTheLinkIsBeingOpenedSavesAndLeavesNoChild) {
     }
     ASSERT_NE(slow, 0);
     EXPECT_EQ(ReadSettings(), QByteArray("33T\n2\n1\n0\n"));
-    EXPECT_FALSE(IsChildOfThisProcess(slow)) << "left running or as a zombie";
+    EXPECT_FALSE(link::IsChildOfThisProcess(slow)) << "left running or as a zombie";
     EXPECT_TRUE(prompter.texts.isEmpty());
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace projkit::dialogs::testing

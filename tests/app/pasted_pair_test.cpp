@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 
-namespace apptest {
+namespace projkit::dialogs::testing {
 namespace {
 
 struct PasteCase {
@@ -114,4 +114,4 @@ TEST_F(ConverterTest, PairDroppedOrPastedFromTheMenuFillsBothFields) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace projkit::dialogs::testing

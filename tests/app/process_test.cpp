@@ -20,6 +20,8 @@
 #error "PROJKIT_PROGRAM names the built program"
 #endif
 
+namespace projkit::app {
+
 namespace {
 
 QByteArray ReadFile(const QString& path) {
@@ -75,7 +77,7 @@ TEST_P(ProgramStart, EndsWithAnAnswerAndNeverAborts) {
     EXPECT_EQ(process.exitCode(), c.status);
     const QByteArray out = process.readAllStandardOutput();
     const QByteArray err = process.readAllStandardError();
-    EXPECT_EQ(out, c.out == "<help>" ? QByteArray(projkit_app::HelpText()) : c.out);
+    EXPECT_EQ(out, c.out == "<help>" ? QByteArray(HelpText()) : c.out);
     if (c.err.isEmpty()) {
         EXPECT_EQ(err, QByteArray());
     } else {
@@ -91,22 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"version", {"--version"}, {}, 0, kVersionLine, ""},
         StartCase{"help", {"--help"}, {}, 0, "<help>", ""},
         StartCase{"short_help_among_qt_options", {"-style", "fusion", "-h"}, {}, 0, "<help>", ""},
-        StartCase{"no_display", {}, {}, 1, "", projkit_app::kNoDisplayLine},
+        StartCase{"no_display", {}, {}, 1, "", kNoDisplayLine},
         // A platform that needs a display, named without one, is no way round the check.
-        StartCase{"x11_named_without_display",
-                  {},
-                  {"QT_QPA_PLATFORM=xcb"},
-                  1,
-                  "",
-                  projkit_app::kNoDisplayLine},
-        StartCase{"empty_display", {}, {"DISPLAY="}, 1, "", projkit_app::kNoDisplayLine},
+        StartCase{"x11_named_without_display", {}, {"QT_QPA_PLATFORM=xcb"}, 1, "", kNoDisplayLine},
+        StartCase{"empty_display", {}, {"DISPLAY="}, 1, "", kNoDisplayLine},
         // A display that does not answer: Qt's fatal error becomes a line and status 1.
         StartCase{"display_that_does_not_answer",
                   {},
                   {"DISPLAY=:54321", "XAUTHORITY=/nonexistent"},
                   1,
                   "",
-                  projkit_app::kNoPlatformLine}),
+                  kNoPlatformLine}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The whole check, as the only place it now lives, reached through `make run`'s script.
@@ -117,7 +114,7 @@ TEST(ProgramStart, ScriptRunSaysTheSameWithoutADisplay) {
                   {QFileInfo(QStringLiteral(PROJKIT_PROGRAM)).absolutePath()});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(process.readAllStandardError(), QByteArray(projkit_app::kNoDisplayLine));
+    EXPECT_EQ(process.readAllStandardError(), QByteArray(kNoDisplayLine));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,3 +226,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace projkit::app

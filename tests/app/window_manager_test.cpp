@@ -20,6 +20,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
+namespace projkit::dialogs {
 namespace {
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
@@ -99,3 +100,4 @@ TEST(WindowManager, ConverterIsAFixedSizeWindowOfItsOwnWithOnlyACloseBox) {
 }
 
 }  // namespace
+}  // namespace projkit::dialogs

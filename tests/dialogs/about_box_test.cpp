@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace projkit::dialogs {
+
 namespace {
 
 using platform::IDCANCEL;
@@ -111,3 +113,5 @@ TEST(ProgramStrings, AboutItemText) {
 }
 
 }  // namespace
+
+}  // namespace projkit::dialogs

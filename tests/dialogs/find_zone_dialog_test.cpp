@@ -20,6 +20,8 @@
 
 #include <ostream>
 
+namespace projkit::dialogs {
+
 namespace {
 
 using namespace resources;
@@ -304,3 +306,5 @@ TEST(FindZoneTemplate, ControlsSitAtTheirDialogUnitRectangles) {
 }
 
 }  // namespace
+
+}  // namespace projkit::dialogs

@@ -6,7 +6,7 @@
 //   show_dialogs <folder>   shows each in turn, saves <folder>/find_zone.png, about_box.png and
 //                           convert_file.png (the window and, under X, its frame), and closes it
 #include "dialogs/about_box.h"
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "dialogs/find_zone_dialog.h"
 
 #include <QApplication>
@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <cstdio>
+
+namespace projkit::dialogs {
 
 namespace {
 
@@ -63,7 +65,8 @@ filejob::FormChoices Waypoints(const QTemporaryDir& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The program itself, which main only calls.
+int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc < 2) {
         CFindZoneDlg find;
@@ -73,7 +76,7 @@ int main(int argc, char** argv) {
         CAboutBox about;
         about.DoModal();
         const QTemporaryDir tables;
-        CConvertFileDlg convertFile(Waypoints(tables));
+        ConvertFileDialog convertFile(Waypoints(tables));
         convertFile.exec();
         return 0;
     }
@@ -89,7 +92,13 @@ int main(int argc, char** argv) {
     const bool findSaved = Capture(find, folder, QStringLiteral("find_zone"));
     const bool aboutSaved = Capture(about, folder, QStringLiteral("about_box"));
     const QTemporaryDir tables;
-    CConvertFileDlg convertFile(Waypoints(tables));
+    ConvertFileDialog convertFile(Waypoints(tables));
     const bool convertSaved = Capture(convertFile, folder, QStringLiteral("convert_file"));
     return findSaved && aboutSaved && convertSaved ? 0 : 1;
+}
+
+}  // namespace projkit::dialogs
+
+int main(int argc, char** argv) {
+    return projkit::dialogs::Run(argc, argv);
 }

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace projkit::dialogs {
+
 namespace {
 
 // At the template's own size and at the larger sizes a desktop's font may ask for.
@@ -27,10 +29,10 @@ class TemplateTexts : public ::testing::TestWithParam<int> {
             QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
         }
     }
-    void TearDown() override { QApplication::setFont(m_original); }
+    void TearDown() override { QApplication::setFont(original_); }
 
   private:
-    QFont m_original = QApplication::font();
+    QFont original_ = QApplication::font();
 };
 
 TEST_P(TemplateTexts, EveryStaticTextFitsItsRectangle) {
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(DesktopFont, TemplateTexts, ::testing::Values(0, 10, 12
                          });
 
 }  // namespace
+
+}  // namespace projkit::dialogs

@@ -29,7 +29,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace filejob {
+namespace projkit::filejob {
 namespace {
 
 // A table of waypoints with a header and rows rows.
@@ -45,7 +45,7 @@ QByteArray Waypoints(int rows) {
 
 class FileJobTest : public ::testing::Test {
   protected:
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
 
     QString Write(const QString& name, const QByteArray& content) const {
         QFile file(Path(name));
@@ -61,10 +61,10 @@ class FileJobTest : public ::testing::Test {
 
     // Every file in the folder, hidden ones included: what a stop or a failure may leave.
     QStringList Files() const {
-        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
 
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -109,7 +109,7 @@ TEST_F(FileJobTest, OutputThatIsTheInputIsRefusedUnderEveryName) {
         "The output file is the input file itself. Choose another output file: the input is "
         "only ever read.");
     for (const QString& output :
-         {input, m_dir.path() + QStringLiteral("/./marks.csv"), Path(QStringLiteral("same.csv"))}) {
+         {input, dir_.path() + QStringLiteral("/./marks.csv"), Path(QStringLiteral("same.csv"))}) {
         EXPECT_EQ(CheckFiles(input, output), refusal) << output.toStdString();
     }
     EXPECT_EQ(CheckFiles(input, Path(QStringLiteral("marks-utm.csv"))), QString());
@@ -121,8 +121,8 @@ TEST_F(FileJobTest, OutputFolderMustExistAndOutputMustBeAFile) {
         CheckFiles(input, Path(QStringLiteral("gone/marks-utm.csv"))),
         QStringLiteral("The output folder %1 does not exist.").arg(Path(QStringLiteral("gone"))));
     EXPECT_EQ(
-        CheckFiles(input, m_dir.path()),
-        QStringLiteral("%1 is a folder. Choose a file name for the output.").arg(m_dir.path()));
+        CheckFiles(input, dir_.path()),
+        QStringLiteral("%1 is a folder. Choose a file name for the output.").arg(dir_.path()));
 }
 
 TEST_F(FileJobTest, UnwritableOutputFolderIsRefused) {
@@ -130,7 +130,7 @@ TEST_F(FileJobTest, UnwritableOutputFolderIsRefused) {
         GTEST_SKIP() << "the superuser writes into read-only folders";
     }
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(2));
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("locked")));
     ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0555), 0);
     EXPECT_EQ(CheckFiles(input, Path(QStringLiteral("locked/marks-utm.csv"))),
               QStringLiteral("The output folder %1 cannot be written: Permission denied.")
@@ -151,8 +151,8 @@ TEST_F(FileJobTest, HeadNamesWhatCannotBeConverted) {
     const QString missing = Path(QStringLiteral("missing.csv"));
     EXPECT_EQ(ReadHead(missing).problem,
               QStringLiteral("%1 cannot be read: No such file or directory.").arg(missing));
-    EXPECT_EQ(ReadHead(m_dir.path()).problem,
-              QStringLiteral("%1 is a folder, not a file.").arg(m_dir.path()));
+    EXPECT_EQ(ReadHead(dir_.path()).problem,
+              QStringLiteral("%1 is a folder, not a file.").arg(dir_.path()));
 
     const QString binary =
         Write(QStringLiteral("photo.csv"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
@@ -211,7 +211,7 @@ using ::projkit::testing_support::Gate;
 TEST_F(FileJobTest, ConvertedOutputTakesTheTargetsPlaceAtTheEnd) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(20000));
     const QString output = Path(QStringLiteral("marks-utm.csv"));
-    Job job(input, output, Choices{});
+    Job job(input, output, FileOptions());
     const Result result = job.Run();
     EXPECT_EQ(result.outcome, Result::Outcome::Converted) << result.message.toStdString();
     EXPECT_EQ(result.progress.rows, 20000u);
@@ -224,7 +224,7 @@ TEST_F(FileJobTest, StopMidwayLeavesNoOutputAndTheOldTargetAsItWas) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(50000));
     const QString output = Write(QStringLiteral("marks-utm.csv"), "the old output\n");
     Gate gate;
-    Job job(input, output, Choices{});
+    Job job(input, output, FileOptions());
     job.SetPieceObserver([&] { gate.Wait(); });
     std::atomic<bool> finished{false};
     Result result;
@@ -253,7 +253,7 @@ TEST_F(FileJobTest, StopMidwayLeavesNoOutputAndTheOldTargetAsItWas) {
 TEST_F(FileJobTest, InputThatChangesWhileReadGivesNoOutput) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(50000));
     const QString output = Path(QStringLiteral("marks-utm.csv"));
-    Job job(input, output, Choices{});
+    Job job(input, output, FileOptions());
     bool appended = false;
     job.SetPieceObserver([&] {
         if (!appended) {
@@ -276,22 +276,22 @@ TEST_F(FileJobTest, InputThatChangesWhileReadGivesNoOutput) {
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-        rlimit lowered = m_saved;
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit lowered = saved_;
         lowered.rlim_cur = limit;
         ::setrlimit(RLIMIT_FSIZE, &lowered);
     }
     ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
+    rlimit saved_{};
+    void (*handler_)(int) = nullptr;
 };
 
 TEST_F(FileJobTest, FullDiskLeavesTheOldTargetAsItWas) {
@@ -300,7 +300,7 @@ TEST_F(FileJobTest, FullDiskLeavesTheOldTargetAsItWas) {
     Result result;
     {
         const FileSizeLimit full(256 * 1024);
-        result = Job(input, output, Choices{}).Run();
+        result = Job(input, output, FileOptions()).Run();
     }
     EXPECT_EQ(result.outcome, Result::Outcome::Failed);
     EXPECT_TRUE(result.message.startsWith(output + QStringLiteral(" cannot be written: ")))
@@ -360,7 +360,7 @@ QByteArray Metres(double value) {
 class ExactPointJob : public FileJobTest, public ::testing::WithParamInterface<ExactPoint> {
   protected:
     // The numbers the conversion of a two-column table's one row appends.
-    QList<double> Convert(const QByteArray& table, const Choices& choices) {
+    QList<double> Convert(const QByteArray& table, const batch::Options& choices) {
         const QString input = Write(QStringLiteral("points.csv"), table);
         const QString output = Path(QStringLiteral("points-out.csv"));
         const Result result = Job(input, output, choices).Run();
@@ -374,7 +374,7 @@ class ExactPointJob : public FileJobTest, public ::testing::WithParamInterface<E
 // the row's zone with the convergence and scale, and back.
 TEST_P(ExactPointJob, DefaultEngineGivesTheTablesValues) {
     const ExactPoint& row = GetParam();
-    Choices choices;
+    batch::Options choices = FileOptions();
     choices.spheroid = std::stoi(row.spheroid);
     choices.zone = row.zone;
     choices.convergence = true;
@@ -386,7 +386,7 @@ TEST_P(ExactPointJob, DefaultEngineGivesTheTablesValues) {
     EXPECT_NEAR(grid[2], row.convergence, kExactDegrees);
     EXPECT_NEAR(grid[3], row.scale, kExactDegrees);
 
-    choices.inverse = true;
+    choices.direction = batch::Direction::kInverse;
     choices.convergence = false;
     const QList<double> point =
         Convert("x,y\n" + Metres(row.easting) + "," + Metres(row.northing) + "\n", choices);
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExactPointJob,
 // the last digits.)
 TEST_F(FileJobTest, WindowsNumbersAreTheLegacyEnginesOutput) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(3));
-    Choices choices;
+    batch::Options choices = FileOptions();
     choices.exact = false;
     choices.spheroid = 6;
     const QString output = Path(QStringLiteral("marks-utm.csv"));
@@ -415,7 +415,7 @@ TEST_F(FileJobTest, WindowsNumbersAreTheLegacyEnginesOutput) {
                          "1,mark 1,30.01,-74.99,18R,500964.586153921,3319893.60670019,\n"
                          "2,mark 2,30.02,-74.98,18R,501928.243102244,3321001.84188746,\n"));
 
-    choices.inverse = true;
+    choices.direction = batch::Direction::kInverse;
     ASSERT_EQ(Job(output, Path(QStringLiteral("marks-back.csv")), choices).Run().outcome,
               Result::Outcome::Converted);
     EXPECT_EQ(Read(Path(QStringLiteral("marks-back.csv"))),
@@ -445,8 +445,8 @@ TEST_F(FileJobTest, CommandLineConvertsAsTheJobDoesForEachHemisphereChoice) {
     for (const Case& c : cases) {
         const QString input = Write(QStringLiteral("grid.csv"), c.file);
         const QString output = Path(QStringLiteral("grid-latlon.csv"));
-        Choices choices;
-        choices.inverse = true;
+        batch::Options choices = FileOptions();
+        choices.direction = batch::Direction::kInverse;
         choices.hemisphere = c.hemisphere;
         const Result result = Job(input, output, choices).Run();
         ASSERT_EQ(result.outcome, Result::Outcome::Converted) << c.file;
@@ -463,12 +463,12 @@ TEST_F(FileJobTest, CommandLineConvertsAsTheJobDoesForEachHemisphereChoice) {
 
 // The convergence and scale need the exact engine: the window's engine has none to write.
 TEST_F(FileJobTest, ConvergenceWithTheWindowsNumbersIsRefused) {
-    Choices choices;
+    batch::Options choices = FileOptions();
     choices.exact = false;
     choices.convergence = true;
-    EXPECT_NE(projkit::batch::CheckOptions(BatchOptions(choices)), "");
+    EXPECT_NE(projkit::batch::CheckOptions(JobOptions(choices)), "");
     choices.exact = true;
-    EXPECT_EQ(projkit::batch::CheckOptions(BatchOptions(choices)), "");
+    EXPECT_EQ(projkit::batch::CheckOptions(JobOptions(choices)), "");
     EXPECT_TRUE(CommandLineArguments(choices).contains(QStringLiteral("--convergence")));
     EXPECT_FALSE(CommandLineArguments(choices).contains(QStringLiteral("--legacy")));
     choices.exact = false;
@@ -476,4 +476,4 @@ TEST_F(FileJobTest, ConvergenceWithTheWindowsNumbersIsRefused) {
 }
 
 }  // namespace
-}  // namespace filejob
+}  // namespace projkit::filejob

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: job_runner INPUT OUTPUT\n");
         return 2;
     }
-    filejob::Job job(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), {});
+    projkit::filejob::Job job(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), {});
     job.SetPieceObserver([] {
         std::puts("converting");
         std::fflush(stdout);

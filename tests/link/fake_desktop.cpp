@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+namespace projkit::link {
+
 namespace {
 
 void WriteFile(const QString& path, const QString& text) {
@@ -35,8 +37,8 @@ QProcessEnvironment FakeDesktop::Environment() const {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")));
     environment.insert(QStringLiteral("FAKE_LOG"), Path(QStringLiteral("log")));
-    if (!m_browser.isNull()) {
-        environment.insert(QStringLiteral("BROWSER"), m_browser);
+    if (!browser_.isNull()) {
+        environment.insert(QStringLiteral("BROWSER"), browser_);
     }
     return environment;
 }
@@ -78,7 +80,7 @@ pid_t FakeDesktop::SlowOpenerId() const {
 }
 
 QString FakeDesktop::Path(const QString& relative) const {
-    return m_root.filePath(relative);
+    return root_.filePath(relative);
 }
 
 bool FakeDesktop::HasRun(const QString& name) const {
@@ -114,3 +116,5 @@ bool IsChildOfThisProcess(pid_t pid) {
     const QList<QByteArray> fields = stat.mid(end + 2).split(' ');
     return fields.size() > 1 && fields[1].toLongLong() == getpid();
 }
+
+}  // namespace projkit::link

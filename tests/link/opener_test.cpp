@@ -18,16 +18,13 @@
 #include "fake_desktop.h"
 #include "link/opener.h"
 
-namespace weblink {
+namespace projkit::link {
 void PrintTo(OpenCode code, std::ostream* os) {
     *os << static_cast<int>(code);
 }
-}  // namespace weblink
 
 namespace {
 
-using weblink::OpenCode;
-using weblink::Opener;
 using namespace std::chrono_literals;
 
 // Spaces, both quotes and shell syntax: a shell anywhere on the way would split it or run it.
@@ -394,12 +391,13 @@ TEST(OpenErrorText, HasTheWordsOfEachCode) {
         {static_cast<OpenCode>(-2), "Unknown Error (-2) occurred."},
     };
     for (const TextCase& c : cases) {
-        EXPECT_EQ(weblink::OpenErrorText(c.code).toStdString(), c.text)
+        EXPECT_EQ(OpenErrorText(c.code).toStdString(), c.text)
             << "code " << static_cast<int>(c.code);
     }
-    EXPECT_EQ(weblink::OpenErrorMessage(OpenCode::NoAssociation).toStdString(),
+    EXPECT_EQ(OpenErrorMessage(OpenCode::NoAssociation).toStdString(),
               "Unable to open hyperlink:\n\nThere is no application associated\nwith the given "
               "filename extension.");
 }
 
 }  // namespace
+}  // namespace projkit::link

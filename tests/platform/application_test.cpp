@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace projkit::platform {
+
 namespace {
 
 using platform::CWinApp;
@@ -78,3 +80,5 @@ TEST(Application, NoApplicationObjectAfterItIsGone) {
 }
 
 }  // namespace
+
+}  // namespace projkit::platform

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace projkit::platform {
+
 namespace {
 
 using namespace platform;
@@ -226,3 +228,5 @@ TEST(DataExchange, ControlIsAttachedOnceAtTheFirstExchange) {
 }
 
 }  // namespace
+
+}  // namespace projkit::platform

@@ -23,6 +23,8 @@
 
 #include <ostream>
 
+namespace projkit::platform {
+
 namespace {
 
 using namespace platform;
@@ -409,3 +411,5 @@ TEST(Resources, MissingResourcesAreEmpty) {
 }
 
 }  // namespace
+
+}  // namespace projkit::platform

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace projkit::platform {
+
 namespace {
 
 TEST(MessageBox, TitleIsTheExecutableNameWithoutExtension) {
@@ -70,3 +72,5 @@ TEST(MessageBox, QuestionAnswersYesOnlyWhenYesIsChosen) {
 }
 
 }  // namespace
+
+}  // namespace projkit::platform

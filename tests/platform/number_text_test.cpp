@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace projkit::platform {
+
 namespace {
 
 using platform::FormatFieldNumber;
@@ -28,3 +30,5 @@ TEST(FieldDisplay, WritesPercentG) {
 }
 
 }  // namespace
+
+}  // namespace projkit::platform

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace platform::testing {
+namespace projkit::platform::testing {
 
 inline constexpr int kIdName = 100;    // text, at most 3 characters
 inline constexpr int kIdGrid = 101;    // double
@@ -118,4 +118,4 @@ inline QLineEdit* Edit(const CDialog& dialog, int id) {
     return Control<QLineEdit>(dialog, id);
 }
 
-}  // namespace platform::testing
+}  // namespace projkit::platform::testing
