@@ -9,7 +9,7 @@
 //                                   ->  converter-dark.png and so on, in a dark palette
 // The converter shows what a first start shows: it reads no settings and writes none.
 #include "dialogs/about_box.h"
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "dialogs/converter_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 
@@ -143,7 +143,7 @@ int Run(int argc, char** argv) {
     filejob::FormChoices opening;
     opening.input = table.fileName();
     opening.conversion.zone = "18S";
-    dialogs::CConvertFileDlg convertFile(opening);
+    dialogs::ConvertFileDialog convertFile(opening);
     ok = Save(convertFile, directory, QStringLiteral("convert_file.png")) && ok;
 
     // The same after Convert: the bar full and the summary, one row failed.

@@ -21,7 +21,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    projkit::filejob::Choices choices;
+    projkit::batch::Options choices = projkit::filejob::FileOptions();
     choices.spheroid = 6;
     int pollMs = 50;  // the dialog's timer
     int stopAfterMs = 0;
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         } else if (flag == "--stop-after") {
             stopAfterMs = std::atoi(argv[++at]);
         } else if (flag == "-i") {
-            choices.inverse = true;
+            choices.direction = projkit::batch::Direction::kInverse;
         } else {
             break;
         }

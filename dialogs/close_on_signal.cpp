@@ -32,13 +32,13 @@ extern "C" void OnTerminationSignal(int signalNumber) {
 
 }  // namespace
 
-CloseOnSignal::CloseOnSignal(QWidget* mainWindow) : m_mainWindow(mainWindow) {
+CloseOnSignal::CloseOnSignal(QWidget* mainWindow) : mainWindow_(mainWindow) {
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
         return;
     }
-    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] { OnRequest(); });
+    notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { OnRequest(); });
 
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -71,7 +71,7 @@ CloseOnSignal::~CloseOnSignal() {
             g_watched[i] = false;
         }
     }
-    delete m_notifier;
+    delete notifier_;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
@@ -85,16 +85,16 @@ void CloseOnSignal::OnRequest() {
 }
 
 void CloseOnSignal::CloseTopWindow() {
-    if (m_mainWindow == nullptr) {
+    if (mainWindow_ == nullptr) {
         return;
     }
     QWidget* top = QApplication::activePopupWidget();
     if (top == nullptr) {
         top = QApplication::activeModalWidget();
     }
-    if (top == nullptr || top == m_mainWindow) {
-        m_mainWindow->setProperty(kRequestProperty, true);
-        m_mainWindow->close();
+    if (top == nullptr || top == mainWindow_) {
+        mainWindow_->setProperty(kRequestProperty, true);
+        mainWindow_->close();
         return;
     }
     top->close();

@@ -34,8 +34,8 @@ class CloseOnSignal : public QObject {
     void OnRequest();
     void CloseTopWindow();
 
-    QPointer<QWidget> m_mainWindow;
-    QSocketNotifier* m_notifier = nullptr;
+    QPointer<QWidget> mainWindow_;
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 }  // namespace projkit::dialogs

@@ -2,7 +2,7 @@
 
 #include "dialogs/about_box.h"
 #include "dialogs/close_on_signal.h"
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "dialogs/find_zone_dialog.h"
 #include "dialogs/pasted_pair.h"
 #include "engine/projection.h"
@@ -383,13 +383,14 @@ void CConverterDlg::OnConvertFile(const QString& input) {
     };
     filejob::FormChoices opening;
     opening.input = input;
-    opening.conversion.inverse = checked(IDC_UTM_TO_LL);
-    filejob::SetWindowAngles(opening.conversion, checked(IDC_DEG_MIN_SEC));
+    opening.conversion.direction =
+        checked(IDC_UTM_TO_LL) ? batch::Direction::kInverse : batch::Direction::kForward;
+    batch::SetWindowAngles(opening.conversion, checked(IDC_DEG_MIN_SEC));
     opening.conversion.spheroid = m_spheroidCombo.GetCurSel();
     if (const auto* zone = qobject_cast<const QLineEdit*>(GetDlgItem(IDC_ZONE))) {
         opening.conversion.zone = zone->text().trimmed().toStdString();
     }
-    CConvertFileDlg file(opening, this);
+    ConvertFileDialog file(opening, this);
     file.exec();
 }
 

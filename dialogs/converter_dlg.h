@@ -67,7 +67,7 @@ class CConverterDlg : public platform::CDialog {
     const projkit::ProjectionParams& Projection() const { return m_projection.record(); }
     // The selected position of the spheroid list, -1 when nothing is selected.
     int SelectedSpheroid() const { return m_spheroidCombo.GetCurSel(); }
-    link::CLinkLabel& Link() { return m_link; }
+    link::LinkLabel& Link() { return m_link; }
 
     // The members the fields show (read by tests; the commands own them).
     double GridX() const { return m_gridX; }
@@ -112,7 +112,7 @@ class CConverterDlg : public platform::CDialog {
 
     // The window's engine in the zone of the start or the last Convert.
     projkit::Projection m_projection;
-    link::CLinkLabel m_link;
+    link::LinkLabel m_link;
     platform::CComboBox m_spheroidCombo;
     double m_gridX = 0.0;
     double m_gridY = 0.0;

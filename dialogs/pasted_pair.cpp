@@ -27,31 +27,31 @@ bool IsPaste(const QAction* action) {
 }  // namespace
 
 PastedPair::PastedPair(QLineEdit* edit, Take take)
-    : QObject(edit), m_edit(edit), m_take(std::move(take)) {
+    : QObject(edit), edit_(edit), take_(std::move(take)) {
     edit->installEventFilter(this);
 }
 
 bool PastedPair::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_edit || m_edit->isReadOnly() || !m_edit->isEnabled()) {
+    if (watched != edit_ || edit_->isReadOnly() || !edit_->isEnabled()) {
         return false;
     }
     QClipboard* clipboard = QGuiApplication::clipboard();
     switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-                return m_take(clipboard->text(QClipboard::Clipboard));
+                return take_(clipboard->text(QClipboard::Clipboard));
             }
             return false;
         case QEvent::MouseButtonRelease:
             // The X selection, pasted by the middle button where the desktop has one.
             if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
                 clipboard->supportsSelection()) {
-                return m_take(clipboard->text(QClipboard::Selection));
+                return take_(clipboard->text(QClipboard::Selection));
             }
             return false;
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->mimeData()->hasText() && m_take(drop->mimeData()->text())) {
+            if (drop->mimeData()->hasText() && take_(drop->mimeData()->text())) {
                 drop->acceptProposedAction();
                 return true;
             }
@@ -59,13 +59,13 @@ bool PastedPair::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::ContextMenu: {
             // The edit's own menu, with its Paste taking a pair first.
-            const std::unique_ptr<QMenu> menu(m_edit->createStandardContextMenu());
+            const std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu());
             for (QAction* action : menu->actions()) {
                 if (IsPaste(action)) {
                     QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
                     QObject::connect(action, &QAction::triggered, this, [this, clipboard] {
-                        if (!m_take(clipboard->text(QClipboard::Clipboard))) {
-                            m_edit->paste();
+                        if (!take_(clipboard->text(QClipboard::Clipboard))) {
+                            edit_->paste();
                         }
                     });
                 }

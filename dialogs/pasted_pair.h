@@ -28,8 +28,8 @@ class PastedPair : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QLineEdit* m_edit;
-    Take m_take;
+    QLineEdit* edit_;
+    Take take_;
 };
 
 }  // namespace projkit::dialogs

@@ -34,23 +34,23 @@ StartupTrace::StartupTrace(QWidget* window) {
     if (!Enabled() || window == nullptr) {
         return;
     }
-    m_window = window;
+    window_ = window;
     window->installEventFilter(this);
 }
 
 StartupTrace::~StartupTrace() {
-    if (m_window != nullptr) {
+    if (window_ != nullptr) {
         PrintClock("closed");
     }
 }
 
 bool StartupTrace::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window && event->type() == QEvent::Paint && !m_painted) {
-        m_painted = true;
+    if (watched == window_ && event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
         // The window and its controls paint in one pass; the clock is read once it is over.
         QTimer::singleShot(0, this, [this] {
             PrintClock("first-paint");
-            m_window->close();
+            window_->close();
         });
     }
     return QObject::eventFilter(watched, event);

@@ -35,8 +35,8 @@ class StartupTrace : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QWidget* m_window = nullptr;
-    bool m_painted = false;
+    QWidget* window_ = nullptr;
+    bool painted_ = false;
 };
 
 }  // namespace projkit::dialogs

@@ -564,24 +564,33 @@ void OneOfBatch(std::size_t i, double* gamma, double* k, const Point& point) {
 
 }  // namespace
 
-void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const double* lat,
-                                           const double* lon, double* x, double* y, double* gamma,
-                                           double* k) const noexcept {
+// Both directions' arrays: in0, in1 (latitudes and longitudes, or x and y) to out0, out1.
+template <bool kInverse>
+void ExactTransverseMercator::Batch(double lon0, std::size_t n, const double* in0,
+                                    const double* in1, double* out0, double* out1, double* gamma,
+                                    double* k) const noexcept {
     const auto one = [&](std::size_t i) {
         OneOfBatch(i, gamma, k, [&](auto scale, double& g, double& kk) {
-            ForwardPoint<decltype(scale)::value>(lon0, lat[i], lon[i], x[i], y[i], g, kk);
+            constexpr bool kScale = decltype(scale)::value;
+            if constexpr (kInverse) {
+                InversePoint<kScale>(lon0, in0[i], in1[i], out0[i], out1[i], g, kk);
+            } else {
+                ForwardPoint<kScale>(lon0, in0[i], in1[i], out0[i], out1[i], g, kk);
+            }
         });
     };
     std::size_t i = 0;
 #ifdef PROJKIT_HAVE_SLEEF
     if (seriesSigma_ && detail::HaveAvx2()) {
         const detail::ExactTmSeries series = VectorSeries();
+        // The inverse kernel adds the meridian to longitudes within -180..180.
+        const double meridian = kInverse ? NormalizeDegrees(lon0) : lon0;
+        const auto kernel = kInverse ? detail::InverseAvx2 : detail::ForwardAvx2;
         RunOnVectorUnits(
-            n, lat, lon, x, y, gamma, k,
-            [&](std::size_t m, const double* la, const double* lo, double* xs, double* ys,
-                double* g, double* kk, unsigned char* redo) {
-                detail::ForwardAvx2(series, lon0, m, la, lo, xs, ys, g, kk, redo);
-            },
+            n, in0, in1, out0, out1, gamma, k,
+            [&](std::size_t m, const double* a, const double* b, double* c, double* d, double* g,
+                double* kk,
+                unsigned char* redo) { kernel(series, meridian, m, a, b, c, d, g, kk, redo); },
             one);
         i = n;
     }
@@ -591,32 +600,16 @@ void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const dou
     }
 }
 
+void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const double* lat,
+                                           const double* lon, double* x, double* y, double* gamma,
+                                           double* k) const noexcept {
+    Batch<false>(lon0, n, lat, lon, x, y, gamma, k);
+}
+
 void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const double* x,
                                            const double* y, double* lat, double* lon, double* gamma,
                                            double* k) const noexcept {
-    const auto one = [&](std::size_t i) {
-        OneOfBatch(i, gamma, k, [&](auto scale, double& g, double& kk) {
-            InversePoint<decltype(scale)::value>(lon0, x[i], y[i], lat[i], lon[i], g, kk);
-        });
-    };
-    std::size_t i = 0;
-#ifdef PROJKIT_HAVE_SLEEF
-    if (seriesSigma_ && detail::HaveAvx2()) {
-        const detail::ExactTmSeries series = VectorSeries();
-        const double lon0Normal = NormalizeDegrees(lon0);
-        RunOnVectorUnits(
-            n, x, y, lat, lon, gamma, k,
-            [&](std::size_t m, const double* xs, const double* ys, double* la, double* lo,
-                double* g, double* kk, unsigned char* redo) {
-                detail::InverseAvx2(series, lon0Normal, m, xs, ys, la, lo, g, kk, redo);
-            },
-            one);
-        i = n;
-    }
-#endif
-    for (; i < n; ++i) {
-        one(i);
-    }
+    Batch<true>(lon0, n, x, y, lat, lon, gamma, k);
 }
 
 }  // namespace projkit

@@ -93,6 +93,17 @@ void Clenshaw(const double* coef, V c0, V ch0, V s0, V sh0, V& br0, V& bi0) {
     }
 }
 
+// A series' sum at zeta = xi + i eta, given cos 2 zeta (c0 ch0 - i s0 sh0): its real and
+// imaginary parts, b_1 sin 2 zeta.
+void SeriesAt(const double* coef, V c0, V ch0, V s0, V sh0, V& re, V& im) {
+    V br, bi;
+    Clenshaw(coef, c0, ch0, s0, sh0, br, bi);
+    const V sr = s0 * ch0;
+    const V si = c0 * sh0;
+    re = br * sr - bi * si;
+    im = br * si + bi * sr;
+}
+
 // The series' derivative 1 + sum 2 j c_j cos(2 j zeta) (dr, di), as the one-point path sums it.
 void Derivative(const double* coef, V c0, V ch0, V s0, V sh0, V& dr, V& di) {
     const V ar = 2.0 * c0 * ch0;
@@ -169,12 +180,10 @@ void Forward(const ExactTmSeries& s, double lon0, std::size_t n, const double* l
         const V s0 = 2.0 * taup * clam / r2;
         const V ch0 = 1.0 + 2.0 * shp * shp;
         const V sh0 = 2.0 * shp * chp;
-        V br, bi;
-        Clenshaw(s.alp, c0, ch0, s0, sh0, br, bi);
-        const V sr = s0 * ch0;
-        const V si = c0 * sh0;
-        const V xi = xip + (br * sr - bi * si);
-        const V eta = etap + (br * si + bi * sr);
+        V dxi, deta;
+        SeriesAt(s.alp, c0, ch0, s0, sh0, dxi, deta);
+        const V xi = xip + dxi;
+        const V eta = etap + deta;
         Store(y + i, ordinary, s.a1k0 * xi * latSign);
         Store(x + i, ordinary, s.a1k0 * eta * lonSign);
         if constexpr (kScale) {
@@ -275,12 +284,8 @@ void Inverse(const ExactTmSeries& s, double lon0, std::size_t n, const double* x
         const V s0 = 2.0 * sxi * cxi;
         const V ch0 = 1.0 + 2.0 * sheta * sheta;
         const V sh0 = 2.0 * sheta * cheta;
-        V br, bi;
-        Clenshaw(s.bet, c0, ch0, s0, sh0, br, bi);
-        const V sr = s0 * ch0;
-        const V si = c0 * sh0;
-        const V dxi = br * sr - bi * si;
-        const V deta = br * si + bi * sr;
+        V dxi, deta;  // the conformal sphere's xi' + i eta' less zeta
+        SeriesAt(s.bet, c0, ch0, s0, sh0, dxi, deta);
         ordinary &= (Abs(dxi) < kSmallTurn) & (Abs(deta) < kSmallTurn);
         V sxip, cxip, shetap, chetap;
         Turn(sxi, cxi, dxi, sxip, cxip);

@@ -39,7 +39,7 @@ struct Need {
 std::vector<Need> Needs(const std::vector<std::string>& header, const FormChoices& form) {
     ColumnMatches matches = MatchColumns(header);
     std::vector<Need> needs;
-    const bool inverse = form.conversion.inverse;
+    const bool inverse = Inverse(form.conversion);
     if (ZoneColumnRead(form)) {
         needs.push_back({Field::kZoneColumn, "zone", std::move(matches.zone), form.zoneColumn});
     }
@@ -63,7 +63,7 @@ bool Chosen(const std::vector<std::string>& header, int at) {
 }  // namespace
 
 bool ZoneColumnRead(const FormChoices& form) {
-    return form.conversion.inverse && Trimmed(form.conversion.zone).empty();
+    return Inverse(form.conversion) && Trimmed(form.conversion.zone).empty();
 }
 
 ColumnChoice DefaultColumns(const std::vector<std::string>& header, bool inverse) {
@@ -125,11 +125,11 @@ std::vector<std::string> ChosenColumns(const std::vector<std::string>& header,
     return asFound ? std::vector<std::string>{} : chosen;
 }
 
-Choices ConversionOf(const std::vector<std::string>& header, const FormChoices& form) {
-    Choices choices = form.conversion;
-    choices.zone = Trimmed(choices.zone);
-    choices.columns = ChosenColumns(header, form);
-    return choices;
+batch::Options ConversionOf(const std::vector<std::string>& header, const FormChoices& form) {
+    batch::Options options = form.conversion;
+    options.zone = Trimmed(options.zone);
+    options.columns = ChosenColumns(header, form);
+    return options;
 }
 
 Plan MakePlan(const Head& head, const std::vector<std::string>& header, const FormChoices& form) {
@@ -171,23 +171,23 @@ Plan MakePlan(const Head& head, const std::vector<std::string>& header, const Fo
         plan.problem = std::move(columns);
         return plan;
     }
-    plan.choices = ConversionOf(header, form);
+    plan.conversion = ConversionOf(header, form);
     // Options that cannot go together (such as a zone the conversion does not read), as the
     // conversion would refuse them.
-    if (const std::string problem = projkit::batch::CheckOptions(BatchOptions(plan.choices));
+    if (const std::string problem = projkit::batch::CheckOptions(JobOptions(plan.conversion));
         !problem.empty()) {
         return refuse(Field::kNone, QStringLiteral("These choices cannot go together: %1.")
                                         .arg(QString::fromStdString(problem)));
     }
     // The last word is the conversion's own reading of the header (two columns of one name).
-    if (const std::string problem = HeaderProblem(head, plan.choices); !problem.empty()) {
+    if (const std::string problem = HeaderProblem(head, plan.conversion); !problem.empty()) {
         return refuse(Field::kFirstColumn,
                       QStringLiteral("%1: %2.").arg(QDir::toNativeSeparators(input),
                                                     QString::fromStdString(problem)));
     }
     plan.output = form.output.trimmed();
     if (plan.output.isEmpty()) {
-        plan.output = DefaultOutput(input, form.conversion.inverse);
+        plan.output = DefaultOutput(input, Inverse(form.conversion));
     }
     if (const QString problem = CheckFiles(input, plan.output); !problem.isEmpty()) {
         return refuse(Field::kOutput, problem);

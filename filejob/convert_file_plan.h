@@ -21,7 +21,7 @@ struct FormChoices {
     QString output;  // empty: the default beside the input
     // The conversion as chosen; its zone as typed (blanks around it do not count), its spheroid
     // -1 when none is chosen, and its columns left empty: they come from the positions below.
-    Choices conversion;
+    batch::Options conversion = FileOptions();
     // Positions in the header of the chosen columns; -1 none chosen.
     int firstColumn = -1;   // latitude, or UTM X
     int secondColumn = -1;  // longitude, or UTM Y
@@ -72,16 +72,16 @@ std::vector<std::string> ChosenColumns(const std::vector<std::string>& header,
                                        const FormChoices& form);
 
 // The conversion as the form stands, without the checks (for a look at what Convert would run).
-Choices ConversionOf(const std::vector<std::string>& header, const FormChoices& form);
+batch::Options ConversionOf(const std::vector<std::string>& header, const FormChoices& form);
 
 // What Convert gives, checked in the order the user meets the fields: the input (head is its
 // head as read, header its columns), the spheroid, the zone, the options together (a decimal
 // comma between commas), the columns, the header as the conversion reads it, and the two files.
-// Either problem is set, or choices and output are the conversion to run; replaces says that output
-// exists and is replaced only after a Yes.
+// Either problem is set, or conversion and output are the conversion to run; replaces says that
+// output exists and is replaced only after a Yes.
 struct Plan {
     Problem problem;
-    Choices choices;
+    batch::Options conversion;
     QString output;  // the output named, or the default beside the input
     bool replaces = false;
 };

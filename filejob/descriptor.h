@@ -12,18 +12,18 @@ namespace projkit::filejob {
 
 class Descriptor {
   public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
+    explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
+    int Get() const { return fd_; }
 
   private:
-    int m_fd;
+    int fd_;
 };
 
 inline QString ErrnoText(int error) {

@@ -64,84 +64,76 @@ QString ChangedWhileRead(const QString& input) {
 // The batch conversion's output into the save file.
 class SaveFileSink : public projkit::batch::ByteSink {
   public:
-    explicit SaveFileSink(QSaveFile& file) : m_file(file) {}
+    explicit SaveFileSink(QSaveFile& file) : file_(file) {}
     bool Write(const char* data, std::size_t size) override {
-        if (m_file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) {
-            m_failed = true;
+        if (file_.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) {
+            failed_ = true;
         }
-        return !m_failed;
+        return !failed_;
     }
     // QSaveFile says why in its errorString, not as an errno.
-    bool Failed() const { return m_failed; }
+    bool Failed() const { return failed_; }
 
   private:
-    QSaveFile& m_file;
-    bool m_failed = false;
+    QSaveFile& file_;
+    bool failed_ = false;
 };
 
 }  // namespace
 
-projkit::batch::Options BatchOptions(const Choices& choices) {
-    projkit::batch::Options options;
-    options.direction =
-        choices.inverse ? projkit::batch::Direction::kInverse : projkit::batch::Direction::kForward;
-    options.angleInput = choices.angleInput;
-    options.angleOutput = choices.angleOutput;
-    options.spheroid = static_cast<projkit::SpheroidIndex>(choices.spheroid);
-    options.zone = choices.zone;
-    options.hemisphere = choices.hemisphere;
-    options.zoneLetters = choices.zoneLetters;
+batch::Options FileOptions() {
+    batch::Options options;
     options.csv = true;
-    options.delimiter = choices.delimiter;
-    options.decimalComma = choices.decimalComma;
-    options.columns = choices.columns;
-    options.jobs = choices.jobs;
-    options.exact = choices.exact;
-    options.windowTexts = !choices.exact;
-    options.convergence = choices.convergence;
+    options.jobs = 0;
     return options;
 }
 
-QStringList CommandLineArguments(const Choices& choices) {
+batch::Options JobOptions(batch::Options options) {
+    options.csv = true;
+    options.windowTexts = !options.exact;
+    return options;
+}
+
+QStringList CommandLineArguments(const batch::Options& options) {
     QStringList arguments{QStringLiteral("--csv"), QStringLiteral("-e"),
-                          QString::number(choices.spheroid)};
-    if (choices.inverse) {
+                          QString::number(options.spheroid)};
+    if (Inverse(options)) {
         arguments << QStringLiteral("-i");
     }
     using projkit::point::AngleForm;
     using projkit::point::AngleOutput;
-    if (choices.angleInput == AngleForm::kDms && choices.angleOutput == AngleOutput::kDms) {
+    if (options.angleInput == AngleForm::kDms && options.angleOutput == AngleOutput::kDms) {
         arguments << QStringLiteral("-d");
-    } else if (choices.angleInput != AngleForm::kDecimal ||
-               choices.angleOutput != AngleOutput::kDecimal) {
-        arguments << QStringLiteral("--angles") << Word(projkit::point::NameOf(choices.angleInput))
+    } else if (options.angleInput != AngleForm::kDecimal ||
+               options.angleOutput != AngleOutput::kDecimal) {
+        arguments << QStringLiteral("--angles") << Word(projkit::point::NameOf(options.angleInput))
                   << QStringLiteral("--angle-format")
-                  << Word(projkit::point::NameOf(choices.angleOutput));
+                  << Word(projkit::point::NameOf(options.angleOutput));
     }
-    if (!choices.zone.empty()) {
-        arguments << QStringLiteral("-z") << QString::fromStdString(choices.zone);
+    if (!options.zone.empty()) {
+        arguments << QStringLiteral("-z") << QString::fromStdString(options.zone);
     }
-    if (const std::string_view word = projkit::batch::WordOf(choices.hemisphere); !word.empty()) {
+    if (const std::string_view word = projkit::batch::WordOf(options.hemisphere); !word.empty()) {
         arguments << QStringLiteral("--hemisphere") << Word(word);
     }
-    if (choices.zoneLetters == projkit::batch::ZoneLetters::kHemisphere) {
+    if (options.zoneLetters == projkit::batch::ZoneLetters::kHemisphere) {
         arguments << QStringLiteral("--zone-letters") << QStringLiteral("hemisphere");
     }
-    if (choices.delimiter != ',') {
-        arguments << QStringLiteral("--delimiter") << QString(QLatin1Char(choices.delimiter));
+    if (options.delimiter != ',') {
+        arguments << QStringLiteral("--delimiter") << QString(QLatin1Char(options.delimiter));
     }
-    if (choices.decimalComma) {
+    if (options.decimalComma) {
         arguments << QStringLiteral("--decimal-comma");
     }
-    if (!choices.exact) {
+    if (!options.exact) {
         arguments << QStringLiteral("--legacy");
     }
-    if (choices.convergence) {
+    if (options.convergence) {
         arguments << QStringLiteral("--convergence");
     }
-    if (!choices.columns.empty()) {
+    if (!options.columns.empty()) {
         QStringList names;
-        for (const std::string& name : choices.columns) {
+        for (const std::string& name : options.columns) {
             names << QString::fromStdString(name);
         }
         arguments << QStringLiteral("--columns") << names.join(QLatin1Char(','));
@@ -207,20 +199,20 @@ QString Summary(const Progress& progress) {
         .arg(Grouped(progress.rows - failed), rows, Grouped(failed));
 }
 
-Job::Job(QString input, QString output, Choices choices)
-    : m_input(std::move(input)), m_output(std::move(output)), m_choices(std::move(choices)) {}
+Job::Job(QString input, QString output, const batch::Options& options)
+    : input_(std::move(input)), output_(std::move(output)), options_(JobOptions(options)) {}
 
 Job::~Job() {
     Stop();
-    if (m_thread.joinable()) {
-        m_thread.join();
+    if (thread_.joinable()) {
+        thread_.join();
     }
 }
 
 void Job::Start(std::function<void(const Result&)> finished) {
-    m_running.store(true, std::memory_order_release);
-    m_startedAt.store(Now());
-    m_thread = std::thread([this, finished = std::move(finished)] {
+    running_.store(true, std::memory_order_release);
+    startedAt_.store(Now());
+    thread_ = std::thread([this, finished = std::move(finished)] {
         const Result result = Convert();
         if (finished) {
             finished(result);
@@ -229,19 +221,19 @@ void Job::Start(std::function<void(const Result&)> finished) {
 }
 
 Result Job::Run() {
-    m_running.store(true, std::memory_order_release);
-    m_startedAt.store(Now());
+    running_.store(true, std::memory_order_release);
+    startedAt_.store(Now());
     return Convert();
 }
 
 Progress Job::Snapshot() const {
     Progress progress;
-    progress.rows = m_rows.load(std::memory_order_relaxed);
-    progress.failed = m_failed.load(std::memory_order_relaxed);
-    progress.bytesRead = m_bytesRead.load(std::memory_order_relaxed);
-    progress.totalBytes = m_totalBytes.load(std::memory_order_relaxed);
-    const std::int64_t started = m_startedAt.load();
-    const std::int64_t ended = m_endedAt.load();
+    progress.rows = rows_.load(std::memory_order_relaxed);
+    progress.failed = failed_.load(std::memory_order_relaxed);
+    progress.bytesRead = bytesRead_.load(std::memory_order_relaxed);
+    progress.totalBytes = totalBytes_.load(std::memory_order_relaxed);
+    const std::int64_t started = startedAt_.load();
+    const std::int64_t ended = endedAt_.load();
     if (started != 0) {
         progress.elapsed =
             std::chrono::steady_clock::duration((ended != 0 ? ended : Now()) - started);
@@ -250,38 +242,38 @@ Progress Job::Snapshot() const {
 }
 
 Result Job::Finish(Result::Outcome outcome, QString message) {
-    m_endedAt.store(Now());
+    endedAt_.store(Now());
     Result result;
     result.outcome = outcome;
     result.message = std::move(message);
     result.progress = Snapshot();
-    m_running.store(false, std::memory_order_release);
+    running_.store(false, std::memory_order_release);
     return result;
 }
 
 Result Job::Convert() {
-    const QByteArray inputPath = QFile::encodeName(m_input);
+    const QByteArray inputPath = QFile::encodeName(input_);
     Descriptor fd(::open(inputPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat before {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &before) != 0) {
         return Finish(
             Result::Outcome::Failed,
-            QStringLiteral("%1 cannot be read: %2.").arg(Native(m_input), ErrnoText(errno)));
+            QStringLiteral("%1 cannot be read: %2.").arg(Native(input_), ErrnoText(errno)));
     }
     if (!S_ISREG(before.st_mode)) {
         return Finish(Result::Outcome::Failed,
-                      QStringLiteral("%1 is not a file.").arg(Native(m_input)));
+                      QStringLiteral("%1 is not a file.").arg(Native(input_)));
     }
     const auto size = static_cast<std::uint64_t>(before.st_size);
-    m_totalBytes.store(size);
+    totalBytes_.store(size);
 
     // The whole output goes to a file without a name in the target's folder, which takes the
     // target's name at commit(); without a commit it vanishes.
-    QSaveFile output(m_output);
+    QSaveFile output(output_);
     if (!output.open(QIODevice::WriteOnly)) {
         return Finish(Result::Outcome::Failed,
                       QStringLiteral("%1 cannot be written: %2. Nothing was written.")
-                          .arg(Native(m_output), output.errorString()));
+                          .arg(Native(output_), output.errorString()));
     }
     const auto discard = [&](Result::Outcome outcome, QString message = {}) {
         output.cancelWriting();
@@ -292,26 +284,26 @@ Result Job::Convert() {
     SaveFileSink sink(output);
     bool grew = false;
     const projkit::batch::Result run = projkit::batch::ConvertStream(
-        BatchOptions(m_choices), source, sink, [&](const projkit::batch::Progress& progress) {
-            m_rows.store(progress.rows, std::memory_order_relaxed);
-            m_failed.store(progress.failedRows, std::memory_order_relaxed);
-            m_bytesRead.store(progress.bytesRead, std::memory_order_relaxed);
+        options_, source, sink, [&](const projkit::batch::Progress& progress) {
+            rows_.store(progress.rows, std::memory_order_relaxed);
+            failed_.store(progress.failedRows, std::memory_order_relaxed);
+            bytesRead_.store(progress.bytesRead, std::memory_order_relaxed);
             // More than the file held at the start: it is being written to; no need to read on.
             if (progress.bytesRead > size) {
                 grew = true;
                 return false;
             }
-            if (m_pieceObserver) {
-                m_pieceObserver();
+            if (pieceObserver_) {
+                pieceObserver_();
             }
-            return !m_stop.load(std::memory_order_relaxed);
+            return !stop_.load(std::memory_order_relaxed);
         });
-    m_rows.store(run.rows, std::memory_order_relaxed);
-    m_failed.store(run.failedRows, std::memory_order_relaxed);
-    m_bytesRead.store(run.bytesRead, std::memory_order_relaxed);
+    rows_.store(run.rows, std::memory_order_relaxed);
+    failed_.store(run.failedRows, std::memory_order_relaxed);
+    bytesRead_.store(run.bytesRead, std::memory_order_relaxed);
 
     if (grew) {
-        return discard(Result::Outcome::Failed, ChangedWhileRead(m_input));
+        return discard(Result::Outcome::Failed, ChangedWhileRead(input_));
     }
     if (run.cancelled) {
         return discard(Result::Outcome::Stopped);
@@ -319,17 +311,17 @@ Result Job::Convert() {
     if (run.exitStatus == projkit::batch::kExitUsage) {
         return discard(
             Result::Outcome::Failed,
-            QStringLiteral("%1: %2.").arg(Native(m_input), QString::fromStdString(run.usageError)));
+            QStringLiteral("%1: %2.").arg(Native(input_), QString::fromStdString(run.usageError)));
     }
     if (run.readError != 0) {
         return discard(Result::Outcome::Failed,
                        QStringLiteral("%1 cannot be read: %2. Nothing was written.")
-                           .arg(Native(m_input), ErrnoText(run.readError)));
+                           .arg(Native(input_), ErrnoText(run.readError)));
     }
     if (run.writeError != 0 || sink.Failed()) {
         return discard(Result::Outcome::Failed,
                        QStringLiteral("%1 cannot be written: %2. Nothing was written.")
-                           .arg(Native(m_output), output.errorString()));
+                           .arg(Native(output_), output.errorString()));
     }
 
     // The input must be what it was when the job began: same file, size and time, all of it
@@ -339,16 +331,16 @@ Result Job::Convert() {
     if (::fstat(fd.Get(), &after) != 0 || ::stat(inputPath.constData(), &byName) != 0 ||
         !(IdentityOf(before) == IdentityOf(after)) || !(IdentityOf(after) == IdentityOf(byName)) ||
         run.bytesRead != size) {
-        return discard(Result::Outcome::Failed, ChangedWhileRead(m_input));
+        return discard(Result::Outcome::Failed, ChangedWhileRead(input_));
     }
-    if (m_stop.load(std::memory_order_relaxed)) {
+    if (stop_.load(std::memory_order_relaxed)) {
         return discard(Result::Outcome::Stopped);
     }
     // commit() flushes, syncs to the disk and renames; a full disk shows here at the latest.
     if (!output.commit()) {
         return Finish(Result::Outcome::Failed,
                       QStringLiteral("%1 cannot be written: %2. Nothing was written.")
-                          .arg(Native(m_output), output.errorString()));
+                          .arg(Native(output_), output.errorString()));
     }
     return Finish(Result::Outcome::Converted);
 }

@@ -27,40 +27,25 @@
 
 namespace projkit::filejob {
 
-// The conversion, as the converter window's choices and projkit-cli's options for --csv.
+// The conversion is the batch run's, with projkit-cli's options for --csv (batch::Options): what
+// is the job's own is only its two files.
 
-struct Choices {
-    bool inverse = false;  // UTM to latitude/longitude (-i)
-    // How angles are read (to UTM) and written (back to latitude and longitude): the window's
-    // decimal degrees unless chosen otherwise; the window's deg,min,sec both ways is -d.
-    projkit::point::AngleForm angleInput = projkit::point::AngleForm::kDecimal;
-    projkit::point::AngleOutput angleOutput = projkit::point::AngleOutput::kDecimal;
-    int spheroid = 2;  // position in the spheroid list (-e)
-    std::string zone;  // -z; empty: each row's own zone (a zone column when inverse)
-    // Where a UTM point's hemisphere comes from, and what the letter of its zone means.
-    projkit::batch::Hemisphere hemisphere = projkit::batch::Hemisphere::kFromZone;
-    projkit::batch::ZoneLetters zoneLetters = projkit::batch::ZoneLetters::kBand;
-    char delimiter = ',';       // between the fields of a row (--delimiter)
-    bool decimalComma = false;  // numbers as "40,446" (--decimal-comma; not with ',' between)
-    std::vector<std::string> columns;  // --columns, in its order; empty: found from the header
-    // Threads converting at once (-j); 0: every core. The output does not depend on it.
-    int jobs = 0;
-    // The exact engine, or (false) the window's numbers to the last digit (--legacy).
-    bool exact = projkit::batch::kExactByDefault;
-    // Forward with the exact engine: the meridian convergence and point scale after the grid
-    // values (--convergence).
-    bool convergence = false;
-};
+// The options of a file's conversion before anything is chosen: every core converting (the output
+// does not depend on their count).
+batch::Options FileOptions();
 
-// Angles read and written in one of the window's two forms: deg,min,sec, or decimal degrees.
-using projkit::batch::SetWindowAngles;
+// The options as a file job runs them: the input is always a CSV file, and the window's engine
+// writes and reads the window's texts, as projkit-cli --legacy does.
+batch::Options JobOptions(batch::Options options);
 
-// The options of the batch conversion behind projkit-cli for the same conversion.
-projkit::batch::Options BatchOptions(const Choices& choices);
+// Whether a conversion goes from UTM back to latitude and longitude.
+inline bool Inverse(const batch::Options& options) {
+    return options.direction == batch::Direction::kInverse;
+}
 
 // The arguments projkit-cli takes for the same conversion, `--csv` first (without -j: the
 // output is the same for every count of threads).
-QStringList CommandLineArguments(const Choices& choices);
+QStringList CommandLineArguments(const batch::Options& options);
 
 // The output a conversion gets when the user names none: the input's name with "-utm" (to UTM)
 // or "-latlon" (to latitude and longitude) before its extension, in the same folder.
@@ -95,7 +80,7 @@ QString Grouped(std::uint64_t number);
 
 class Job {
   public:
-    Job(QString input, QString output, Choices choices);
+    Job(QString input, QString output, const batch::Options& options);
     // Stops a running job and waits for it: its output is discarded.
     ~Job();
     Job(const Job&) = delete;
@@ -108,29 +93,29 @@ class Job {
     Result Run();
     // Asks the job to stop; it does within one piece of input (a fraction of a millisecond's
     // work), discarding its output.
-    void Stop() { m_stop.store(true, std::memory_order_relaxed); }
-    bool Running() const { return m_running.load(std::memory_order_acquire); }
+    void Stop() { stop_.store(true, std::memory_order_relaxed); }
+    bool Running() const { return running_.load(std::memory_order_acquire); }
     // Called on the job's thread after each piece of input is converted (set before Start).
-    void SetPieceObserver(std::function<void()> observer) { m_pieceObserver = std::move(observer); }
+    void SetPieceObserver(std::function<void()> observer) { pieceObserver_ = std::move(observer); }
     Progress Snapshot() const;
 
   private:
     Result Convert();
     Result Finish(Result::Outcome outcome, QString message = {});
 
-    const QString m_input;
-    const QString m_output;
-    const Choices m_choices;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_running{false};
-    std::atomic<std::uint64_t> m_rows{0};
-    std::atomic<std::uint64_t> m_failed{0};
-    std::atomic<std::uint64_t> m_bytesRead{0};
-    std::atomic<std::uint64_t> m_totalBytes{0};
-    std::atomic<std::int64_t> m_startedAt{0};  // steady_clock ticks
-    std::atomic<std::int64_t> m_endedAt{0};    // 0 while running
-    std::function<void()> m_pieceObserver;
-    std::thread m_thread;
+    const QString input_;
+    const QString output_;
+    const batch::Options options_;  // as JobOptions gives them
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> running_{false};
+    std::atomic<std::uint64_t> rows_{0};
+    std::atomic<std::uint64_t> failed_{0};
+    std::atomic<std::uint64_t> bytesRead_{0};
+    std::atomic<std::uint64_t> totalBytes_{0};
+    std::atomic<std::int64_t> startedAt_{0};  // steady_clock ticks
+    std::atomic<std::int64_t> endedAt_{0};    // 0 while running
+    std::function<void()> pieceObserver_;
+    std::thread thread_;
 };
 
 }  // namespace projkit::filejob

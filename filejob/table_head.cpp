@@ -155,9 +155,9 @@ ColumnMatches MatchColumns(const std::vector<std::string>& header) {
     return matches;
 }
 
-std::string HeaderProblem(const Head& head, const Choices& choices) {
-    return projkit::batch::AnalyseHeader(HeaderRecord(head.text, head.whole, choices.delimiter),
-                                         BatchOptions(choices))
+std::string HeaderProblem(const Head& head, const batch::Options& options) {
+    return projkit::batch::AnalyseHeader(HeaderRecord(head.text, head.whole, options.delimiter),
+                                         JobOptions(options))
         .error;
 }
 

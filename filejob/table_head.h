@@ -43,6 +43,6 @@ ColumnMatches MatchColumns(const std::vector<std::string>& header);
 
 // Why the conversion with choices cannot read the header of head (no column for a field, a
 // name that matches two columns), as projkit-cli --csv says it; empty when it can.
-std::string HeaderProblem(const Head& head, const Choices& choices);
+std::string HeaderProblem(const Head& head, const batch::Options& options);
 
 }  // namespace projkit::filejob

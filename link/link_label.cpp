@@ -40,7 +40,7 @@ constexpr unsigned kStaticNotify = 0x0100;
 constexpr unsigned kStaticCenterImage = 0x0200;
 
 const char* const kStyleProperty = "style";
-// The dynamic property of a label taken over: the CLinkLabel (a QObject *) that owns it.
+// The dynamic property of a label taken over: the LinkLabel (a QObject *) that owns it.
 const char* const kLinkProperty = "projkitLinkLabel";
 
 // The least contrast of a link's text against its background: the accessibility guidelines'
@@ -60,10 +60,10 @@ double Luminance(const QColor& colour) {
 // state, and the press action that opens it (Enter or Space from the keyboard).
 class LinkAccessible : public QAccessibleWidget {
   public:
-    LinkAccessible(QLabel* label, CLinkLabel* link)
-        : QAccessibleWidget(label, QAccessible::Link), m_link(link) {}
+    LinkAccessible(QLabel* label, LinkLabel* link)
+        : QAccessibleWidget(label, QAccessible::Link), link_(link) {}
 
-    bool isValid() const override { return QAccessibleWidget::isValid() && m_link != nullptr; }
+    bool isValid() const override { return QAccessibleWidget::isValid() && link_ != nullptr; }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
@@ -74,7 +74,7 @@ class LinkAccessible : public QAccessibleWidget {
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.linked = true;
-        s.traversed = m_link != nullptr && static_cast<CLinkLabel*>(m_link.data())->IsVisited();
+        s.traversed = link_ != nullptr && static_cast<LinkLabel*>(link_.data())->IsVisited();
         return s;
     }
     QStringList actionNames() const override {
@@ -82,8 +82,8 @@ class LinkAccessible : public QAccessibleWidget {
     }
     void doAction(const QString& name) override {
         if (name == pressAction()) {
-            if (m_link != nullptr) {
-                static_cast<CLinkLabel*>(m_link.data())->OnLinkClicked();
+            if (link_ != nullptr) {
+                static_cast<LinkLabel*>(link_.data())->OnLinkClicked();
             }
             return;
         }
@@ -98,7 +98,7 @@ class LinkAccessible : public QAccessibleWidget {
 
   private:
     // The link object goes before its label (it is a member of the dialog that owns the label).
-    QPointer<QObject> m_link;
+    QPointer<QObject> link_;
 };
 
 QAccessibleInterface* LinkAccessibleFactory(const QString& /*className*/, QObject* object) {
@@ -106,7 +106,7 @@ QAccessibleInterface* LinkAccessibleFactory(const QString& /*className*/, QObjec
     if (label == nullptr) {
         return nullptr;
     }
-    auto* link = static_cast<CLinkLabel*>(label->property(kLinkProperty).value<QObject*>());
+    auto* link = static_cast<LinkLabel*>(label->property(kLinkProperty).value<QObject*>());
     return link != nullptr ? new LinkAccessible(label, link) : nullptr;
 }
 
@@ -131,30 +131,30 @@ unsigned StaticStyle(const QLabel& label) {
 
 }  // namespace
 
-CLinkLabel::CLinkLabel()
-    : m_linkColor(kLinkColor),
-      m_visitedColor(kVisitedColor),
-      m_hoverColor(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
-                       ? QGuiApplication::palette().color(QPalette::Highlight)
-                       : kClassicHighlight) {}
+LinkLabel::LinkLabel()
+    : linkColor_(kLinkColor),
+      visitedColor_(kVisitedColor),
+      hoverColor_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                      ? QGuiApplication::palette().color(QPalette::Highlight)
+                      : kClassicHighlight) {}
 
-CLinkLabel::~CLinkLabel() {
-    if (m_widget != nullptr) {
-        m_widget->removeEventFilter(this);
-        m_widget->setProperty(kLinkProperty, QVariant());
+LinkLabel::~LinkLabel() {
+    if (widget_ != nullptr) {
+        widget_->removeEventFilter(this);
+        widget_->setProperty(kLinkProperty, QVariant());
     }
 }
 
-bool CLinkLabel::IsAttached() const {
+bool LinkLabel::IsAttached() const {
     return Label() != nullptr;
 }
 
-void CLinkLabel::Attach(QWidget* widget) {
+void LinkLabel::Attach(QWidget* widget) {
     auto* label = qobject_cast<QLabel*>(widget);
     if (IsAttached() || label == nullptr) {
         return;
     }
-    m_widget = label;
+    widget_ = label;
 
     // The label now reports clicks.
     const QVariant style = label->property(kStyleProperty);
@@ -165,20 +165,20 @@ void CLinkLabel::Attach(QWidget* widget) {
     // to the width of its text, where a wrap could break it.
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(false);
-    if (m_address.isEmpty()) {
-        m_address = label->text();
+    if (address_.isEmpty()) {
+        address_ = label->text();
     }
     if (label->text().isEmpty()) {
-        label->setText(m_address);
+        label->setText(address_);
     }
     // The label's own font (the dialog's), underlined.
-    m_underlineFont = label->font();
-    m_underlineFont.setUnderline(m_underlined);
-    label->setFont(m_underlineFont);
+    underlineFont_ = label->font();
+    underlineFont_.setUnderline(underlined_);
+    label->setFont(underlineFont_);
 
     FitToText();
     label->setCursor(Qt::PointingHandCursor);
-    label->setToolTip(m_address);
+    label->setToolTip(address_);
     label->setMouseTracking(true);
     label->installEventFilter(this);
     ShowTextColor();
@@ -197,26 +197,26 @@ void CLinkLabel::Attach(QWidget* widget) {
     }
 }
 
-void CLinkLabel::SetAddress(const QString& address) {
-    m_address = address;
+void LinkLabel::SetAddress(const QString& address) {
+    address_ = address;
     if (IsAttached()) {
         FitToText();
-        Label()->setToolTip(m_address);
+        Label()->setToolTip(address_);
     }
 }
 
-void CLinkLabel::MarkVisited(bool visited) {
-    m_visited = visited;
+void LinkLabel::MarkVisited(bool visited) {
+    visited_ = visited;
     ShowTextColor();
 }
 
-void CLinkLabel::OnLinkClicked() {
-    m_opener.Open(m_address, [this](OpenCode code) { OnOpened(code); });
+void LinkLabel::OnLinkClicked() {
+    opener_.Open(address_, [this](OpenCode code) { OnOpened(code); });
 }
 
-void CLinkLabel::OnOpened(OpenCode code) {
-    m_visited = code == OpenCode::Opened;
-    if (m_visited) {
+void LinkLabel::OnOpened(OpenCode code) {
+    visited_ = code == OpenCode::Opened;
+    if (visited_) {
         MarkVisited(true);
     } else {
         // A failure also ends an earlier visited state.
@@ -226,24 +226,24 @@ void CLinkLabel::OnOpened(OpenCode code) {
     }
 }
 
-void CLinkLabel::ShowOpenError(OpenCode code) const {
+void LinkLabel::ShowOpenError(OpenCode code) const {
     platform::ShowMessage(OpenErrorMessage(code), IsAttached() ? Label()->window() : nullptr);
 }
 
-QColor CLinkLabel::CurrentTextColor() const {
-    if (m_mouseOver) {
-        return m_hoverColor;
+QColor LinkLabel::CurrentTextColor() const {
+    if (mouseOver_) {
+        return hoverColor_;
     }
-    return m_visited ? m_visitedColor : m_linkColor;
+    return visited_ ? visitedColor_ : linkColor_;
 }
 
-double CLinkLabel::Contrast(const QColor& first, const QColor& second) {
+double LinkLabel::Contrast(const QColor& first, const QColor& second) {
     const double a = Luminance(first);
     const double b = Luminance(second);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-QColor CLinkLabel::Readable(const QColor& text, const QColor& background) {
+QColor LinkLabel::Readable(const QColor& text, const QColor& background) {
     if (Contrast(text, background) >= kMinimumContrast) {
         return text;
     }
@@ -263,7 +263,7 @@ QColor CLinkLabel::Readable(const QColor& text, const QColor& background) {
     return target;
 }
 
-QColor CLinkLabel::ShownTextColor() const {
+QColor LinkLabel::ShownTextColor() const {
     if (!IsAttached()) {
         return CurrentTextColor();
     }
@@ -271,9 +271,9 @@ QColor CLinkLabel::ShownTextColor() const {
     return Readable(CurrentTextColor(), Label()->window()->palette().color(QPalette::Window));
 }
 
-bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
+bool LinkLabel::eventFilter(QObject* watched, QEvent* event) {
     // While the label is being destroyed it is no longer a QLabel, and Label() is null.
-    if (watched != m_widget.data() || !IsAttached()) {
+    if (watched != widget_.data() || !IsAttached()) {
         return false;
     }
     switch (event->type()) {
@@ -281,7 +281,7 @@ bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
             OnMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
             return false;
         case QEvent::Leave:
-            if (m_mouseOver) {
+            if (mouseOver_) {
                 EndHover();
             }
             return false;
@@ -290,7 +290,7 @@ bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() != Qt::LeftButton) {
                 return false;
             }
-            m_pressed = true;
+            pressed_ = true;
             return true;
         }
         case QEvent::KeyPress: {
@@ -326,7 +326,7 @@ bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::PaletteChange:
             // A new palette of the window (a dark theme) may need another shade of the colours.
-            if (!m_settingPalette) {
+            if (!settingPalette_) {
                 ShowTextColor();
             }
             return false;
@@ -335,8 +335,8 @@ bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() != Qt::LeftButton) {
                 return false;
             }
-            const bool clicked = m_pressed && Label()->rect().contains(mouse->position().toPoint());
-            m_pressed = false;
+            const bool clicked = pressed_ && Label()->rect().contains(mouse->position().toPoint());
+            pressed_ = false;
             if (clicked) {
                 OnLinkClicked();
             }
@@ -347,8 +347,8 @@ bool CLinkLabel::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void CLinkLabel::FitToText() {
-    if (!IsAttached() || !m_fitToText) {
+void LinkLabel::FitToText() {
+    if (!IsAttached() || !fitToText_) {
         return;
     }
     // The label's rectangle in its parent, with right and bottom just outside it.
@@ -358,7 +358,7 @@ void CLinkLabel::FitToText() {
     int right = geometry.x() + geometry.width();
     int bottom = geometry.y() + geometry.height();
 
-    const QFontMetrics metrics(m_underlineFont);
+    const QFontMetrics metrics(underlineFont_);
     const int textWidth = metrics.horizontalAdvance(Label()->text());
     const int textHeight = metrics.height();
     const unsigned style = StaticStyle(*Label());
@@ -384,7 +384,7 @@ void CLinkLabel::FitToText() {
     Label()->setGeometry(left, top, right - left, bottom - top);
 }
 
-void CLinkLabel::ShowTextColor() {
+void LinkLabel::ShowTextColor() {
     if (!IsAttached()) {
         return;
     }
@@ -394,13 +394,13 @@ void CLinkLabel::ShowTextColor() {
         return;
     }
     palette.setColor(QPalette::WindowText, shown);
-    m_settingPalette = true;
+    settingPalette_ = true;
     Label()->setPalette(palette);
-    m_settingPalette = false;
+    settingPalette_ = false;
 }
 
-void CLinkLabel::OnMouseMove(const QPoint& point) {
-    if (m_mouseOver) {
+void LinkLabel::OnMouseMove(const QPoint& point) {
+    if (mouseOver_) {
         // QRect::contains leaves out the point just past the right and bottom edges.
         if (!Label()->rect().contains(point)) {
             EndHover();
@@ -408,13 +408,13 @@ void CLinkLabel::OnMouseMove(const QPoint& point) {
         return;
     }
     if (Label()->rect().contains(point)) {
-        m_mouseOver = true;
+        mouseOver_ = true;
         ShowTextColor();
     }
 }
 
-void CLinkLabel::EndHover() {
-    m_mouseOver = false;
+void LinkLabel::EndHover() {
+    mouseOver_ = false;
     ShowTextColor();
 }
 

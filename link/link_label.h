@@ -1,4 +1,4 @@
-// CLinkLabel turns a static text of a dialog into a web link: underlined text in the link
+// LinkLabel turns a static text of a dialog into a web link: underlined text in the link
 // colour (the visited colour once its address was opened, the hover colour while the pointer is
 // over it), the pointing-hand cursor, a tooltip with the address, and a click that opens the
 // address in the user's browser or says why it could not.
@@ -40,14 +40,14 @@ class QWidget;
 
 namespace projkit::link {
 
-class CLinkLabel : public QObject {
+class LinkLabel : public QObject {
   public:
     // Reads the highlight colour of the application's palette as the hover colour; creates no
     // window.
-    CLinkLabel();
-    ~CLinkLabel() override;
-    CLinkLabel(const CLinkLabel&) = delete;
-    CLinkLabel& operator=(const CLinkLabel&) = delete;
+    LinkLabel();
+    ~LinkLabel() override;
+    LinkLabel(const LinkLabel&) = delete;
+    LinkLabel& operator=(const LinkLabel&) = delete;
 
     // Whether the label has taken over its static text.
     bool IsAttached() const;
@@ -60,7 +60,7 @@ class CLinkLabel : public QObject {
     // Sets the address that a click opens and the tooltip shows; the shown text stays, and the
     // label is fitted to it again.
     void SetAddress(const QString& address);
-    const QString& Address() const { return m_address; }
+    const QString& Address() const { return address_; }
 
     // Sets the visited state and repaints the label in its colour.
     void MarkVisited(bool visited);
@@ -73,13 +73,13 @@ class CLinkLabel : public QObject {
     void ShowOpenError(OpenCode code) const;
 
     // What opens the address (tests give it a fake desktop and a shorter time limit).
-    Opener& GetOpener() { return m_opener; }
+    Opener& GetOpener() { return opener_; }
 
-    QColor LinkColor() const { return m_linkColor; }
-    QColor VisitedColor() const { return m_visitedColor; }
-    QColor HoverColor() const { return m_hoverColor; }
-    bool IsMouseOver() const { return m_mouseOver; }
-    bool IsVisited() const { return m_visited; }
+    QColor LinkColor() const { return linkColor_; }
+    QColor VisitedColor() const { return visitedColor_; }
+    QColor HoverColor() const { return hoverColor_; }
+    bool IsMouseOver() const { return mouseOver_; }
+    bool IsVisited() const { return visited_; }
     // The colour the text has in the current state.
     QColor CurrentTextColor() const;
     // The colour it is shown in: CurrentTextColor, or where that has less than 4.5:1 contrast
@@ -91,7 +91,7 @@ class CLinkLabel : public QObject {
     // background) or black (on a light one) just enough to reach it.
     static QColor Readable(const QColor& text, const QColor& background);
     // The label taken over, or nullptr.
-    QLabel* Label() const { return qobject_cast<QLabel*>(m_widget.data()); }
+    QLabel* Label() const { return qobject_cast<QLabel*>(widget_.data()); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,19 +102,19 @@ class CLinkLabel : public QObject {
     void OnMouseMove(const QPoint& point);
     void EndHover();
 
-    QColor m_linkColor;
-    QColor m_visitedColor;
-    QColor m_hoverColor;
-    bool m_mouseOver = false;
-    bool m_visited = false;
-    bool m_underlined = true;
-    bool m_fitToText = true;
-    QString m_address;
-    QFont m_underlineFont;
-    QPointer<QWidget> m_widget;  // the QLabel taken over
-    bool m_pressed = false;      // the left button went down on the label
-    bool m_settingPalette = false;
-    Opener m_opener;
+    QColor linkColor_;
+    QColor visitedColor_;
+    QColor hoverColor_;
+    bool mouseOver_ = false;
+    bool visited_ = false;
+    bool underlined_ = true;
+    bool fitToText_ = true;
+    QString address_;
+    QFont underlineFont_;
+    QPointer<QWidget> widget_;  // the QLabel taken over
+    bool pressed_ = false;      // the left button went down on the label
+    bool settingPalette_ = false;
+    Opener opener_;
 };
 
 }  // namespace projkit::link

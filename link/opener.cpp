@@ -71,19 +71,19 @@ QString OpenErrorMessage(OpenCode code) {
 
 Opener::Opener(QObject* parent)
     : QObject(parent),
-      m_environment(QProcessEnvironment::systemEnvironment()),
-      m_limit(std::chrono::seconds(10)) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+      environment_(QProcessEnvironment::systemEnvironment()),
+      limit_(std::chrono::seconds(10)) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] {
         // Still running: it has the address. xdg-open stays a child of this object, reaped when
         // it ends or stopped with this object. A browser is the user's window now: it is let go,
         // so that it outlives this object and the program, and is reaped if it ends before.
-        if (m_running != nullptr && !m_runningIsOpener) {
-            m_running->setParent(nullptr);
-            connect(m_running, &QProcess::finished, m_running, &QObject::deleteLater);
+        if (running_ != nullptr && !runningIsOpener_) {
+            running_->setParent(nullptr);
+            connect(running_, &QProcess::finished, running_, &QObject::deleteLater);
         }
-        m_running = nullptr;
-        m_commands.clear();
+        running_ = nullptr;
+        commands_.clear();
         Deliver(Opened);
     });
 }
@@ -100,14 +100,14 @@ bool Opener::Open(const QString& address, Done done) {
     if (IsPending()) {
         return false;
     }
-    m_done = done ? std::move(done) : [](OpenCode) {};
-    m_address = address;
+    done_ = done ? std::move(done) : [](OpenCode) {};
+    address_ = address;
     if (address.isEmpty() || address.startsWith(QLatin1Char('-')) || address.contains(QChar(0))) {
         Deliver(FileNotFound);
         return true;
     }
-    m_commands = Commands();
-    m_code = NoAssociation;  // no xdg-open and no browser: nothing opens such addresses
+    commands_ = Commands();
+    code_ = NoAssociation;  // no xdg-open and no browser: nothing opens such addresses
     StartNext();
     return true;
 }
@@ -116,9 +116,9 @@ QList<Opener::Command> Opener::Commands() const {
     QList<Command> commands;
     const QString opener = Locate(QStringLiteral("xdg-open"));
     if (!opener.isEmpty()) {
-        commands << Command{opener, {m_address}, true};
+        commands << Command{opener, {address_}, true};
     }
-    for (const QString& text : m_environment.value(QStringLiteral("BROWSER"))
+    for (const QString& text : environment_.value(QStringLiteral("BROWSER"))
                                    .split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         QStringList arguments = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (arguments.isEmpty()) {
@@ -128,12 +128,12 @@ QList<Opener::Command> Opener::Commands() const {
         bool placed = false;
         for (QString& argument : arguments) {
             if (argument.contains(QLatin1String("%s"))) {
-                argument.replace(QLatin1String("%s"), m_address);
+                argument.replace(QLatin1String("%s"), address_);
                 placed = true;
             }
         }
         if (!placed) {
-            arguments << m_address;
+            arguments << address_;
         }
         commands << Command{program, arguments, false};
     }
@@ -141,39 +141,39 @@ QList<Opener::Command> Opener::Commands() const {
     for (const QString& name :
          {QStringLiteral("x-www-browser"), QStringLiteral("sensible-browser")}) {
         if (!Locate(name).isEmpty()) {
-            commands << Command{name, {m_address}, false};
+            commands << Command{name, {address_}, false};
         }
     }
     return commands;
 }
 
 void Opener::StartNext() {
-    while (!m_commands.isEmpty()) {
-        const Command command = m_commands.takeFirst();
+    while (!commands_.isEmpty()) {
+        const Command command = commands_.takeFirst();
         const QString program = Locate(command.program);
         if (program.isEmpty()) {
-            m_code = FileNotFound;  // named by the user, not installed
+            code_ = FileNotFound;  // named by the user, not installed
             continue;
         }
         Start(program, command.arguments, command.isOpener);
         return;
     }
-    Deliver(m_code);
+    Deliver(code_);
 }
 
 void Opener::Start(const QString& program, const QStringList& arguments, bool isOpener) {
     auto* process = new QProcess(this);
-    m_running = process;
-    m_runningIsOpener = isOpener;
+    running_ = process;
+    runningIsOpener_ = isOpener;
     process->setProgram(program);
     process->setArguments(arguments);
-    process->setProcessEnvironment(m_environment);
+    process->setProcessEnvironment(environment_);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(process, &QProcess::finished, this,
             [this, process, isOpener](int status, QProcess::ExitStatus how) {
                 process->deleteLater();
-                if (process != m_running) {
+                if (process != running_) {
                     return;
                 }
                 if (how != QProcess::NormalExit) {
@@ -186,24 +186,24 @@ void Opener::Start(const QString& program, const QStringList& arguments, bool is
                 }
             });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart && process == m_running) {
+        if (error == QProcess::FailedToStart && process == running_) {
             process->deleteLater();
             Ended(StartFailure(process->program()));
         }
     });
-    m_timer.start(m_limit);
+    timer_.start(limit_);
     process->start();
 }
 
 void Opener::Ended(OpenCode code) {
-    m_timer.stop();
-    m_running = nullptr;
+    timer_.stop();
+    running_ = nullptr;
     if (code == Opened) {
-        m_commands.clear();
+        commands_.clear();
         Deliver(Opened);
         return;
     }
-    m_code = code;
+    code_ = code;
     StartNext();
 }
 
@@ -212,7 +212,7 @@ QString Opener::Locate(const QString& name) const {
         return name;
     }
     const QStringList folders =
-        m_environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        environment_.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (folders.isEmpty()) {
         return {};  // findExecutable would search this process's PATH instead
     }
@@ -233,7 +233,7 @@ void Opener::Deliver(OpenCode code) {
     // From the event loop, and after this object is done with the opening: the receiver may
     // open the next address, or run a modal message box, from inside done.
     QTimer::singleShot(0, this, [this, code] {
-        const Done done = std::exchange(m_done, nullptr);
+        const Done done = std::exchange(done_, nullptr);
         done(code);
     });
 }

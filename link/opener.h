@@ -66,13 +66,13 @@ class Opener : public QObject {
     // never from inside Open. One opening at a time: while one is pending, this starts nothing
     // and returns false.
     bool Open(const QString& address, Done done);
-    bool IsPending() const { return static_cast<bool>(m_done); }
+    bool IsPending() const { return static_cast<bool>(done_); }
 
     // How long xdg-open runs before it counts as having taken the address (10 s).
-    void SetTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }
+    void SetTimeLimit(std::chrono::milliseconds limit) { limit_ = limit; }
     // The environment the programs get, whose PATH and BROWSER choose them (this process's own
     // by default).
-    void SetEnvironment(const QProcessEnvironment& environment) { m_environment = environment; }
+    void SetEnvironment(const QProcessEnvironment& environment) { environment_ = environment; }
 
   private:
     struct Command {
@@ -81,22 +81,22 @@ class Opener : public QObject {
         bool isOpener;  // xdg-open, whose exit status tells why it failed
     };
     QString Locate(const QString& name) const;
-    // The programs to try for m_address, in their order.
+    // The programs to try for address_, in their order.
     QList<Command> Commands() const;
     void StartNext();
     void Start(const QString& program, const QStringList& arguments, bool isOpener);
     void Ended(OpenCode code);
     void Deliver(OpenCode code);
 
-    QProcessEnvironment m_environment;
-    std::chrono::milliseconds m_limit;
-    QTimer m_timer;
-    QString m_address;
-    QList<Command> m_commands;                  // the programs still to try
-    OpenCode m_code = OpenCode::NoAssociation;  // the latest failure
-    QProcess* m_running = nullptr;              // the program of the pending opening
-    bool m_runningIsOpener = false;             // m_running is xdg-open, not a browser
-    Done m_done;                                // set while an opening is pending
+    QProcessEnvironment environment_;
+    std::chrono::milliseconds limit_;
+    QTimer timer_;
+    QString address_;
+    QList<Command> commands_;                  // the programs still to try
+    OpenCode code_ = OpenCode::NoAssociation;  // the latest failure
+    QProcess* running_ = nullptr;              // the program of the pending opening
+    bool runningIsOpener_ = false;             // running_ is xdg-open, not a browser
+    Done done_;                                // set while an opening is pending
 };
 
 }  // namespace projkit::link

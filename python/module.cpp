@@ -433,6 +433,10 @@ constexpr std::size_t kGroupRunPoints = 4096;
 struct Zones {
     std::optional<std::string> fixed;
     std::optional<TextColumn> column;
+    // With a column of zone texts (not the standard zones'): each point's zone as its BandKey,
+    // ZoneGroups::kNoKey for an empty text, and the zone of each key read.
+    std::vector<std::uint16_t> keys;
+    std::array<point::Zone, kBandKeys> zoneOfKey{};
 };
 
 // A zone text as files and tables hold it ("18S", "18 S", "018S"), the band letter telling the
@@ -444,50 +448,6 @@ std::optional<point::Zone> ReadZoneText(std::string_view text) {
     }
     return zone;
 }
-
-// The zones of a column's texts, each text read once and then remembered by its characters: a
-// column holds few distinct zones, and reading a text costs more than converting its point.
-class ZoneColumnReader {
-  public:
-    explicit ZoneColumnReader(const TextColumn& column)
-        : column_(column), buffer_(column.width() + 1) {}
-
-    // The zone of point i (its text was checked), or false for an empty text.
-    bool Read(std::size_t i, point::Zone& zone) {
-        std::uint64_t key = 0;
-        if (!column_.Key(i, key)) {
-            return ReadText(i, zone);
-        }
-        Slot& slot = slots_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
-        if (slot.used && slot.key == key) {
-            zone = slot.zone;
-            return slot.zone.number != 0;
-        }
-        const bool read = ReadText(i, zone);
-        slot = Slot{key, read ? zone : point::Zone{}, true};
-        return read;
-    }
-
-  private:
-    bool ReadText(std::size_t i, point::Zone& zone) {
-        const std::string_view text = column_.At(i, buffer_.data());
-        if (text.empty()) {
-            return false;
-        }
-        zone = *ReadZoneText(text);
-        return true;
-    }
-
-    struct Slot {
-        std::uint64_t key = 0;
-        point::Zone zone{};
-        bool used = false;
-    };
-    static constexpr int kSlotBits = 8;
-    const TextColumn& column_;
-    std::vector<char> buffer_;
-    std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
-};
 
 Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool emptyIsBad) {
     Zones zones;
@@ -513,25 +473,43 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool e
         throw py::value_error("zone: one text, or an array of texts of the points' shape");
     }
     zones.column.emplace(array);
-    // A column holds few distinct texts: each is checked once, then known by its characters.
+    if (!standard) {
+        zones.keys.resize(count);
+    }
+    // A column holds few distinct texts: each is checked and read once, then known by its
+    // characters (a text too long or not ASCII every time).
     std::vector<char> buffer(zones.column->width() + 1);
     constexpr int kSeenBits = 8;
-    std::array<std::uint64_t, std::size_t{1} << kSeenBits> seen;
-    seen.fill(~std::uint64_t{0});  // no key: a key's length is at most 7
+    struct Seen {
+        std::uint64_t text = ~std::uint64_t{0};  // no text: a text's length is at most 7
+        std::uint16_t key = ZoneGroups::kNoKey;
+    };
+    std::array<Seen, std::size_t{1} << kSeenBits> seen{};
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint64_t key = 0;
-        const bool keyed = zones.column->Key(i, key);
-        std::uint64_t* slot =
-            keyed ? &seen[(key * 0x9E3779B97F4A7C15u) >> (64 - kSeenBits)] : nullptr;
-        if (slot != nullptr && *slot == key) {
+        std::uint64_t packed = 0;
+        const bool short_ = zones.column->Key(i, packed);
+        Seen* slot = short_ ? &seen[(packed * 0x9E3779B97F4A7C15u) >> (64 - kSeenBits)] : nullptr;
+        if (slot != nullptr && slot->text == packed) {
+            if (!standard) {
+                zones.keys[i] = slot->key;
+            }
             continue;
         }
         const std::string_view text = zones.column->At(i, buffer.data());
         if (!(emptyIsBad && text.empty())) {
             check(text, i, false);
         }
+        std::uint16_t key = ZoneGroups::kNoKey;
+        if (!standard && !text.empty()) {
+            const point::Zone read = *ReadZoneText(text);
+            key = BandKey(read);
+            zones.zoneOfKey[key] = read;
+        }
+        if (!standard) {
+            zones.keys[i] = key;
+        }
         if (slot != nullptr) {
-            *slot = key;
+            *slot = Seen{packed, key};
         }
     }
     return zones;
@@ -556,6 +534,15 @@ struct GroupedRuns {
     void Refuse(std::size_t j, point::Refusal refusal) {
         refusals[j] = point::Outcome{refusal, {}, {}};
     }
+    // Before a run of m points of a zone column with their keys: the points of an empty text
+    // refused, the others not yet.
+    void RefuseEmpty(const std::uint16_t* columnKeys, std::size_t m) {
+        for (std::size_t j = 0; j < m; ++j) {
+            refusals[j] = columnKeys[j] == ZoneGroups::kNoKey
+                              ? point::Outcome{point::Refusal::kNoZone, {}, {}}
+                              : point::Outcome{};
+        }
+    }
 
     std::size_t runPoints;
     ZoneGroups groups;
@@ -571,10 +558,30 @@ bool Contiguous(const std::uint32_t* rows, std::size_t count) {
     return rows[count - 1] - rows[0] + 1 == count;
 }
 
-// What a forward conversion works on: the points' angles in; their grid values, convergences
-// and scales (null without them) and zone texts (null with a zone given) out; the zones given,
-// the projection of a fixed zone, and the choices.
-struct ForwardJob {
+// A conversion's zones as given, its spheroid, and the projection of a fixed zone (a zone text
+// unless fixedIsText is false), set up once and shared by the threads (ReadZones checked the
+// zone): the exact engine's or the window's.
+struct ZoneSetup {
+    ZoneSetup(const Zones& given, bool fixedIsText, bool exactMode, const ExactSpheroid& exactOn)
+        : zones(given),
+          fixedZone(given.fixed && fixedIsText ? ReadZoneText(*given.fixed) : std::nullopt),
+          spheroid(exactOn) {
+        if (fixedZone) {
+            exactMode ? (void)fixedExact.emplace(MakeGiven(spheroid, *fixedZone))
+                      : (void)fixedUtm.emplace(spheroid.index, fixedZone->text().view());
+        }
+    }
+
+    const Zones& zones;
+    std::optional<point::Zone> fixedZone;
+    std::optional<UtmProjection> fixedUtm;
+    std::optional<projkit::Projection> fixedExact;
+    ExactSpheroid spheroid;
+};
+
+// What a forward conversion works on besides its zones: the points' angles in; their grid values,
+// convergences and scales (null without them) and zone texts (null with a zone given) out.
+struct ForwardJob : ZoneSetup {
     const double* lat;
     const double* lon;
     double* east;
@@ -582,11 +589,6 @@ struct ForwardJob {
     double* gamma;
     double* scale;
     char32_t* zoneOut;
-    const Zones& zones;
-    std::optional<point::Zone> fixedZone;
-    std::optional<UtmProjection> fixedUtm;
-    std::optional<projkit::Projection> fixedExact;
-    ExactSpheroid spheroid;
     bool nanErrors;
 
     bool OwnZone() const { return zoneOut != nullptr; }
@@ -705,11 +707,10 @@ void ForwardFixedExact(const ForwardJob& job, std::size_t begin, std::size_t end
 // One zone's points of a run through the batch forms, their results put back in place. In its
 // own zone only a point's distance from the meridian and its grid values can be out.
 template <class OwnProjections>
-void ForwardZoneGroup(const ForwardJob& job, std::size_t first, const std::uint32_t* rows,
-                      std::size_t count, GroupedRuns& runs, OwnProjections& ownProjections,
-                      GivenZoneProjections& givenProjections) {
+void ForwardZoneGroup(const ForwardJob& job, const point::Zone& zone, std::size_t first,
+                      const std::uint32_t* rows, std::size_t count, GroupedRuns& runs,
+                      OwnProjections& ownProjections, GivenZoneProjections& givenProjections) {
     GroupRoom& room = runs.room;
-    const point::Zone& zone = runs.zones[rows[0]];
     for (std::size_t g = 0; g < count; ++g) {
         room.in0[g] = job.lat[first + rows[g]];
         room.in1[g] = job.lon[first + rows[g]];
@@ -750,17 +751,15 @@ void ForwardGroupedExact(const ForwardJob& job, std::size_t begin, std::size_t e
     auto ownProjections = ExactProjections(job.spheroid);
     GivenZoneProjections givenProjections(job.spheroid);
     GroupedRuns runs(end - begin, job.OwnZone() ? kHemisphereKeys : kBandKeys);
-    std::optional<ZoneColumnReader> columnZones;
-    if (job.zones.column) {
-        columnZones.emplace(*job.zones.column);
-    }
     std::string words;
     for (std::size_t first = begin; first < end; first += runs.runPoints) {
         const std::size_t m = std::min(runs.runPoints, end - first);
-        for (std::size_t j = 0; j < m; ++j) {
-            const std::size_t i = first + j;
-            runs.Clear(j);
-            if (job.OwnZone()) {
+        // The keys: of each point's own zone found here, or of its zone in the column.
+        const std::uint16_t* keys = runs.keys.data();
+        if (job.OwnZone()) {
+            for (std::size_t j = 0; j < m; ++j) {
+                const std::size_t i = first + j;
+                runs.Clear(j);
                 const point::Refusal refusal = point::CheckOwnZoneLatLong(job.lat[i], job.lon[i]);
                 if (refusal != point::Refusal::kNone) {
                     runs.Refuse(j, refusal);
@@ -771,14 +770,15 @@ void ForwardGroupedExact(const ForwardJob& job, std::size_t begin, std::size_t e
                 FindUtmZone(job.lat[i], job.lon[i], number, band);
                 runs.zones[j] = point::Zone{static_cast<int>(number), band};
                 runs.keys[j] = HemisphereKey(runs.zones[j]);
-            } else if (columnZones->Read(i, runs.zones[j])) {
-                runs.keys[j] = BandKey(runs.zones[j]);
-            } else {
-                runs.Refuse(j, point::Refusal::kNoZone);
             }
+        } else {
+            keys = job.zones.keys.data() + first;
+            runs.RefuseEmpty(keys, m);
         }
-        runs.groups.ForEach(runs.keys.data(), m, [&](const std::uint32_t* rows, std::size_t count) {
-            ForwardZoneGroup(job, first, rows, count, runs, ownProjections, givenProjections);
+        runs.groups.ForEach(keys, m, [&](const std::uint32_t* rows, std::size_t count) {
+            const point::Zone& zone =
+                job.OwnZone() ? runs.zones[rows[0]] : job.zones.zoneOfKey[keys[rows[0]]];
+            ForwardZoneGroup(job, zone, first, rows, count, runs, ownProjections, givenProjections);
         });
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t i = first + j;
@@ -811,24 +811,15 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
     const Zones zones = ownZone ? Zones{} : ReadZones(zone, count, false, nanErrors);
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
-    ForwardJob job{latitudes.data(),
+    ForwardJob job{{zones, true, exactMode, ExactSpheroid{spheroidIndex, semiMajor, flattening}},
+                   latitudes.data(),
                    longitudes.data(),
                    eastings.mutable_data(),
                    northings.mutable_data(),
                    scales ? convergences.mutable_data() : nullptr,
                    scales ? pointScales.mutable_data() : nullptr,
                    ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr,
-                   zones,
-                   zones.fixed ? ReadZoneText(*zones.fixed) : std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   ExactSpheroid{spheroidIndex, semiMajor, flattening},
                    nanErrors};
-    // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
-    if (job.fixedZone) {
-        exactMode ? (void)job.fixedExact.emplace(MakeGiven(job.spheroid, *job.fixedZone))
-                  : (void)job.fixedUtm.emplace(spheroidIndex, job.fixedZone->text().view());
-    }
     const auto convert = !exactMode       ? ForwardLegacy
                          : standard       ? ForwardStandard
                          : job.fixedExact ? ForwardFixedExact
@@ -843,18 +834,12 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                           scales ? py::object(pointScales) : py::none());
 }
 
-// What an inverse conversion works on: the grid values in, the angles out, the zones given, the
-// projection of a fixed zone, and the choices.
-struct InverseJob {
+// What an inverse conversion works on besides its zones: the grid values in, the angles out.
+struct InverseJob : ZoneSetup {
     const double* east;
     const double* north;
     double* lat;
     double* lon;
-    const Zones& zones;
-    std::optional<point::Zone> fixedZone;
-    std::optional<UtmProjection> fixedUtm;
-    std::optional<projkit::Projection> fixedExact;
-    ExactSpheroid spheroid;
     bool exactMode;
     bool standard;
     bool nanErrors;
@@ -895,7 +880,8 @@ void InverseFixedExact(const InverseJob& job, std::size_t begin, std::size_t end
 // by zone) in place, else gathered and put back.
 void InverseZoneGroup(const InverseJob& job, std::size_t first, const std::uint32_t* rows,
                       std::size_t count, GroupedRuns& runs, GivenZoneProjections& projections) {
-    const projkit::Projection& projection = projections.For(runs.zones[rows[0]]);
+    const projkit::Projection& projection =
+        projections.For(job.zones.zoneOfKey[job.zones.keys[first + rows[0]]]);
     if (Contiguous(rows, count)) {
         const std::size_t at = first + rows[0];
         projection.InverseBatch(count, job.east + at, job.north + at, job.lat + at, job.lon + at,
@@ -923,19 +909,12 @@ void InverseZoneGroup(const InverseJob& job, std::size_t first, const std::uint3
 void InverseGroupedExact(const InverseJob& job, std::size_t begin, std::size_t end, BadPoint& bad) {
     GivenZoneProjections projections(job.spheroid);
     GroupedRuns runs(end - begin, kBandKeys);
-    ZoneColumnReader columnZones(*job.zones.column);
     std::string words;
     for (std::size_t first = begin; first < end; first += runs.runPoints) {
         const std::size_t m = std::min(runs.runPoints, end - first);
-        for (std::size_t j = 0; j < m; ++j) {
-            runs.Clear(j);
-            if (columnZones.Read(first + j, runs.zones[j])) {
-                runs.keys[j] = BandKey(runs.zones[j]);
-            } else {
-                runs.Refuse(j, point::Refusal::kNoZone);
-            }
-        }
-        runs.groups.ForEach(runs.keys.data(), m, [&](const std::uint32_t* rows, std::size_t count) {
+        const std::uint16_t* keys = job.zones.keys.data() + first;
+        runs.RefuseEmpty(keys, m);
+        runs.groups.ForEach(keys, m, [&](const std::uint32_t* rows, std::size_t count) {
             InverseZoneGroup(job, first, rows, count, runs, projections);
         });
         if (!job.RefuseRun(runs.refusals.data(), first, m, words, bad)) {
@@ -1013,23 +992,16 @@ py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object&
     DoubleArray latitudes(static_cast<py::ssize_t>(count));
     DoubleArray longitudes(static_cast<py::ssize_t>(count));
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
-    InverseJob job{eastings.data(),
-                   northings.data(),
-                   latitudes.mutable_data(),
-                   longitudes.mutable_data(),
-                   zones,
-                   zones.fixed && !standard ? ReadZoneText(*zones.fixed) : std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   ExactSpheroid{spheroidIndex, semiMajor, flattening},
-                   exactMode,
-                   standard,
-                   nanErrors};
-    // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
-    if (job.fixedZone) {
-        exactMode ? (void)job.fixedExact.emplace(MakeGiven(job.spheroid, *job.fixedZone))
-                  : (void)job.fixedUtm.emplace(spheroidIndex, job.fixedZone->text().view());
-    }
+    // The standard zones' texts ("18n") are no zone texts.
+    InverseJob job{
+        {zones, !standard, exactMode, ExactSpheroid{spheroidIndex, semiMajor, flattening}},
+        eastings.data(),
+        northings.data(),
+        latitudes.mutable_data(),
+        longitudes.mutable_data(),
+        exactMode,
+        standard,
+        nanErrors};
     const auto convert = job.fixedExact           ? InverseFixedExact
                          : exactMode && !standard ? InverseGroupedExact
                                                   : InverseOneByOne;

@@ -3,7 +3,7 @@
 // screen reader does. Prints "ready" once all four are shown; ends on SIGTERM or when stdin
 // closes.
 #include "dialogs/about_box.h"
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "dialogs/converter_dlg.h"
 #include "dialogs/find_zone_dialog.h"
 
@@ -43,7 +43,7 @@ int Run(int argc, char** argv) {
     }
     filejob::FormChoices opening;
     opening.input = table.fileName();
-    CConvertFileDlg file(opening, &converter);
+    ConvertFileDialog file(opening, &converter);
     file.move(520, 0);
     file.show();
 

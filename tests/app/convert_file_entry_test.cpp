@@ -3,7 +3,7 @@
 // choices, and the window keeps its own whatever the dialog changes.
 #include "converter_fixture.h"
 
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 
 #include <QDropEvent>
 #include <QMenu>
@@ -38,12 +38,12 @@ WhileOpen* WatchConvertFile(Opened& opened) {
             QTest::keyClick(menu, Qt::Key_Return);
             return false;
         }
-        auto* file = dynamic_cast<CConvertFileDlg*>(top);
+        auto* file = dynamic_cast<ConvertFileDialog*>(top);
         if (file == nullptr) {
             return false;
         }
         opened.shown = true;
-        const CConvertFileDlg::Controls& ui = file->Ui();
+        const ConvertFileDialog::Controls& ui = file->Ui();
         opened.input = ui.input->text();
         opened.output = ui.output->text();
         opened.utmToLl = ui.utmToLl->isChecked();

@@ -41,7 +41,7 @@ using namespace resources;
 class ConverterTest : public ::testing::Test {
   protected:
     std::filesystem::path SettingsFile() const {
-        return m_dir.filePath(QStringLiteral("projkit.ini")).toStdString();
+        return dir_.filePath(QStringLiteral("projkit.ini")).toStdString();
     }
 
     void WriteSettings(const QByteArray& content) const {
@@ -72,7 +72,7 @@ class ConverterTest : public ::testing::Test {
     platform::testing::RecordingPrompter prompter;
 
   private:
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 inline QLineEdit* Edit(const CConverterDlg& dialog, int id) {
@@ -133,33 +133,33 @@ inline void ChooseSpheroid(const CConverterDlg& dialog, int index) {
 // opens is watched in turn. Stops when destroyed.
 class WhileOpen {
   public:
-    explicit WhileOpen(std::function<bool(QWidget* top)> step) : m_step(std::move(step)) {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+    explicit WhileOpen(std::function<bool(QWidget* top)> step) : step_(std::move(step)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* top = QApplication::activePopupWidget();
             if (top == nullptr) {
                 top = QApplication::activeModalWidget();
             }
-            if (top == m_lastTop) {
+            if (top == lastTop_) {
                 return;
             }
-            m_lastTop = top;
+            lastTop_ = top;
             if (top == nullptr) {
                 return;
             }
-            QTimer::singleShot(0, &m_timer, [this, window = QPointer<QWidget>(top)] {
-                if (window != nullptr && m_timer.isActive() && m_step(window)) {
-                    m_timer.stop();
+            QTimer::singleShot(0, &timer_, [this, window = QPointer<QWidget>(top)] {
+                if (window != nullptr && timer_.isActive() && step_(window)) {
+                    timer_.stop();
                 }
             });
         });
-        m_timer.start();
+        timer_.start();
     }
 
   private:
-    std::function<bool(QWidget*)> m_step;
-    QPointer<QWidget> m_lastTop;
-    QTimer m_timer;
+    std::function<bool(QWidget*)> step_;
+    QPointer<QWidget> lastTop_;
+    QTimer timer_;
 };
 
 }  // namespace projkit::dialogs::testing

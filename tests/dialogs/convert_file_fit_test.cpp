@@ -1,7 +1,7 @@
 // Convert file on a 1920x1080 screen at scale 2 (run with QT_SCALE_FACTOR=2 on the offscreen
 // platform configured with screen_1920x1080.json): the dialog, taken as a picture, fits the
 // screen, its buttons lie within it, and the zone field shows a whole zone.
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,7 +26,7 @@ TEST(ConvertFileFit, AtScaleTwoOnAFullHdScreenEveryButtonIsOnTheScreen) {
     const QSize physical = screen->geometry().size() * screen->devicePixelRatio();
     ASSERT_EQ(physical, QSize(1920, 1080));
 
-    CConvertFileDlg dialog(filejob::FormChoices{});
+    ConvertFileDialog dialog(filejob::FormChoices{});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
@@ -36,7 +36,7 @@ TEST(ConvertFileFit, AtScaleTwoOnAFullHdScreenEveryButtonIsOnTheScreen) {
     const QRect onScreen(QPoint(0, 0), screen->availableGeometry().size());
     EXPECT_TRUE(onScreen.contains(dialog.frameGeometry()))
         << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
-    const CConvertFileDlg::Controls& ui = dialog.Ui();
+    const ConvertFileDialog::Controls& ui = dialog.Ui();
     for (QPushButton* button : {ui.openFolder, ui.convert, ui.cancel}) {
         const QRect inDialog(button->mapTo(&dialog, QPoint(0, 0)), button->size());
         EXPECT_TRUE(dialog.rect().contains(inDialog)) << button->text().toStdString();

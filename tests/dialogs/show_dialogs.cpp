@@ -6,7 +6,7 @@
 //   show_dialogs <folder>   shows each in turn, saves <folder>/find_zone.png, about_box.png and
 //                           convert_file.png (the window and, under X, its frame), and closes it
 #include "dialogs/about_box.h"
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "dialogs/find_zone_dialog.h"
 
 #include <QApplication>
@@ -76,7 +76,7 @@ int Run(int argc, char** argv) {
         CAboutBox about;
         about.DoModal();
         const QTemporaryDir tables;
-        CConvertFileDlg convertFile(Waypoints(tables));
+        ConvertFileDialog convertFile(Waypoints(tables));
         convertFile.exec();
         return 0;
     }
@@ -92,7 +92,7 @@ int Run(int argc, char** argv) {
     const bool findSaved = Capture(find, folder, QStringLiteral("find_zone"));
     const bool aboutSaved = Capture(about, folder, QStringLiteral("about_box"));
     const QTemporaryDir tables;
-    CConvertFileDlg convertFile(Waypoints(tables));
+    ConvertFileDialog convertFile(Waypoints(tables));
     const bool convertSaved = Capture(convertFile, folder, QStringLiteral("convert_file"));
     return findSaved && aboutSaved && convertSaved ? 0 : 1;
 }

@@ -29,10 +29,10 @@ class TemplateTexts : public ::testing::TestWithParam<int> {
             QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
         }
     }
-    void TearDown() override { QApplication::setFont(m_original); }
+    void TearDown() override { QApplication::setFont(original_); }
 
   private:
-    QFont m_original = QApplication::font();
+    QFont original_ = QApplication::font();
 };
 
 TEST_P(TemplateTexts, EveryStaticTextFitsItsRectangle) {

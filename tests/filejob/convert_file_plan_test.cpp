@@ -40,7 +40,7 @@ class PlanTest : public ::testing::Test, protected testing_support::TempFolder {
     // The form with the columns its lists choose for the header.
     static FormChoices WithDefaultColumns(FormChoices form,
                                           const std::vector<std::string>& header) {
-        const ColumnChoice columns = DefaultColumns(header, form.conversion.inverse);
+        const ColumnChoice columns = DefaultColumns(header, Inverse(form.conversion));
         form.firstColumn = columns.first;
         form.secondColumn = columns.second;
         form.zoneColumn = columns.zone;
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         // asked for before the coordinates.
         RefusedCase{"no_zone_column", "x,y\n500000,3762155\n",
                     [](FormChoices& f) {
-                        f.conversion.inverse = true;
+                        f.conversion.direction = batch::Direction::kInverse;
                         f.conversion.zone.clear();
                     },
                     "No column of the header is named for the zone. Choose its column; the "
@@ -166,7 +166,7 @@ TEST_P(Converted, GivesTheBatchOptions) {
         row.change(form);
     }
     const Loaded loaded = Load(input, form.conversion.delimiter);
-    const ColumnChoice columns = DefaultColumns(loaded.header, form.conversion.inverse);
+    const ColumnChoice columns = DefaultColumns(loaded.header, Inverse(form.conversion));
     form.firstColumn = form.firstColumn >= 0 ? form.firstColumn : columns.first;
     form.secondColumn = form.secondColumn >= 0 ? form.secondColumn : columns.second;
     form.zoneColumn = form.zoneColumn >= 0 ? form.zoneColumn : columns.zone;
@@ -181,7 +181,7 @@ TEST_P(Converted, GivesTheBatchOptions) {
     if (row.want) {
         row.want(want);
     }
-    const projkit::batch::Options options = BatchOptions(plan.choices);
+    const projkit::batch::Options options = JobOptions(plan.conversion);
     EXPECT_EQ(options.direction, want.direction);
     EXPECT_EQ(options.angleInput, want.angleInput);
     EXPECT_EQ(options.angleOutput, want.angleOutput);
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The window's zone fixes the file's; the zone column is not read then.
         ConvertedCase{"inverse_with_a_fixed_zone", "zone,x,y\n18S,500000,3762155\n",
                       [](FormChoices& f) {
-                          f.conversion.inverse = true;
+                          f.conversion.direction = batch::Direction::kInverse;
                           f.conversion.angleOutput = AngleOutput::kDmsHemisphere;
                       },
                       [](Options& o) {
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "in-latlon.csv"},
         ConvertedCase{"inverse_with_each_rows_zone", "zone,x,y\n18S,500000,3762155\n",
                       [](FormChoices& f) {
-                          f.conversion.inverse = true;
+                          f.conversion.direction = batch::Direction::kInverse;
                           f.conversion.zone.clear();
                           f.conversion.spheroid = 0;
                       },
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "in-latlon.csv"},
         ConvertedCase{"inverse_with_a_zone_column_chosen", "where,x,y\n18S,500000,3762155\n",
                       [](FormChoices& f) {
-                          f.conversion.inverse = true;
+                          f.conversion.direction = batch::Direction::kInverse;
                           f.conversion.zone.clear();
                           f.zoneColumn = 0;
                       },
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A fixed hemisphere, and N/S as hemispheres: the zone is the conversion's to read.
         ConvertedCase{"fixed_hemisphere", "x,y\n500000,6000000\n",
                       [](FormChoices& f) {
-                          f.conversion.inverse = true;
+                          f.conversion.direction = batch::Direction::kInverse;
                           f.conversion.zone = "56H";
                           f.conversion.hemisphere = Hemisphere::kSouth;
                       },
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "in-latlon.csv"},
         ConvertedCase{"zone_letters_as_hemispheres", "x,y\n500000,6000000\n",
                       [](FormChoices& f) {
-                          f.conversion.inverse = true;
+                          f.conversion.direction = batch::Direction::kInverse;
                           f.conversion.zone = "56S";
                           f.conversion.zoneLetters = ZoneLetters::kHemisphere;
                       },
@@ -377,7 +377,7 @@ class AngleForms : public PlanTest, public ::testing::WithParamInterface<AngleFo
         const Plan plan =
             MakePlan(loaded.head, loaded.header, WithDefaultColumns(choices, loaded.header));
         EXPECT_TRUE(plan.problem.Empty()) << plan.problem.message.toStdString();
-        const Result result = Job(input, plan.output, plan.choices).Run();
+        const Result result = Job(input, plan.output, plan.conversion).Run();
         EXPECT_EQ(result.outcome, Result::Outcome::Converted) << result.message.toStdString();
         QFile output(plan.output);
         EXPECT_TRUE(output.open(QIODevice::ReadOnly));

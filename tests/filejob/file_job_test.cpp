@@ -188,7 +188,7 @@ using ::projkit::testing_support::Gate;
 TEST_F(FileJobTest, ConvertedOutputTakesTheTargetsPlaceAtTheEnd) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(20000));
     const QString output = Path(QStringLiteral("marks-utm.csv"));
-    Job job(input, output, Choices{});
+    Job job(input, output, FileOptions());
     const Result result = job.Run();
     EXPECT_EQ(result.outcome, Result::Outcome::Converted) << result.message.toStdString();
     EXPECT_EQ(result.progress.rows, 20000u);
@@ -201,7 +201,7 @@ TEST_F(FileJobTest, StopMidwayLeavesNoOutputAndTheOldTargetAsItWas) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(50000));
     const QString output = Write(QStringLiteral("marks-utm.csv"), "the old output\n");
     Gate gate;
-    Job job(input, output, Choices{});
+    Job job(input, output, FileOptions());
     job.SetPieceObserver([&] { gate.Wait(); });
     std::atomic<bool> finished{false};
     Result result;
@@ -230,7 +230,7 @@ TEST_F(FileJobTest, StopMidwayLeavesNoOutputAndTheOldTargetAsItWas) {
 TEST_F(FileJobTest, InputThatChangesWhileReadGivesNoOutput) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(50000));
     const QString output = Path(QStringLiteral("marks-utm.csv"));
-    Job job(input, output, Choices{});
+    Job job(input, output, FileOptions());
     bool appended = false;
     job.SetPieceObserver([&] {
         if (!appended) {
@@ -253,22 +253,22 @@ TEST_F(FileJobTest, InputThatChangesWhileReadGivesNoOutput) {
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-        rlimit lowered = m_saved;
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit lowered = saved_;
         lowered.rlim_cur = limit;
         ::setrlimit(RLIMIT_FSIZE, &lowered);
     }
     ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
+    rlimit saved_{};
+    void (*handler_)(int) = nullptr;
 };
 
 TEST_F(FileJobTest, FullDiskLeavesTheOldTargetAsItWas) {
@@ -277,7 +277,7 @@ TEST_F(FileJobTest, FullDiskLeavesTheOldTargetAsItWas) {
     Result result;
     {
         const FileSizeLimit full(256 * 1024);
-        result = Job(input, output, Choices{}).Run();
+        result = Job(input, output, FileOptions()).Run();
     }
     EXPECT_EQ(result.outcome, Result::Outcome::Failed);
     EXPECT_TRUE(result.message.startsWith(output + QStringLiteral(" cannot be written: ")))
@@ -337,7 +337,7 @@ QByteArray Metres(double value) {
 class ExactPointJob : public FileJobTest, public ::testing::WithParamInterface<ExactPoint> {
   protected:
     // The numbers the conversion of a two-column table's one row appends.
-    QList<double> Convert(const QByteArray& table, const Choices& choices) {
+    QList<double> Convert(const QByteArray& table, const batch::Options& choices) {
         const QString input = Write(QStringLiteral("points.csv"), table);
         const QString output = Path(QStringLiteral("points-out.csv"));
         const Result result = Job(input, output, choices).Run();
@@ -351,7 +351,7 @@ class ExactPointJob : public FileJobTest, public ::testing::WithParamInterface<E
 // the row's zone with the convergence and scale, and back.
 TEST_P(ExactPointJob, DefaultEngineGivesTheTablesValues) {
     const ExactPoint& row = GetParam();
-    Choices choices;
+    batch::Options choices = FileOptions();
     choices.spheroid = std::stoi(row.spheroid);
     choices.zone = row.zone;
     choices.convergence = true;
@@ -363,7 +363,7 @@ TEST_P(ExactPointJob, DefaultEngineGivesTheTablesValues) {
     EXPECT_NEAR(grid[2], row.convergence, kExactDegrees);
     EXPECT_NEAR(grid[3], row.scale, kExactDegrees);
 
-    choices.inverse = true;
+    choices.direction = batch::Direction::kInverse;
     choices.convergence = false;
     const QList<double> point =
         Convert("x,y\n" + Metres(row.easting) + "," + Metres(row.northing) + "\n", choices);
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExactPointJob,
 // the last digits.)
 TEST_F(FileJobTest, WindowsNumbersAreTheLegacyEnginesOutput) {
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(3));
-    Choices choices;
+    batch::Options choices = FileOptions();
     choices.exact = false;
     choices.spheroid = 6;
     const QString output = Path(QStringLiteral("marks-utm.csv"));
@@ -392,7 +392,7 @@ TEST_F(FileJobTest, WindowsNumbersAreTheLegacyEnginesOutput) {
                          "1,mark 1,30.01,-74.99,18R,500964.586153921,3319893.60670019,\n"
                          "2,mark 2,30.02,-74.98,18R,501928.243102244,3321001.84188746,\n"));
 
-    choices.inverse = true;
+    choices.direction = batch::Direction::kInverse;
     ASSERT_EQ(Job(output, Path(QStringLiteral("marks-back.csv")), choices).Run().outcome,
               Result::Outcome::Converted);
     EXPECT_EQ(Read(Path(QStringLiteral("marks-back.csv"))),
@@ -422,8 +422,8 @@ TEST_F(FileJobTest, CommandLineConvertsAsTheJobDoesForEachHemisphereChoice) {
     for (const Case& c : cases) {
         const QString input = Write(QStringLiteral("grid.csv"), c.file);
         const QString output = Path(QStringLiteral("grid-latlon.csv"));
-        Choices choices;
-        choices.inverse = true;
+        batch::Options choices = FileOptions();
+        choices.direction = batch::Direction::kInverse;
         choices.hemisphere = c.hemisphere;
         const Result result = Job(input, output, choices).Run();
         ASSERT_EQ(result.outcome, Result::Outcome::Converted) << c.file;
@@ -440,12 +440,12 @@ TEST_F(FileJobTest, CommandLineConvertsAsTheJobDoesForEachHemisphereChoice) {
 
 // The convergence and scale need the exact engine: the window's engine has none to write.
 TEST_F(FileJobTest, ConvergenceWithTheWindowsNumbersIsRefused) {
-    Choices choices;
+    batch::Options choices = FileOptions();
     choices.exact = false;
     choices.convergence = true;
-    EXPECT_NE(projkit::batch::CheckOptions(BatchOptions(choices)), "");
+    EXPECT_NE(projkit::batch::CheckOptions(JobOptions(choices)), "");
     choices.exact = true;
-    EXPECT_EQ(projkit::batch::CheckOptions(BatchOptions(choices)), "");
+    EXPECT_EQ(projkit::batch::CheckOptions(JobOptions(choices)), "");
     EXPECT_TRUE(CommandLineArguments(choices).contains(QStringLiteral("--convergence")));
     EXPECT_FALSE(CommandLineArguments(choices).contains(QStringLiteral("--legacy")));
     choices.exact = false;

@@ -12,32 +12,32 @@ class Gate {
   public:
     // On the job's thread: says it has arrived, then waits until the gate is open.
     void Wait() {
-        std::unique_lock lock(m_mutex);
-        m_arrived = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_open; });
+        std::unique_lock lock(mutex_);
+        arrived_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
     }
     // Whether the job has arrived (for a test that polls from the event loop).
     bool Arrived() {
-        std::lock_guard lock(m_mutex);
-        return m_arrived;
+        std::lock_guard lock(mutex_);
+        return arrived_;
     }
     // Blocks the test until the job has arrived.
     void AwaitArrival() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_arrived; });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return arrived_; });
     }
     void Open() {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
     }
 
   private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_arrived = false;
-    bool m_open = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool arrived_ = false;
+    bool open_ = false;
 };
 
 }  // namespace projkit::testing_support

@@ -37,8 +37,8 @@ QProcessEnvironment FakeDesktop::Environment() const {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), Path(QStringLiteral("bin")));
     environment.insert(QStringLiteral("FAKE_LOG"), Path(QStringLiteral("log")));
-    if (!m_browser.isNull()) {
-        environment.insert(QStringLiteral("BROWSER"), m_browser);
+    if (!browser_.isNull()) {
+        environment.insert(QStringLiteral("BROWSER"), browser_);
     }
     return environment;
 }
@@ -80,7 +80,7 @@ pid_t FakeDesktop::SlowOpenerId() const {
 }
 
 QString FakeDesktop::Path(const QString& relative) const {
-    return m_root.filePath(relative);
+    return root_.filePath(relative);
 }
 
 bool FakeDesktop::HasRun(const QString& name) const {

@@ -19,7 +19,7 @@ class FakeDesktop {
     // PATH is the desktop's bin folder alone, FAKE_LOG the folder where the stand-ins record
     // what they were given, BROWSER as set by SetBrowser (unset by default).
     QProcessEnvironment Environment() const;
-    void SetBrowser(const QString& browser) { m_browser = browser; }
+    void SetBrowser(const QString& browser) { browser_ = browser; }
 
     // A program on PATH whose body is the given shell text. Its shell finds no other program on
     // PATH: commands are named by their full path (/bin/sleep).
@@ -40,8 +40,8 @@ class FakeDesktop {
     QStringList ArgumentsOf(const QString& name) const;
 
   private:
-    QTemporaryDir m_root;
-    QString m_browser;
+    QTemporaryDir root_;
+    QString browser_;
 };
 
 // Whether the process is a child of this one (running, or ended and not reaped: a zombie).

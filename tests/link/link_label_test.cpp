@@ -40,42 +40,42 @@ class StaticDialog {
   public:
     explicit StaticDialog(const QString& text, unsigned style = 0,
                           QRect rect = QRect(10, 20, 200, 30)) {
-        m_dialog.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-        m_dialog.resize(400, 200);
-        m_label = new QLabel(&m_dialog);
-        m_label->setTextFormat(Qt::PlainText);
-        m_label->setText(text);
-        m_label->setWordWrap(true);
-        m_label->setGeometry(rect);
-        m_label->setProperty("style", style);
+        dialog_.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        dialog_.resize(400, 200);
+        label_ = new QLabel(&dialog_);
+        label_->setTextFormat(Qt::PlainText);
+        label_->setText(text);
+        label_->setWordWrap(true);
+        label_->setGeometry(rect);
+        label_->setProperty("style", style);
     }
-    QWidget& Dialog() { return m_dialog; }
-    QLabel* Label() const { return m_label; }
+    QWidget& Dialog() { return dialog_; }
+    QLabel* Label() const { return label_; }
     // The size of text in the label's font, underlined as the link shows it.
     QSize TextSize() const {
-        QFont font = m_label->font();
+        QFont font = label_->font();
         font.setUnderline(true);
         const QFontMetrics metrics(font);
-        return {metrics.horizontalAdvance(m_label->text()), metrics.height()};
+        return {metrics.horizontalAdvance(label_->text()), metrics.height()};
     }
 
   private:
-    QWidget m_dialog;
-    QLabel* m_label;
+    QWidget dialog_;
+    QLabel* label_;
 };
 
 // Sees every message box while it lives.
 class RecordingPrompter : public platform::Prompter {
   public:
-    RecordingPrompter() : m_previous(platform::SetPrompter(this)) {}
-    ~RecordingPrompter() override { platform::SetPrompter(m_previous); }
+    RecordingPrompter() : previous_(platform::SetPrompter(this)) {}
+    ~RecordingPrompter() override { platform::SetPrompter(previous_); }
     void Prompt(const QString& caption, const QString& text) override {
         boxes.emplace_back(caption, text);
     }
     std::vector<std::pair<QString, QString>> boxes;
 
   private:
-    platform::Prompter* m_previous;
+    platform::Prompter* previous_;
 };
 
 void SendMove(QLabel* label, QPoint point) {
@@ -85,7 +85,7 @@ void SendMove(QLabel* label, QPoint point) {
 }
 
 TEST(LinkLabel, StartsWithTheLinkColoursAndUnattached) {
-    const CLinkLabel link;
+    const LinkLabel link;
     EXPECT_EQ(link.LinkColor(), QColor(0, 0, 238));
     EXPECT_EQ(link.VisitedColor(), QColor(85, 26, 139));
     EXPECT_EQ(link.HoverColor(), QApplication::palette().color(QPalette::Highlight));
@@ -111,7 +111,7 @@ class AttachText : public testing::TestWithParam<AttachCase> {};
 TEST_P(AttachText, SettlesTextAndAddress) {
     const AttachCase& c = GetParam();
     StaticDialog dialog(c.text);
-    CLinkLabel link;
+    LinkLabel link;
     link.SetAddress(c.addressBefore);
     link.Attach(dialog.Label());
     EXPECT_EQ(dialog.Label()->text(), c.shownText);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LinkLabel, AttachMakesTheStaticLookAndActAsALink) {
     StaticDialog dialog(kAddress, kVisibleGroup);
     const QFont dialogFont = dialog.Label()->font();
-    CLinkLabel link;
+    LinkLabel link;
     link.Attach(dialog.Label());
 
     ASSERT_TRUE(link.IsAttached());
@@ -156,7 +156,7 @@ TEST(LinkLabel, AttachesOnceAndOnlyToAStaticText) {
     StaticDialog first(QStringLiteral("first"));
     StaticDialog second(QStringLiteral("second"));
     QWidget notAStatic;
-    CLinkLabel link;
+    LinkLabel link;
 
     link.Attach(&notAStatic);
     EXPECT_FALSE(link.IsAttached());
@@ -188,7 +188,7 @@ TEST_P(FitToText, FollowsTheAlignment) {
     // The rows' rectangles assume the address takes between 60 and 199 pixels.
     ASSERT_GT(text.width(), 60);
     ASSERT_LT(text.width(), 199);
-    CLinkLabel link;
+    LinkLabel link;
     link.Attach(dialog.Label());
     EXPECT_EQ(dialog.Label()->geometry(), c.expected(text));
 }
@@ -228,7 +228,7 @@ TEST(LinkLabel, WithoutStyleBitsTheAlignmentDecides) {
     dialog.Label()->setProperty("style", QVariant());
     dialog.Label()->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const QSize text = dialog.TextSize();
-    CLinkLabel link;
+    LinkLabel link;
     link.Attach(dialog.Label());
     EXPECT_EQ(dialog.Label()->geometry(),
               QRect(210 - text.width(), 20, text.width(), text.height()));
@@ -236,7 +236,7 @@ TEST(LinkLabel, WithoutStyleBitsTheAlignmentDecides) {
 
 TEST(LinkLabel, SetAddressAfterAttachChangesOnlyTheTooltipAndRefits) {
     StaticDialog dialog(QStringLiteral("Our web site"));
-    CLinkLabel link;
+    LinkLabel link;
     link.Attach(dialog.Label());
     const QRect fitted = dialog.Label()->geometry();
     dialog.Label()->setGeometry(QRect(fitted.topLeft(), QSize(300, 50)));
@@ -258,12 +258,12 @@ class LinkColours : public testing::Test {
     // The hover colour as shown: the highlight colour, or a shade of it that reads on the
     // window's background.
     QColor Hover() const {
-        return CLinkLabel::Readable(link.HoverColor(),
-                                    dialog.Label()->window()->palette().color(QPalette::Window));
+        return LinkLabel::Readable(link.HoverColor(),
+                                   dialog.Label()->window()->palette().color(QPalette::Window));
     }
 
     StaticDialog dialog{kAddress};
-    CLinkLabel link;
+    LinkLabel link;
     const QColor linkColour{0, 0, 238};
     const QColor visitedColour{85, 26, 139};
 };
@@ -425,7 +425,7 @@ TEST_F(LinkClicks, SlowOpenerCountsAsOpenedAtTheTimeLimit) {
 TEST(LinkLabel, StaticOutlivesItsLink) {
     StaticDialog dialog(kAddress);
     {
-        CLinkLabel link;
+        LinkLabel link;
         link.Attach(dialog.Label());
     }
     SendMove(dialog.Label(), QPoint(1, 1));
@@ -434,7 +434,7 @@ TEST(LinkLabel, StaticOutlivesItsLink) {
 }
 
 TEST(LinkLabel, LinkOutlivesItsStatic) {
-    CLinkLabel link;
+    LinkLabel link;
     {
         StaticDialog dialog(kAddress);
         link.Attach(dialog.Label());
@@ -450,7 +450,7 @@ TEST(LinkLabel, LinkOutlivesItsStatic) {
 class DialogWithLink : public platform::CDialog {
   public:
     DialogWithLink() : CDialog(Template()) {}
-    CLinkLabel m_link;
+    LinkLabel m_link;
 
   protected:
     bool OnInitDialog() override {
@@ -533,7 +533,7 @@ TEST(LinkContrast, EveryStateReadsOnLightAndDarkWindows) {
                 dialog.Dialog().setPalette(palette);
             }
             QApplication::setPalette(palette);
-            CLinkLabel link;
+            LinkLabel link;
             link.Attach(dialog.Label());
             if (afterAttach) {
                 dialog.Dialog().setPalette(palette);
@@ -541,36 +541,35 @@ TEST(LinkContrast, EveryStateReadsOnLightAndDarkWindows) {
             const auto shown = [&] {
                 return dialog.Label()->palette().color(QPalette::WindowText);
             };
-            EXPECT_GE(CLinkLabel::Contrast(shown(), theme.window), 4.5) << where;
+            EXPECT_GE(LinkLabel::Contrast(shown(), theme.window), 4.5) << where;
             if (theme.keepsTheLinkColours) {
                 EXPECT_EQ(shown(), QColor(0, 0, 238)) << where;
             }
             link.MarkVisited(true);
-            EXPECT_GE(CLinkLabel::Contrast(shown(), theme.window), 4.5) << where << ", visited";
+            EXPECT_GE(LinkLabel::Contrast(shown(), theme.window), 4.5) << where << ", visited";
             if (theme.keepsTheLinkColours) {
                 EXPECT_EQ(shown(), QColor(85, 26, 139)) << where;
             }
             SendMove(dialog.Label(), QPoint(1, 1));
             ASSERT_TRUE(link.IsMouseOver());
-            EXPECT_GE(CLinkLabel::Contrast(shown(), theme.window), 4.5) << where << ", hover";
+            EXPECT_GE(LinkLabel::Contrast(shown(), theme.window), 4.5) << where << ", hover";
         }
     }
     QApplication::setPalette(original);
 }
 
 TEST(LinkContrast, ReadableKeepsAColourThatReachesItAndOtherwiseShadesIt) {
-    EXPECT_NEAR(CLinkLabel::Contrast(Qt::black, Qt::white), 21.0, 1e-9);
-    EXPECT_NEAR(CLinkLabel::Contrast(Qt::white, Qt::white), 1.0, 1e-9);
-    EXPECT_EQ(CLinkLabel::Readable(QColor(0, 0, 238), Qt::white), QColor(0, 0, 238));
+    EXPECT_NEAR(LinkLabel::Contrast(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(LinkLabel::Contrast(Qt::white, Qt::white), 1.0, 1e-9);
+    EXPECT_EQ(LinkLabel::Readable(QColor(0, 0, 238), Qt::white), QColor(0, 0, 238));
     // Blue on near black becomes a lighter blue, still blue.
-    const QColor light = CLinkLabel::Readable(QColor(0, 0, 238), QColor(30, 30, 30));
-    EXPECT_GE(CLinkLabel::Contrast(light, QColor(30, 30, 30)), 4.5);
+    const QColor light = LinkLabel::Readable(QColor(0, 0, 238), QColor(30, 30, 30));
+    EXPECT_GE(LinkLabel::Contrast(light, QColor(30, 30, 30)), 4.5);
     EXPECT_GT(light.blue(), light.red());
     // Grey on grey, where no shade of it towards white can reach 4.5:1, ends at white.
-    EXPECT_GE(
-        CLinkLabel::Contrast(CLinkLabel::Readable(QColor(120, 120, 120), QColor(118, 118, 118)),
-                             QColor(118, 118, 118)),
-        4.5);
+    EXPECT_GE(LinkLabel::Contrast(LinkLabel::Readable(QColor(120, 120, 120), QColor(118, 118, 118)),
+                                  QColor(118, 118, 118)),
+              4.5);
 }
 
 }  // namespace projkit::link

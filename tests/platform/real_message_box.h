@@ -15,22 +15,22 @@ namespace projkit::platform::testing {
 class RealMessageBoxAnswer {
   public:
     explicit RealMessageBoxAnswer(std::function<void(QMessageBox&)> answer)
-        : m_answer(std::move(answer)) {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        : answer_(std::move(answer)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible()) {
                 return;
             }
-            m_timer.stop();
-            m_answer(*box);
+            timer_.stop();
+            answer_(*box);
         });
-        m_timer.start();
+        timer_.start();
     }
 
   private:
-    std::function<void(QMessageBox&)> m_answer;
-    QTimer m_timer;
+    std::function<void(QMessageBox&)> answer_;
+    QTimer timer_;
 };
 
 }  // namespace projkit::platform::testing

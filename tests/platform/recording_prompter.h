@@ -13,8 +13,8 @@ namespace projkit::platform::testing {
 
 class RecordingPrompter : public Prompter {
   public:
-    RecordingPrompter() : m_previous(SetPrompter(this)) {}
-    ~RecordingPrompter() override { SetPrompter(m_previous); }
+    RecordingPrompter() : previous_(SetPrompter(this)) {}
+    ~RecordingPrompter() override { SetPrompter(previous_); }
     RecordingPrompter(const RecordingPrompter&) = delete;
     RecordingPrompter& operator=(const RecordingPrompter&) = delete;
 
@@ -39,7 +39,7 @@ class RecordingPrompter : public Prompter {
     std::function<void()> whileOpen;
 
   private:
-    Prompter* m_previous;
+    Prompter* previous_;
 };
 
 }  // namespace projkit::platform::testing

@@ -3,7 +3,7 @@
 // prompter; the files in a temporary folder.
 #include "recording_prompter.h"
 
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 #include "tests/filejob/gate.h"
 #include "tests/filejob/temp_folder.h"
 
@@ -58,7 +58,7 @@ using ::projkit::testing_support::Gate;
 
 class ConvertFileTest : public ::testing::Test, public testing_support::TempFolder {
   protected:
-    void Open(CConvertFileDlg& dialog) {
+    void Open(ConvertFileDialog& dialog) {
         dialog.SetFolderOpener([this](const QString& address) { opened.append(address); });
         dialog.show();
         dialog.activateWindow();
@@ -76,7 +76,7 @@ class ConvertFileTest : public ::testing::Test, public testing_support::TempFold
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, key);
     }
-    static QString Status(const CConvertFileDlg& dialog) { return dialog.Ui().status->text(); }
+    static QString Status(const ConvertFileDialog& dialog) { return dialog.Ui().status->text(); }
     static void Retype(QLineEdit* edit, const QString& text) {
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
@@ -97,7 +97,7 @@ filejob::FormChoices Opening(const QString& input, const std::string& zone = "")
 }
 
 // What projkit-cli --csv writes for input with the dialog's options (its engine included).
-QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choices) {
+QByteArray CommandLineOutput(const QString& input, const batch::Options& choices) {
     const QStringList arguments = filejob::CommandLineArguments(choices);
     QProcess cli;
     cli.setStandardInputFile(input);
@@ -111,11 +111,11 @@ QByteArray CommandLineOutput(const QString& input, const filejob::Choices& choic
 
 TEST_F(ConvertFileTest, OpensWithTheFocusInTheInputAndTheChoicesItWasGiven) {
     filejob::FormChoices opening;
-    opening.conversion.inverse = true;
-    filejob::SetWindowAngles(opening.conversion, true);
+    opening.conversion.direction = batch::Direction::kInverse;
+    batch::SetWindowAngles(opening.conversion, true);
     opening.conversion.spheroid = 6;
     opening.conversion.zone = "33T";
-    CConvertFileDlg dialog(opening);
+    ConvertFileDialog dialog(opening);
     Open(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Convert file"));
     EXPECT_EQ(QApplication::focusWidget(), dialog.Ui().input);
@@ -134,7 +134,7 @@ TEST_F(ConvertFileTest, OpensWithTheFocusInTheInputAndTheChoicesItWasGiven) {
 
 TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
-    CConvertFileDlg dialog(Opening(QString(), "18S"));
+    ConvertFileDialog dialog(Opening(QString(), "18S"));
     Open(dialog);
     TypeHere(input);
     EXPECT_EQ(dialog.Ui().output->text(), Path(QStringLiteral("waypoints-utm.csv")));
@@ -171,8 +171,8 @@ TEST_F(ConvertFileTest, TypedPathAndEnterConvertAsTheCommandLineDoes) {
 TEST_F(ConvertFileTest, TabReachesEveryControl) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
     filejob::FormChoices opening = Opening(input, "");
-    opening.conversion.inverse = true;  // the zone column's list too
-    CConvertFileDlg dialog(opening);
+    opening.conversion.direction = batch::Direction::kInverse;  // the zone column's list too
+    ConvertFileDialog dialog(opening);
     Open(dialog);
     std::set<QWidget*> reached;
     for (int i = 0; i < 40; ++i) {
@@ -181,7 +181,7 @@ TEST_F(ConvertFileTest, TabReachesEveryControl) {
     }
     // A radio group is reached at its checked button; the arrow keys choose within it.
     // The angles are read only going to UTM.
-    const CConvertFileDlg::Controls& ui = dialog.Ui();
+    const ConvertFileDialog::Controls& ui = dialog.Ui();
     const std::set<QWidget*> expected = {
         ui.input,       ui.browseInput,  ui.output,  ui.browseOutput, ui.utmToLl,
         ui.writeAngles, ui.spheroid,     ui.zone,    ui.hemisphere,   ui.zoneLetters,
@@ -196,7 +196,7 @@ TEST_F(ConvertFileTest, TabReachesEveryControl) {
     EXPECT_EQ(QApplication::focusWidget(), ui.utmToLl);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(QApplication::focusWidget(), ui.llToUtm);
-    EXPECT_FALSE(dialog.CurrentChoices().inverse);
+    EXPECT_FALSE(filejob::Inverse(dialog.CurrentChoices()));
     EXPECT_EQ(dialog.Ui().output->text(), Path(QStringLiteral("waypoints-utm.csv")));
     // Back to UTM: the angles are read now, not written.
     EXPECT_TRUE(ui.readAngles->isEnabled());
@@ -212,7 +212,7 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
         big += QByteArray::number(i) + ",35.5,-75.25\n";
     }
     const QString input = Write(QStringLiteral("big.csv"), big);
-    CConvertFileDlg dialog(Opening(input));
+    ConvertFileDialog dialog(Opening(input));
     Gate gate;
     dialog.SetPieceObserver([&gate] { gate.Wait(); });
     Open(dialog);
@@ -254,7 +254,7 @@ TEST_F(ConvertFileTest, EscStopsARunningConversionThenCloses) {
 
 TEST_F(ConvertFileTest, DirectionChoosesTheDefaultOutputAndTheColumns) {
     const QString input = Write(QStringLiteral("grid.csv"), "id,zone,x,y\n1,18S,500000,3762155\n");
-    CConvertFileDlg dialog(Opening(input, "18S"));
+    ConvertFileDialog dialog(Opening(input, "18S"));
     Open(dialog);
     const auto* first = dialog.Ui().firstColumn;
     const auto* second = dialog.Ui().secondColumn;
@@ -285,7 +285,7 @@ TEST_F(ConvertFileTest, DirectionChoosesTheDefaultOutputAndTheColumns) {
 TEST_F(ConvertFileTest, ColumnChosenFromTheListIsNamedToTheConversion) {
     const QString input =
         Write(QStringLiteral("marks.csv"), "id,north,east,h\n1,35.25,-75.5,0\n2,34,-76,0\n");
-    CConvertFileDlg dialog(Opening(input, "18S"));
+    ConvertFileDialog dialog(Opening(input, "18S"));
     Open(dialog);
     Press(Qt::Key_Return);
     EXPECT_EQ(prompter.texts,
@@ -332,8 +332,9 @@ TEST_F(ConvertFileTest, AngleFormsConvertAsTheCommandLineDoes) {
             Path(c.inverse ? QStringLiteral("marks-latlon.csv") : QStringLiteral("marks-utm.csv"));
         QFile::remove(output);
         filejob::FormChoices opening = Opening(input);
-        opening.conversion.inverse = c.inverse;
-        CConvertFileDlg dialog(opening);
+        opening.conversion.direction =
+            c.inverse ? batch::Direction::kInverse : batch::Direction::kForward;
+        ConvertFileDialog dialog(opening);
         Open(dialog);
         QComboBox* list = c.inverse ? dialog.Ui().writeAngles : dialog.Ui().readAngles;
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key), Qt::AltModifier);
@@ -357,9 +358,9 @@ TEST_F(ConvertFileTest, AngleFormsConvertAsTheCommandLineDoes) {
 TEST_F(ConvertFileTest, EngineChoicesConvertAsTheCommandLineDoes) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
     const QString output = Path(QStringLiteral("waypoints-utm.csv"));
-    CConvertFileDlg dialog(Opening(input, "18S"));
+    ConvertFileDialog dialog(Opening(input, "18S"));
     Open(dialog);
-    const CConvertFileDlg::Controls& ui = dialog.Ui();
+    const ConvertFileDialog::Controls& ui = dialog.Ui();
     EXPECT_EQ(ui.engine->currentText(), QStringLiteral("exact (nanometres)"));
     EXPECT_TRUE(dialog.CurrentChoices().exact);
     EXPECT_TRUE(ui.convergence->isEnabled());
@@ -397,7 +398,7 @@ TEST_F(ConvertFileTest, EngineChoicesConvertAsTheCommandLineDoes) {
 // semicolons, as the spreadsheets that write it do, and the columns are found anew.
 TEST_F(ConvertFileTest, DecimalCommaSplitsTheFieldsAtSemicolons) {
     const QString input = Write(QStringLiteral("european.csv"), "lat;lon\n40,446;-79,982\n");
-    CConvertFileDlg dialog(Opening(input));
+    ConvertFileDialog dialog(Opening(input));
     Open(dialog);
     EXPECT_EQ(dialog.Ui().preview->columnCount(), 1);
     EXPECT_TRUE(Status(dialog).startsWith(QStringLiteral("No column of the header is named")));
@@ -410,7 +411,7 @@ TEST_F(ConvertFileTest, DecimalCommaSplitsTheFieldsAtSemicolons) {
     EXPECT_EQ(dialog.Ui().firstColumn->currentText(), QStringLiteral("lat"));
     EXPECT_EQ(dialog.Ui().secondColumn->currentText(), QStringLiteral("lon"));
     EXPECT_EQ(Status(dialog), QString());
-    const filejob::Choices choices = dialog.CurrentChoices();
+    const batch::Options choices = dialog.CurrentChoices();
     EXPECT_TRUE(choices.decimalComma);
     EXPECT_EQ(choices.delimiter, ';');
     EXPECT_TRUE(choices.columns.empty());
@@ -429,9 +430,9 @@ TEST_F(ConvertFileTest, DecimalCommaSplitsTheFieldsAtSemicolons) {
 // latitude and longitude, and the letters only where the zone's letter gives the hemisphere.
 TEST_F(ConvertFileTest, HemisphereChoicesCountGoingBackToLatitudeAndLongitude) {
     const QString input = Write(QStringLiteral("grid.csv"), "zone,x,y\n18,500000,3762155\n");
-    CConvertFileDlg dialog(Opening(input));
+    ConvertFileDialog dialog(Opening(input));
     Open(dialog);
-    const CConvertFileDlg::Controls& ui = dialog.Ui();
+    const ConvertFileDialog::Controls& ui = dialog.Ui();
     EXPECT_FALSE(ui.hemisphere->isEnabled());
     EXPECT_FALSE(ui.zoneLetters->isEnabled());
     QTest::mouseClick(ui.utmToLl, Qt::LeftButton);
@@ -448,7 +449,7 @@ TEST_F(ConvertFileTest, HemisphereChoicesCountGoingBackToLatitudeAndLongitude) {
 TEST_F(ConvertFileTest, ExistingOutputIsReplacedOnlyAfterYes) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
     const QString output = Write(QStringLiteral("waypoints-utm.csv"), "keep me\n");
-    CConvertFileDlg dialog(Opening(input));
+    ConvertFileDialog dialog(Opening(input));
     Open(dialog);
     prompter.answer = false;
     Press(Qt::Key_Return);
@@ -476,19 +477,19 @@ struct BadCase {
     QString output;  // relative to the folder; empty: the default
     // The message, with %1 the input's path and %2 the folder's.
     QString message;
-    QWidget* (*focus)(const CConvertFileDlg::Controls&);  // has the focus afterwards
+    QWidget* (*focus)(const ConvertFileDialog::Controls&);  // has the focus afterwards
 };
 
-QWidget* InputField(const CConvertFileDlg::Controls& ui) {
+QWidget* InputField(const ConvertFileDialog::Controls& ui) {
     return ui.input;
 }
-QWidget* OutputField(const CConvertFileDlg::Controls& ui) {
+QWidget* OutputField(const ConvertFileDialog::Controls& ui) {
     return ui.output;
 }
-QWidget* FirstColumn(const CConvertFileDlg::Controls& ui) {
+QWidget* FirstColumn(const ConvertFileDialog::Controls& ui) {
     return ui.firstColumn;
 }
-QWidget* SecondColumn(const CConvertFileDlg::Controls& ui) {
+QWidget* SecondColumn(const ConvertFileDialog::Controls& ui) {
     return ui.secondColumn;
 }
 
@@ -506,7 +507,7 @@ TEST_P(BadInput, GivesItsMessageAndWritesNothing) {
     const BadCase& row = GetParam();
     const QString input = row.prepare(*this);
     const QStringList before = Files();
-    CConvertFileDlg dialog(Opening(QString(), "18S"));
+    ConvertFileDialog dialog(Opening(QString(), "18S"));
     Open(dialog);
     TypeHere(input);
     if (!row.output.isEmpty()) {
@@ -586,7 +587,7 @@ TEST_F(ConvertFileTest, UnwritableOutputFolderGivesItsMessage) {
     ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0555), 0);
     filejob::FormChoices opening = Opening(input);
     opening.output = Path(QStringLiteral("locked/marks-utm.csv"));
-    CConvertFileDlg dialog(opening);
+    ConvertFileDialog dialog(opening);
     Open(dialog);
     Press(Qt::Key_Return);
     EXPECT_EQ(prompter.texts,
@@ -598,7 +599,7 @@ TEST_F(ConvertFileTest, UnwritableOutputFolderGivesItsMessage) {
 
 TEST_F(ConvertFileTest, InputThatChangesWhileReadGivesItsMessage) {
     const QString input = Write(QStringLiteral("waypoints.csv"), kWaypoints);
-    CConvertFileDlg dialog(Opening(input));
+    ConvertFileDialog dialog(Opening(input));
     bool appended = false;
     dialog.SetPieceObserver([input, &appended] {
         QFile file(input);

@@ -1,4 +1,4 @@
-#include "dialogs/convert_file_dlg.h"
+#include "dialogs/convert_file_dialog.h"
 
 #include "engine/projection.h"
 #include "link/opener.h"
@@ -101,21 +101,21 @@ void OpenWithLinkOpener(QWidget* owner, const QString& address) {
 
 }  // namespace
 
-CConvertFileDlg::CConvertFileDlg(const filejob::FormChoices& opening, QWidget* parent)
+ConvertFileDialog::ConvertFileDialog(const filejob::FormChoices& opening, QWidget* parent)
     : QDialog(parent) {
     // A modal frame: caption and close box; no context help.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Convert file"));
     Build();
-    m_progressTimer.setInterval(kProgressMilliseconds);
-    QObject::connect(&m_progressTimer, &QTimer::timeout, this, [this] { ShowProgress(); });
-    m_openFolder = [this](const QString& address) { OpenWithLinkOpener(this, address); };
+    progressTimer_.setInterval(kProgressMilliseconds);
+    QObject::connect(&progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
+    openFolder_ = [this](const QString& address) { OpenWithLinkOpener(this, address); };
     Show(opening);
     FitToScreen();
 }
 
-void CConvertFileDlg::FitToScreen() {
+void ConvertFileDialog::FitToScreen() {
     const QScreen* where = screen();
     if (where == nullptr) {
         return;
@@ -127,32 +127,32 @@ void CConvertFileDlg::FitToScreen() {
     const int frame = 2 * fontMetrics().height();
     const int outsideWidth = margins.left() + margins.right() + frame / 2;
     const int outsideHeight = margins.top() + margins.bottom() + layout()->spacing() +
-                              m_buttons->sizeHint().height() + frame;
-    QSize want = m_content->sizeHint();
+                              buttons_->sizeHint().height() + frame;
+    QSize want = content_->sizeHint();
     const int roomHeight = area.height() - outsideHeight;
     if (want.height() > roomHeight) {
         want.setHeight(roomHeight);
-        want.rwidth() += m_scroll->verticalScrollBar()->sizeHint().width();
+        want.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
     }
     want.setWidth(std::min(want.width(), area.width() - outsideWidth));
-    m_scroll->setMinimumSize(std::max(want.width(), 0), std::max(want.height(), 0));
+    scroll_->setMinimumSize(std::max(want.width(), 0), std::max(want.height(), 0));
     setMaximumSize(area.size());
 }
 
-CConvertFileDlg::~CConvertFileDlg() {
+ConvertFileDialog::~ConvertFileDialog() {
     // The job's own destructor stops it and waits; its last call posts to a window that is
     // gone by then, which Qt drops.
-    m_job.reset();
+    job_.reset();
     // The focus leaving an edit as the window goes would reach handlers of a dialog that is no
     // more.
-    for (QWidget* edit : {static_cast<QWidget*>(m_ui.input), static_cast<QWidget*>(m_ui.output),
-                          static_cast<QWidget*>(m_ui.zone)}) {
+    for (QWidget* edit : {static_cast<QWidget*>(ui_.input), static_cast<QWidget*>(ui_.output),
+                          static_cast<QWidget*>(ui_.zone)}) {
         QObject::disconnect(edit, nullptr, this, nullptr);
     }
 }
 
-void CConvertFileDlg::Build() {
-    Controls& ui = m_ui;
+void ConvertFileDialog::Build() {
+    Controls& ui = ui_;
     // Created in tab order: the input first, where the keyboard starts.
     ui.input = new QLineEdit;
     ui.browseInput = new QPushButton(QStringLiteral("&Browse..."));
@@ -172,9 +172,9 @@ void CConvertFileDlg::Build() {
     // The conversion, opened with the converter window's choices.
     ui.llToUtm = new QRadioButton(QStringLiteral("LL to UTM"));
     ui.utmToLl = new QRadioButton(QStringLiteral("UTM to LL"));
-    m_direction = new QButtonGroup(this);
-    m_direction->addButton(ui.llToUtm, 0);
-    m_direction->addButton(ui.utmToLl, 1);
+    direction_ = new QButtonGroup(this);
+    direction_->addButton(ui.llToUtm, 0);
+    direction_->addButton(ui.utmToLl, 1);
     ui.readAngles = List({QStringLiteral("decimal degrees"), QStringLiteral("deg,min,sec"),
                           QStringLiteral("any form (40°26'46\"N, N 40 26.767)")});
     ui.writeAngles = List({QStringLiteral("decimal degrees"), QStringLiteral("deg,min,sec"),
@@ -290,8 +290,8 @@ void CConvertFileDlg::Build() {
 
     // Everything but the buttons scrolls where the screen is too small for it (a large scale
     // or font on a small screen); the buttons stay in view.
-    m_content = new QWidget;
-    auto* layout = new QVBoxLayout(m_content);
+    content_ = new QWidget;
+    auto* layout = new QVBoxLayout(content_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(files);
     layout->addWidget(conversionBox);
@@ -300,15 +300,15 @@ void CConvertFileDlg::Build() {
     layout->addWidget(ui.preview, 1);
     layout->addWidget(ui.progress);
     layout->addWidget(ui.status);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setWidget(m_content);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content_);
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(m_scroll, 1);
+    outer->addWidget(scroll_, 1);
     outer->addLayout(buttons);
-    m_buttons = buttons;
+    buttons_ = buttons;
 
     // The tab order is the order the user reads them in, whatever the layouts' nesting.
     const QList<QWidget*> order = {ui.input,       ui.browseInput,  ui.output,     ui.browseOutput,
@@ -326,12 +326,11 @@ void CConvertFileDlg::Build() {
     QObject::connect(ui.browseInput, &QPushButton::clicked, this, [this] { OnBrowseInput(); });
     QObject::connect(ui.browseOutput, &QPushButton::clicked, this, [this] { OnBrowseOutput(); });
     QObject::connect(ui.openFolder, &QPushButton::clicked, this, [this] { OnOpenFolder(); });
-    QObject::connect(m_direction, &QButtonGroup::idClicked, this, [this] { OnDirection(); });
+    QObject::connect(direction_, &QButtonGroup::idClicked, this, [this] { OnDirection(); });
     QObject::connect(ui.input, &QLineEdit::textChanged, this, [this] { SuggestOutput(); });
     QObject::connect(ui.input, &QLineEdit::editingFinished, this, [this] { LoadInput(); });
     // A typed output name is the user's: the default no longer follows the input.
-    QObject::connect(ui.output, &QLineEdit::textEdited, this,
-                     [this] { m_suggestedOutput.clear(); });
+    QObject::connect(ui.output, &QLineEdit::textEdited, this, [this] { suggestedOutput_.clear(); });
     QObject::connect(ui.zone, &QLineEdit::textChanged, this, [this] { UpdateForDirection(); });
     QObject::connect(ui.hemisphere, &QComboBox::currentIndexChanged, this,
                      [this] { UpdateForDirection(); });
@@ -339,41 +338,41 @@ void CConvertFileDlg::Build() {
                      [this] { UpdateForDirection(); });
     // Angles in any form may come from one column holding the pair: the columns' word anew.
     QObject::connect(ui.readAngles, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_loadedInput.isEmpty() && m_head.problem.isEmpty()) {
-            SetStatus(filejob::ColumnProblem(m_head, m_header, Form()).message);
+        if (!loadedInput_.isEmpty() && head_.problem.isEmpty()) {
+            SetStatus(filejob::ColumnProblem(head_, header_, Form()).message);
         }
     });
     QObject::connect(ui.delimiter, &QComboBox::currentIndexChanged, this, [this] {
         // The fields are split anew: the preview and the columns change with them.
-        if (!m_loadedInput.isEmpty()) {
+        if (!loadedInput_.isEmpty()) {
             LoadInput();
         }
     });
     QObject::connect(ui.decimalComma, &QCheckBox::toggled, this, [this](bool on) {
         // A decimal comma cannot be read between commas; spreadsheets that write one put
         // semicolons between the fields.
-        if (on && kDelimiters[m_ui.delimiter->currentIndex()] == ',') {
-            m_ui.delimiter->setCurrentIndex(DelimiterIndex(';'));
+        if (on && kDelimiters[ui_.delimiter->currentIndex()] == ',') {
+            ui_.delimiter->setCurrentIndex(DelimiterIndex(';'));
         }
     });
 }
 
-void CConvertFileDlg::Show(const filejob::FormChoices& opening) {
-    const filejob::Choices& conversion = opening.conversion;
-    m_ui.input->setText(opening.input);
-    m_ui.output->setText(opening.output);
-    (conversion.inverse ? m_ui.utmToLl : m_ui.llToUtm)->setChecked(true);
-    m_ui.readAngles->setCurrentIndex(static_cast<int>(conversion.angleInput));
-    m_ui.writeAngles->setCurrentIndex(static_cast<int>(conversion.angleOutput));
-    m_ui.spheroid->setCurrentIndex(conversion.spheroid);
-    m_ui.zone->setText(QString::fromStdString(conversion.zone));
-    m_ui.hemisphere->setCurrentIndex(static_cast<int>(conversion.hemisphere));
-    m_ui.zoneLetters->setChecked(conversion.zoneLetters == ZoneLetters::kHemisphere);
-    m_ui.delimiter->setCurrentIndex(DelimiterIndex(conversion.delimiter));
-    m_ui.decimalComma->setChecked(conversion.decimalComma);
-    m_ui.engine->setCurrentIndex(conversion.exact ? 0 : 1);
-    m_ui.convergence->setChecked(conversion.convergence);
-    m_ui.openFolder->setEnabled(false);
+void ConvertFileDialog::Show(const filejob::FormChoices& opening) {
+    const batch::Options& conversion = opening.conversion;
+    ui_.input->setText(opening.input);
+    ui_.output->setText(opening.output);
+    (filejob::Inverse(conversion) ? ui_.utmToLl : ui_.llToUtm)->setChecked(true);
+    ui_.readAngles->setCurrentIndex(static_cast<int>(conversion.angleInput));
+    ui_.writeAngles->setCurrentIndex(static_cast<int>(conversion.angleOutput));
+    ui_.spheroid->setCurrentIndex(conversion.spheroid);
+    ui_.zone->setText(QString::fromStdString(conversion.zone));
+    ui_.hemisphere->setCurrentIndex(static_cast<int>(conversion.hemisphere));
+    ui_.zoneLetters->setChecked(conversion.zoneLetters == ZoneLetters::kHemisphere);
+    ui_.delimiter->setCurrentIndex(DelimiterIndex(conversion.delimiter));
+    ui_.decimalComma->setChecked(conversion.decimalComma);
+    ui_.engine->setCurrentIndex(conversion.exact ? 0 : 1);
+    ui_.convergence->setChecked(conversion.convergence);
+    ui_.openFolder->setEnabled(false);
     if (opening.output.isEmpty()) {
         SuggestOutput();
     }
@@ -382,82 +381,83 @@ void CConvertFileDlg::Show(const filejob::FormChoices& opening) {
     } else {
         FillColumnLists();
     }
-    m_ui.input->setFocus(Qt::OtherFocusReason);
+    ui_.input->setFocus(Qt::OtherFocusReason);
 }
 
-filejob::FormChoices CConvertFileDlg::Form() const {
+filejob::FormChoices ConvertFileDialog::Form() const {
     filejob::FormChoices form;
-    form.input = m_ui.input->text();
-    form.output = m_ui.output->text();
-    filejob::Choices& conversion = form.conversion;
-    conversion.inverse = m_ui.utmToLl->isChecked();
-    conversion.angleInput = static_cast<AngleForm>(m_ui.readAngles->currentIndex());
-    conversion.angleOutput = static_cast<AngleOutput>(m_ui.writeAngles->currentIndex());
-    conversion.spheroid = m_ui.spheroid->currentIndex();
-    conversion.zone = m_ui.zone->text().toStdString();
-    conversion.hemisphere = static_cast<Hemisphere>(m_ui.hemisphere->currentIndex());
+    form.input = ui_.input->text();
+    form.output = ui_.output->text();
+    batch::Options& conversion = form.conversion;
+    conversion.direction =
+        ui_.utmToLl->isChecked() ? batch::Direction::kInverse : batch::Direction::kForward;
+    conversion.angleInput = static_cast<AngleForm>(ui_.readAngles->currentIndex());
+    conversion.angleOutput = static_cast<AngleOutput>(ui_.writeAngles->currentIndex());
+    conversion.spheroid = ui_.spheroid->currentIndex();
+    conversion.zone = ui_.zone->text().toStdString();
+    conversion.hemisphere = static_cast<Hemisphere>(ui_.hemisphere->currentIndex());
     conversion.zoneLetters =
-        m_ui.zoneLetters->isChecked() ? ZoneLetters::kHemisphere : ZoneLetters::kBand;
-    conversion.delimiter = kDelimiters[std::max(0, m_ui.delimiter->currentIndex())];
-    conversion.decimalComma = m_ui.decimalComma->isChecked();
-    conversion.exact = m_ui.engine->currentIndex() == 0;
+        ui_.zoneLetters->isChecked() ? ZoneLetters::kHemisphere : ZoneLetters::kBand;
+    conversion.delimiter = kDelimiters[std::max(0, ui_.delimiter->currentIndex())];
+    conversion.decimalComma = ui_.decimalComma->isChecked();
+    conversion.exact = ui_.engine->currentIndex() == 0;
     // The window's engine has no convergence or scale, and going back there is none to write.
     conversion.convergence =
-        conversion.exact && !conversion.inverse && m_ui.convergence->isChecked();
-    form.firstColumn = m_ui.firstColumn->currentIndex();
-    form.secondColumn = m_ui.secondColumn->currentIndex();
-    form.zoneColumn = m_ui.zoneColumn->currentIndex();
+        conversion.exact && !filejob::Inverse(conversion) && ui_.convergence->isChecked();
+    form.firstColumn = ui_.firstColumn->currentIndex();
+    form.secondColumn = ui_.secondColumn->currentIndex();
+    form.zoneColumn = ui_.zoneColumn->currentIndex();
     return form;
 }
 
-filejob::Choices CConvertFileDlg::CurrentChoices() const {
-    return filejob::ConversionOf(m_header, Form());
+batch::Options ConvertFileDialog::CurrentChoices() const {
+    return filejob::ConversionOf(header_, Form());
 }
 
-void CConvertFileDlg::SetStatus(const QString& text) {
-    m_ui.status->setText(text);
+void ConvertFileDialog::SetStatus(const QString& text) {
+    ui_.status->setText(text);
 }
 
-void CConvertFileDlg::SuggestOutput() {
+void ConvertFileDialog::SuggestOutput() {
     // Only a default follows the input and the direction; a name the user typed stays.
-    if (!m_ui.output->text().isEmpty() && m_ui.output->text() != m_suggestedOutput) {
+    if (!ui_.output->text().isEmpty() && ui_.output->text() != suggestedOutput_) {
         return;
     }
-    const QString path = m_ui.input->text().trimmed();
-    m_suggestedOutput =
-        path.isEmpty() ? QString() : filejob::DefaultOutput(path, m_ui.utmToLl->isChecked());
-    m_ui.output->setText(m_suggestedOutput);
+    const QString path = ui_.input->text().trimmed();
+    suggestedOutput_ =
+        path.isEmpty() ? QString() : filejob::DefaultOutput(path, ui_.utmToLl->isChecked());
+    ui_.output->setText(suggestedOutput_);
 }
 
-void CConvertFileDlg::OnDirection() {
+void ConvertFileDialog::OnDirection() {
     SuggestOutput();
     FillColumnLists();
 }
 
-void CConvertFileDlg::LoadInput() {
-    const QString path = m_ui.input->text().trimmed();
+void ConvertFileDialog::LoadInput() {
+    const QString path = ui_.input->text().trimmed();
     const char delimiter = Form().conversion.delimiter;
-    m_loadedInput = path;
-    m_loadedDelimiter = delimiter;
-    m_header.clear();
-    m_head = filejob::Head{};
-    m_ui.preview->clear();
-    m_ui.preview->setRowCount(0);
-    m_ui.preview->setColumnCount(0);
+    loadedInput_ = path;
+    loadedDelimiter_ = delimiter;
+    header_.clear();
+    head_ = filejob::Head{};
+    ui_.preview->clear();
+    ui_.preview->setRowCount(0);
+    ui_.preview->setColumnCount(0);
     if (path.isEmpty()) {
         FillColumnLists();
         SetStatus(QString());
         return;
     }
-    m_head = filejob::ReadHead(path);
-    if (!m_head.problem.isEmpty()) {
+    head_ = filejob::ReadHead(path);
+    if (!head_.problem.isEmpty()) {
         FillColumnLists();
-        SetStatus(m_head.problem);
+        SetStatus(head_.problem);
         return;
     }
-    const filejob::Preview preview = filejob::ReadPreview(m_head, kPreviewRows, delimiter);
-    m_header = preview.header;
-    QTableWidget* table = m_ui.preview;
+    const filejob::Preview preview = filejob::ReadPreview(head_, kPreviewRows, delimiter);
+    header_ = preview.header;
+    QTableWidget* table = ui_.preview;
     table->setColumnCount(static_cast<int>(preview.header.size()));
     QStringList titles;
     for (const std::string& name : preview.header) {
@@ -473,72 +473,71 @@ void CConvertFileDlg::LoadInput() {
     }
     table->resizeColumnsToContents();
     FillColumnLists();
-    SetStatus(filejob::ColumnProblem(m_head, m_header, Form()).message);
+    SetStatus(filejob::ColumnProblem(head_, header_, Form()).message);
 }
 
-void CConvertFileDlg::FillColumnLists() {
-    const filejob::ColumnChoice chosen =
-        filejob::DefaultColumns(m_header, m_ui.utmToLl->isChecked());
+void ConvertFileDialog::FillColumnLists() {
+    const filejob::ColumnChoice chosen = filejob::DefaultColumns(header_, ui_.utmToLl->isChecked());
     const auto fill = [this](QComboBox* list, int at) {
         list->clear();
-        for (const std::string& name : m_header) {
+        for (const std::string& name : header_) {
             list->addItem(QString::fromStdString(name));
         }
         list->setCurrentIndex(at);
     };
-    fill(m_ui.firstColumn, chosen.first);
-    fill(m_ui.secondColumn, chosen.second);
-    fill(m_ui.zoneColumn, chosen.zone);
+    fill(ui_.firstColumn, chosen.first);
+    fill(ui_.secondColumn, chosen.second);
+    fill(ui_.zoneColumn, chosen.zone);
     UpdateForDirection();
 }
 
-void CConvertFileDlg::UpdateForDirection() {
+void ConvertFileDialog::UpdateForDirection() {
     const filejob::FormChoices form = Form();
-    const bool inverse = form.conversion.inverse;
-    const bool idle = m_job == nullptr;
-    m_ui.firstColumnLabel->setText(inverse ? QStringLiteral("UTM &X:")
-                                           : QStringLiteral("&Latitude:"));
-    m_ui.secondColumnLabel->setText(inverse ? QStringLiteral("UTM &Y:")
-                                            : QStringLiteral("Lon&gitude:"));
-    m_ui.firstColumn->setAccessibleName(inverse ? QStringLiteral("UTM X")
-                                                : QStringLiteral("Latitude"));
-    m_ui.secondColumn->setAccessibleName(inverse ? QStringLiteral("UTM Y")
-                                                 : QStringLiteral("Longitude"));
+    const bool inverse = filejob::Inverse(form.conversion);
+    const bool idle = job_ == nullptr;
+    ui_.firstColumnLabel->setText(inverse ? QStringLiteral("UTM &X:")
+                                          : QStringLiteral("&Latitude:"));
+    ui_.secondColumnLabel->setText(inverse ? QStringLiteral("UTM &Y:")
+                                           : QStringLiteral("Lon&gitude:"));
+    ui_.firstColumn->setAccessibleName(inverse ? QStringLiteral("UTM X")
+                                               : QStringLiteral("Latitude"));
+    ui_.secondColumn->setAccessibleName(inverse ? QStringLiteral("UTM Y")
+                                                : QStringLiteral("Longitude"));
     // Angles are read going to UTM and written coming back; a hemisphere is a UTM point's.
-    m_ui.readAngles->setEnabled(idle && !inverse);
-    m_ui.writeAngles->setEnabled(idle && inverse);
-    m_ui.hemisphere->setEnabled(idle && inverse);
-    m_ui.zoneLetters->setEnabled(idle && inverse &&
-                                 form.conversion.hemisphere == Hemisphere::kFromZone);
-    m_ui.zoneColumn->setEnabled(idle && filejob::ZoneColumnRead(form));
-    m_ui.convergence->setEnabled(idle && !inverse && form.conversion.exact);
+    ui_.readAngles->setEnabled(idle && !inverse);
+    ui_.writeAngles->setEnabled(idle && inverse);
+    ui_.hemisphere->setEnabled(idle && inverse);
+    ui_.zoneLetters->setEnabled(idle && inverse &&
+                                form.conversion.hemisphere == Hemisphere::kFromZone);
+    ui_.zoneColumn->setEnabled(idle && filejob::ZoneColumnRead(form));
+    ui_.convergence->setEnabled(idle && !inverse && form.conversion.exact);
 }
 
-QWidget* CConvertFileDlg::FieldWidget(filejob::Field field) const {
+QWidget* ConvertFileDialog::FieldWidget(filejob::Field field) const {
     switch (field) {
         case filejob::Field::kInput:
-            return m_ui.input;
+            return ui_.input;
         case filejob::Field::kOutput:
-            return m_ui.output;
+            return ui_.output;
         case filejob::Field::kSpheroid:
-            return m_ui.spheroid;
+            return ui_.spheroid;
         case filejob::Field::kZone:
-            return m_ui.zone;
+            return ui_.zone;
         case filejob::Field::kDelimiter:
-            return m_ui.delimiter;
+            return ui_.delimiter;
         case filejob::Field::kFirstColumn:
-            return m_ui.firstColumn;
+            return ui_.firstColumn;
         case filejob::Field::kSecondColumn:
-            return m_ui.secondColumn;
+            return ui_.secondColumn;
         case filejob::Field::kZoneColumn:
-            return m_ui.zoneColumn;
+            return ui_.zoneColumn;
         case filejob::Field::kNone:
             break;
     }
     return nullptr;
 }
 
-void CConvertFileDlg::Refuse(const filejob::Problem& problem) {
+void ConvertFileDialog::Refuse(const filejob::Problem& problem) {
     SetStatus(problem.message);
     platform::ShowMessage(problem.message, this);
     QWidget* control = FieldWidget(problem.field);
@@ -551,24 +550,24 @@ void CConvertFileDlg::Refuse(const filejob::Problem& problem) {
     }
 }
 
-void CConvertFileDlg::OnConvert() {
+void ConvertFileDialog::OnConvert() {
     // One job at a time, until its result is in.
-    if (m_job != nullptr) {
+    if (job_ != nullptr) {
         return;
     }
-    const QString input = m_ui.input->text().trimmed();
+    const QString input = ui_.input->text().trimmed();
     if (!input.isEmpty() &&
-        (input != m_loadedInput || Form().conversion.delimiter != m_loadedDelimiter)) {
+        (input != loadedInput_ || Form().conversion.delimiter != loadedDelimiter_)) {
         LoadInput();
     }
-    const filejob::Plan plan = filejob::MakePlan(m_head, m_header, Form());
+    const filejob::Plan plan = filejob::MakePlan(head_, header_, Form());
     if (!plan.problem.Empty()) {
         Refuse(plan.problem);
         return;
     }
-    if (m_ui.output->text().trimmed().isEmpty()) {
-        m_suggestedOutput = plan.output;
-        m_ui.output->setText(plan.output);
+    if (ui_.output->text().trimmed().isEmpty()) {
+        suggestedOutput_ = plan.output;
+        ui_.output->setText(plan.output);
     }
     if (plan.replaces && !platform::AskYesNo(QStringLiteral("%1 already exists.\nReplace it?")
                                                  .arg(QDir::toNativeSeparators(plan.output)),
@@ -577,37 +576,37 @@ void CConvertFileDlg::OnConvert() {
         return;
     }
 
-    m_job = std::make_unique<filejob::Job>(input, plan.output, plan.choices);
-    m_job->SetPieceObserver(m_pieceObserver);
-    m_finishedOutput.clear();
+    job_ = std::make_unique<filejob::Job>(input, plan.output, plan.conversion);
+    job_->SetPieceObserver(pieceObserver_);
+    finishedOutput_.clear();
     SetRunning(true);
     SetStatus(QStringLiteral("Converting..."));
-    QPointer<CConvertFileDlg> self(this);
+    QPointer<ConvertFileDialog> self(this);
     const QString output = plan.output;
-    m_job->Start([self, output](const filejob::Result& result) {
+    job_->Start([self, output](const filejob::Result& result) {
         // On the job's thread: the window takes the result on its own.
         QMetaObject::invokeMethod(
             self,
             [self, result, output] {
                 if (self != nullptr) {
-                    self->m_finishedOutput = output;
+                    self->finishedOutput_ = output;
                     self->Finished(result);
                 }
             },
             Qt::QueuedConnection);
     });
-    m_progressTimer.start();
+    progressTimer_.start();
 }
 
-void CConvertFileDlg::ShowProgress() {
-    if (m_job == nullptr) {
+void ConvertFileDialog::ShowProgress() {
+    if (job_ == nullptr) {
         return;
     }
-    const filejob::Progress progress = m_job->Snapshot();
+    const filejob::Progress progress = job_->Snapshot();
     const int percent = progress.totalBytes == 0
                             ? 100
                             : static_cast<int>(progress.bytesRead * 100 / progress.totalBytes);
-    m_ui.progress->setValue(percent);
+    ui_.progress->setValue(percent);
     const double seconds = std::chrono::duration<double>(progress.elapsed).count();
     const auto perSecond =
         seconds > 0.0 ? static_cast<std::uint64_t>(static_cast<double>(progress.rows) / seconds)
@@ -618,29 +617,29 @@ void CConvertFileDlg::ShowProgress() {
                   .arg(filejob::Grouped(perSecond)));
 }
 
-void CConvertFileDlg::Finished(const filejob::Result& result) {
-    m_progressTimer.stop();
-    m_lastResult = result;
-    m_job.reset();
+void ConvertFileDialog::Finished(const filejob::Result& result) {
+    progressTimer_.stop();
+    lastResult_ = result;
+    job_.reset();
     SetRunning(false);
     switch (result.outcome) {
         case filejob::Result::Outcome::Converted:
-            m_ui.progress->setValue(100);
+            ui_.progress->setValue(100);
             SetStatus(filejob::Summary(result.progress));
-            m_ui.openFolder->setEnabled(true);
+            ui_.openFolder->setEnabled(true);
             // Enter now opens the folder; Tab and Esc work as before.
-            m_ui.openFolder->setFocus(Qt::OtherFocusReason);
+            ui_.openFolder->setFocus(Qt::OtherFocusReason);
             Announce(filejob::Summary(result.progress));
             break;
         case filejob::Result::Outcome::Stopped:
-            m_finishedOutput.clear();
-            m_ui.progress->setValue(0);
+            finishedOutput_.clear();
+            ui_.progress->setValue(0);
             SetStatus(QStringLiteral("Stopped. Nothing was written."));
             Announce(QStringLiteral("Stopped. Nothing was written."));
             break;
         case filejob::Result::Outcome::Failed:
-            m_finishedOutput.clear();
-            m_ui.progress->setValue(0);
+            finishedOutput_.clear();
+            ui_.progress->setValue(0);
             SetStatus(result.message);
             Announce(result.message);
             platform::ShowMessage(result.message, this);
@@ -648,26 +647,26 @@ void CConvertFileDlg::Finished(const filejob::Result& result) {
     }
 }
 
-void CConvertFileDlg::SetRunning(bool running) {
+void ConvertFileDialog::SetRunning(bool running) {
     // The focus goes to Cancel first, so that it does not run through the controls being
     // disabled under it (each one passing it on to the next).
     if (running) {
-        m_ui.cancel->setFocus(Qt::OtherFocusReason);
-        m_ui.cancel->setAccessibleDescription(QString());
-        m_ui.openFolder->setAccessibleDescription(QString());
+        ui_.cancel->setFocus(Qt::OtherFocusReason);
+        ui_.cancel->setAccessibleDescription(QString());
+        ui_.openFolder->setAccessibleDescription(QString());
     }
     // While a job runs only Cancel (and the preview, to look at) answers.
     for (QWidget* control : std::initializer_list<QWidget*>{
-             m_ui.input, m_ui.browseInput, m_ui.output, m_ui.browseOutput, m_ui.llToUtm,
-             m_ui.utmToLl, m_ui.spheroid, m_ui.zone, m_ui.delimiter, m_ui.decimalComma, m_ui.engine,
-             m_ui.firstColumn, m_ui.secondColumn, m_ui.convert}) {
+             ui_.input, ui_.browseInput, ui_.output, ui_.browseOutput, ui_.llToUtm, ui_.utmToLl,
+             ui_.spheroid, ui_.zone, ui_.delimiter, ui_.decimalComma, ui_.engine, ui_.firstColumn,
+             ui_.secondColumn, ui_.convert}) {
         control->setEnabled(!running);
     }
-    m_ui.openFolder->setEnabled(false);
+    ui_.openFolder->setEnabled(false);
     UpdateForDirection();
 }
 
-void CConvertFileDlg::Announce(const QString& text) {
+void ConvertFileDialog::Announce(const QString& text) {
     // A screen reader does not read a label that changes away from the focus; it reads the
     // description of the control that has the focus when it changes, and when the focus lands
     // on it.
@@ -676,23 +675,23 @@ void CConvertFileDlg::Announce(const QString& text) {
     }
 }
 
-void CConvertFileDlg::OnStopOrClose() {
+void ConvertFileDialog::OnStopOrClose() {
     if (Converting()) {
-        m_job->Stop();
+        job_->Stop();
         SetStatus(QStringLiteral("Stopping..."));
         return;
     }
     QDialog::reject();
 }
 
-void CConvertFileDlg::reject() {
+void ConvertFileDialog::reject() {
     OnStopOrClose();
 }
 
-void CConvertFileDlg::closeEvent(QCloseEvent* event) {
-    if (m_job != nullptr) {
+void ConvertFileDialog::closeEvent(QCloseEvent* event) {
+    if (job_ != nullptr) {
         // The window stays until the job has stopped and nothing was written.
-        m_job->Stop();
+        job_->Stop();
         SetStatus(QStringLiteral("Stopping..."));
         event->ignore();
         return;
@@ -700,9 +699,9 @@ void CConvertFileDlg::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-bool CConvertFileDlg::focusNextPrevChild(bool next) {
+bool ConvertFileDialog::focusNextPrevChild(bool next) {
     const auto inGroup = [this](QWidget* widget) {
-        return widget == m_ui.llToUtm || widget == m_ui.utmToLl;
+        return widget == ui_.llToUtm || widget == ui_.utmToLl;
     };
     const bool fromGroup = inGroup(focusWidget());
     bool moved = QDialog::focusNextPrevChild(next);
@@ -712,7 +711,7 @@ bool CConvertFileDlg::focusNextPrevChild(bool next) {
     }
     // Coming into the group, the focus goes to its checked button.
     if (moved && inGroup(focusWidget())) {
-        if (QAbstractButton* checked = m_direction->checkedButton();
+        if (QAbstractButton* checked = direction_->checkedButton();
             checked != nullptr && checked != focusWidget()) {
             checked->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         }
@@ -720,36 +719,36 @@ bool CConvertFileDlg::focusNextPrevChild(bool next) {
     return moved;
 }
 
-void CConvertFileDlg::OnBrowseInput() {
+void ConvertFileDialog::OnBrowseInput() {
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Convert file"),
-                                                        m_ui.input->text(), kTables);
+                                                        ui_.input->text(), kTables);
     if (chosen.isEmpty()) {
         return;
     }
-    m_ui.input->setText(chosen);
+    ui_.input->setText(chosen);
     LoadInput();
-    m_ui.input->setFocus(Qt::OtherFocusReason);
+    ui_.input->setFocus(Qt::OtherFocusReason);
 }
 
-void CConvertFileDlg::OnBrowseOutput() {
+void ConvertFileDialog::OnBrowseOutput() {
     // The replacing of an existing file is asked once, at Convert.
     const QString chosen =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Output file"), m_ui.output->text(),
+        QFileDialog::getSaveFileName(this, QStringLiteral("Output file"), ui_.output->text(),
                                      kTables, nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) {
         return;
     }
-    m_ui.output->setText(chosen);
-    m_suggestedOutput.clear();
+    ui_.output->setText(chosen);
+    suggestedOutput_.clear();
 }
 
-void CConvertFileDlg::OnOpenFolder() {
-    if (m_finishedOutput.isEmpty()) {
+void ConvertFileDialog::OnOpenFolder() {
+    if (finishedOutput_.isEmpty()) {
         return;
     }
-    const QString folder = QFileInfo(m_finishedOutput).absolutePath();
-    if (m_openFolder) {
-        m_openFolder(QUrl::fromLocalFile(folder).toString());
+    const QString folder = QFileInfo(finishedOutput_).absolutePath();
+    if (openFolder_) {
+        openFolder_(QUrl::fromLocalFile(folder).toString());
     }
 }
 

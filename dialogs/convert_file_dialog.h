@@ -1,4 +1,4 @@
-// CConvertFileDlg, the Convert file dialog: converts a whole table file (CSV) as projkit-cli
+// ConvertFileDialog, the Convert file dialog: converts a whole table file (CSV) as projkit-cli
 // --csv does, from the converter window's window menu ("Convert a file...") or a file dropped on
 // the window. A plain Qt dialog: its controls are typed members in layouts, and every check of
 // its choices is filejob::MakePlan's (filejob/convert_file_plan.h), which is tested without it.
@@ -48,16 +48,16 @@ class QTableWidget;
 
 namespace projkit::dialogs {
 
-class CConvertFileDlg : public QDialog {
+class ConvertFileDialog : public QDialog {
   public:
     // Opens a folder (a file:// address) and returns at once.
     using FolderOpener = std::function<void(const QString& address)>;
 
     // Opens with the choices given: the converter window's, and for a dropped file its path.
     // Changing them here does not change the window's.
-    explicit CConvertFileDlg(const filejob::FormChoices& opening = {}, QWidget* parent = nullptr);
+    explicit ConvertFileDialog(const filejob::FormChoices& opening = {}, QWidget* parent = nullptr);
     // Stops a running conversion and waits for it (a fraction of a second); nothing is written.
-    ~CConvertFileDlg() override;
+    ~ConvertFileDialog() override;
 
     // The controls, in tab order.
     struct Controls {
@@ -89,22 +89,22 @@ class CConvertFileDlg : public QDialog {
         QPushButton* convert = nullptr;
         QPushButton* cancel = nullptr;
     };
-    const Controls& Ui() const { return m_ui; }
+    const Controls& Ui() const { return ui_; }
 
     // How "Open folder" opens the output's folder; by default the link's opener, which
     // returns at once and reports a failure when the outcome is in.
-    void SetFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
+    void SetFolderOpener(FolderOpener opener) { openFolder_ = std::move(opener); }
     // Called on the job's thread after each piece of input it converted (tests pause a job
     // mid-way with it).
-    void SetPieceObserver(std::function<void()> observer) { m_pieceObserver = std::move(observer); }
+    void SetPieceObserver(std::function<void()> observer) { pieceObserver_ = std::move(observer); }
 
     // The choices as the controls hold them.
     filejob::FormChoices Form() const;
     // The conversion as it stands: the chosen options, as projkit-cli takes them too.
-    filejob::Choices CurrentChoices() const;
-    bool Converting() const { return m_job != nullptr && m_job->Running(); }
+    batch::Options CurrentChoices() const;
+    bool Converting() const { return job_ != nullptr && job_->Running(); }
     // The last outcome shown, for tests.
-    const filejob::Result& LastResult() const { return m_lastResult; }
+    const filejob::Result& LastResult() const { return lastResult_; }
 
     void OnConvert();
     void OnStopOrClose();
@@ -144,22 +144,22 @@ class CConvertFileDlg : public QDialog {
     // description becomes text.
     void Announce(const QString& text);
 
-    Controls m_ui;
-    QWidget* m_content = nullptr;      // every control but the buttons
-    QScrollArea* m_scroll = nullptr;   // around m_content
-    QHBoxLayout* m_buttons = nullptr;  // Open folder, Convert, Cancel
-    QButtonGroup* m_direction = nullptr;
-    QString m_loadedInput;  // the input whose head is loaded
-    char m_loadedDelimiter = ',';
-    filejob::Head m_head;
-    std::vector<std::string> m_header;  // its columns
-    QString m_suggestedOutput;          // the default the output field shows, until edited
-    std::unique_ptr<filejob::Job> m_job;
-    filejob::Result m_lastResult;
-    QString m_finishedOutput;
-    QTimer m_progressTimer;
-    FolderOpener m_openFolder;
-    std::function<void()> m_pieceObserver;
+    Controls ui_;
+    QWidget* content_ = nullptr;      // every control but the buttons
+    QScrollArea* scroll_ = nullptr;   // around content_
+    QHBoxLayout* buttons_ = nullptr;  // Open folder, Convert, Cancel
+    QButtonGroup* direction_ = nullptr;
+    QString loadedInput_;  // the input whose head is loaded
+    char loadedDelimiter_ = ',';
+    filejob::Head head_;
+    std::vector<std::string> header_;  // its columns
+    QString suggestedOutput_;          // the default the output field shows, until edited
+    std::unique_ptr<filejob::Job> job_;
+    filejob::Result lastResult_;
+    QString finishedOutput_;
+    QTimer progressTimer_;
+    FolderOpener openFolder_;
+    std::function<void()> pieceObserver_;
 };
 
 }  // namespace projkit::dialogs
