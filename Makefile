@@ -11,18 +11,18 @@ WEB_PORT  ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
-# Paths in the compiler cache relative to the checkout, so that another clone hits it too.
-export CCACHE_BASEDIR ?= $(CURDIR)
 # The project's own builds treat warnings as errors (a plain `cmake` does not).
 WERROR    := -DPROJKIT_WERROR=ON
 
 .PHONY: all deps configure build check test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
-	accuracy screenshot format clean python web web-serve test-web deb test-deb
+	accuracy screenshot format clean python web web-serve test-web deb test-deb \
+	test-deb-installed
 
 all: build
 
+# Once a run: make test's stages below it are told that the packages were checked.
 deps:
-	@scripts/install-deps
+	@$(if $(PROJKIT_DEPS_CHECKED),:,scripts/install-deps)
 
 # The main build is a Release build (-O3), as users and packagers build it: `make run` starts
 # it and `make test` runs the suite on it, so that both the optimiser's warnings and any change
@@ -33,7 +33,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: test-release test-sanitize test-fuzz test-web test-deb
+# Every stage, two at a time (while one builds, the other's tests wait on programs, a browser or
+# an install): the Release tests, the sanitizer build and its tests, the fuzz targets, the page and
+# the Debian packages' build, each stage's output printed whole when it ends; then, alone, since
+# they go into the system the suites run on, the packages installed and removed.
+test: deps
+	@$(MAKE) --no-print-directory -j 2 -Otarget PROJKIT_DEPS_CHECKED=1 \
+		test-release test-sanitize test-fuzz test-web deb
+	@$(MAKE) --no-print-directory PROJKIT_DEPS_CHECKED=1 test-deb-installed
 
 # The developer's loop: the Release build and every test not labelled slow (installs, pip, Dask,
 # AT-SPI, Xvfb; the sanitizer, fuzz and web stages are make test's alone).
@@ -91,6 +98,10 @@ deb: deps
 # apt, each used once, removed, and nothing of them left (root only).
 test-deb: build deps
 	@PROJKIT_WERROR=ON scripts/build-deb $(DEB_DIR)
+	@scripts/test-deb $(DEB_DIR)
+
+# The second half of test-deb, on packages that `make deb` built.
+test-deb-installed:
 	@scripts/test-deb $(DEB_DIR)
 
 run: build

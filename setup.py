@@ -1,6 +1,6 @@
 """pip's build of the Python module (see pyproject.toml): CMake configures the core, datum/,
-api/ and python/ alone (PROJKIT_PYTHON_ONLY) and installs the component projkit_python into the
-wheel."""
+exact/, api/ and python/ alone (PROJKIT_PYTHON_ONLY) and installs the component projkit_python
+into the wheel."""
 
 import pathlib
 import re

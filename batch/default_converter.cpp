@@ -6,7 +6,6 @@
 
 #include "batch/number_text.h"
 #include "engine/zone_finder.h"
-#include "point/default_engine.h"
 #include "point/pair.h"
 #include "text/coordinate_text.h"
 #include "text/float_chars.h"
@@ -103,22 +102,20 @@ DefaultConverter::DefaultConverter(const Options& options, const MgrsGrid* mgrs)
       anglePrecision_(AnglePrecision(options)),
       fixedZone_(!options.zone.empty()),
       zones_(options),
-      spheroid_(options.spheroid),
+      projection_(Engine::kLegacy, EngineSpheroidOf(options.spheroid), zones_.fixed),
       mgrs_(options.mgrs ? mgrs : nullptr) {
     if (options.mgrs && mgrs == nullptr) {
         throw std::invalid_argument("MGRS references are not built into this program");
     }
-    // A zone is always set up, so that the record is defined before the first point.
-    UseZone(zones_.fixed);
 }
 
 void DefaultConverter::UseZone(const point::Zone& zone) {
-    if (zone.number == zone_.number && zone.band == zone_.band) {
-        return;
+    const point::Zone& current = projection_.bandedZone();
+    // A zone named by its hemisphere takes points across the equator that its band refuses.
+    if (zone.number != current.number || zone.band != current.band ||
+        zone.hemisphereNamed != current.hemisphereNamed) {
+        projection_ = projection_.InZone(zone);
     }
-    SetZoneText(record_, zone.text().view());
-    SetupProjection(record_, spheroid_, kProjectionUtm);
-    zone_ = zone;
 }
 
 char* DefaultConverter::WriteMetres(char* p, char* last, double metres) const {
@@ -205,16 +202,16 @@ bool DefaultConverter::Forward(const std::string_view* fields, Output& out, Poin
         FindUtmZone(zone, latitude, longitude);
         UseZone(*point::ReadZone(zone));
     }
-    double easting = 0.0;
-    double northing = 0.0;
-    if (const point::Outcome outcome =
-            point::ToGrid(record_, zone_, latitude, longitude, easting, northing);
-        !outcome.ok()) {
-        return Refuse(outcome, fields, 0, error);
+    const Projection::GridAnswer grid = projection_.Forward(latitude, longitude);
+    if (!grid.ok()) {
+        return Refuse(grid.refusal(), fields, 0, error);
     }
+    const double easting = grid.value().eastingMetres;
+    const double northing = grid.value().northingMetres;
+    const point::Zone& zone = projection_.bandedZone();
 
     if (mgrs_ != nullptr) {
-        if (!mgrs_->Write(zone_, easting, northing, latitude, precision_, mgrsText_, mgrsError_)) {
+        if (!mgrs_->Write(zone, easting, northing, latitude, precision_, mgrsText_, mgrsError_)) {
             return error.Set(mgrsError_, fields[0]);
         }
         out.Append(mgrsText_);
@@ -223,7 +220,7 @@ bool DefaultConverter::Forward(const std::string_view* fields, Output& out, Poin
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;
     if (!fixedZone_) {
-        p = PutText(p, last, zone_.text().view());
+        p = PutText(p, last, zone.text().view());
         p = PutChar(p, last, ' ');
     }
     p = WriteMetres(p, last, easting);
@@ -235,7 +232,7 @@ bool DefaultConverter::Forward(const std::string_view* fields, Output& out, Poin
 
 bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, PointError& error) {
     std::size_t first = 0;
-    point::Zone zone = zone_;
+    point::Zone zone = projection_.bandedZone();
     double easting = 0.0;
     double northing = 0.0;
     if (mgrs_ != nullptr) {
@@ -246,16 +243,16 @@ bool DefaultConverter::Inverse(const std::string_view* fields, Output& out, Poin
         return false;
     }
     UseZone(zone);
-    float latitude = 0.0f;
-    float longitude = 0.0f;
-    if (const point::Outcome outcome =
-            point::ToLatLong(record_, zone_, easting, northing, latitude, longitude);
-        !outcome.ok()) {
+    const Projection::GeographicAnswer angles = projection_.Inverse(easting, northing);
+    if (!angles.ok()) {
         if (mgrs_ != nullptr) {
-            return error.Set(point::Describe(outcome), fields[0]);
+            return error.Set(angles.Words(), fields[0]);
         }
-        return Refuse(outcome, fields, first, error);
+        return Refuse(angles.refusal(), fields, first, error);
     }
+    // The window's engine gives single-precision angles.
+    const auto latitude = static_cast<float>(angles.value().latitudeDegrees);
+    const auto longitude = static_cast<float>(angles.value().longitudeDegrees);
 
     char* p = out.Reserve(kMaxResultSize);
     char* const last = p + kMaxResultSize;

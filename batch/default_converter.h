@@ -21,6 +21,7 @@
 #include "point/refusal.h"
 #include "point/rules.h"
 #include "point/zone.h"
+#include "projkit/projection.h"
 
 namespace projkit::batch {
 
@@ -73,7 +74,7 @@ class DefaultConverter {
     [[gnu::noinline]] bool ConvertPair(std::string_view pair, Output& out, PointError& error);
     [[gnu::noinline]] bool ReadPairField(std::string_view pair, float& latitude, float& longitude,
                                          PointError& error) const;
-    // Sets the record up for a zone unless it already is.
+    // Moves the projection to a zone unless it is there.
     void UseZone(const point::Zone& zone);
     char* WriteMetres(char* p, char* last, double metres) const;
     char* WriteAngle(char* p, char* last, float angle, point::Axis axis) const;
@@ -87,10 +88,8 @@ class DefaultConverter {
     int anglePrecision_;
     bool fixedZone_;
     ZoneFields zones_;
-    SpheroidIndex spheroid_;
-    ProjectionParams record_{};
-    point::Zone zone_{};    // the zone the record is set up for
-    const MgrsGrid* mgrs_;  // null unless the points are MGRS references
+    Projection projection_;  // the window's engine in the zone of the last point
+    const MgrsGrid* mgrs_;   // null unless the points are MGRS references
     std::string mgrsText_;
     std::string mgrsError_;
 };

@@ -46,10 +46,10 @@ Projection MakeProjection(const Options& options, const DatumShift* shift,
 exact::UtmProjection MakeUtm(const Options& options, const DatumShift* shift,
                              const point::Zone& zone) {
     if (shift == nullptr) {
-        return exact::UtmProjection(options.spheroid, zone.text().view());
+        return exact::UtmProjection(options.spheroid, zone.number, zone.southern());
     }
-    return exact::UtmProjection(shift->GridSemiMajorMetres(), shift->GridFlattening(),
-                                zone.text().view());
+    return exact::UtmProjection(shift->GridSemiMajorMetres(), shift->GridFlattening(), zone.number,
+                                zone.southern());
 }
 
 // A converter made without a shift where one is asked for would convert on the wrong datum.
@@ -96,7 +96,6 @@ ExactConverter::ExactConverter(const Options& options, const StandardGrids* stan
       projection_(MakeProjection(options, shift_.get(), zone_)),
       lineProjection_(projection_),
       ownUtm_(MakeUtm(options, shift_.get(), zone_)),
-      lineZone_(zone_),
       ownZone_(zone_) {
     if (NeedsStandardGrids(options) && standard_ == nullptr) {
         throw std::invalid_argument("the standard zones and MGRS are not built into this program");
@@ -111,16 +110,16 @@ bool ExactConverter::ShiftDatum(double& latitude, double& longitude, PointError&
 
 const exact::UtmProjection& ExactConverter::InOwnZone(const point::Zone& zone) {
     if (zone.number != ownZone_.number || zone.band != ownZone_.band) {
-        ownUtm_ = ownUtm_.InZone(zone.text().view());
+        ownUtm_ = ownUtm_.InZone(zone.number, zone.southern());
         ownZone_ = zone;
     }
     return ownUtm_;
 }
 
 const Projection& ExactConverter::InLineZone(const point::Zone& zone) {
-    if (zone.number != lineZone_.number || zone.band != lineZone_.band) {
+    const point::Zone& current = lineProjection_.bandedZone();
+    if (zone.number != current.number || zone.band != current.band) {
         lineProjection_ = projection_.InZone(zone);
-        lineZone_ = zone;
     }
     return lineProjection_;
 }
@@ -208,6 +207,83 @@ bool ExactConverter::ReadLatLong(const std::string_view* fields, double& latitud
     return refusal == point::Refusal::kNone || Refuse(refusal, fields, 0, error);
 }
 
+bool ExactConverter::ForwardMgrs(double latitude, double longitude, char*& p, char* last,
+                                 exact::GridPoint& grid, PointError& error, std::string_view line) {
+    exact::StandardGridPoint point{};
+    if (!standard_->MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_, point,
+                                exactError_)) {
+        return error.Set(exactError_, line);
+    }
+    grid = point.grid;
+    p = PutText(p, last, mgrsText_);
+    return true;
+}
+
+bool ExactConverter::ForwardStandard(double latitude, double longitude, char*& p, char* last,
+                                     exact::GridPoint& grid, PointError& error,
+                                     std::string_view line) {
+    exact::StandardGridPoint point{};
+    if (!standard_->Forward(latitude, longitude, point, exactError_)) {
+        return error.Set(exactError_, line);
+    }
+    grid = point.grid;
+    char zoneText[3];  // "18n", "01s", "n"
+    const char* const zoneEnd = exact::WriteZoneHemisphere(zoneText, point.zone, point.north);
+    for (const char* c = zoneText; c != zoneEnd; ++c) {
+        p = PutChar(p, last, *c);
+    }
+    p = PutChar(p, last, ' ');
+    p = WriteGrid(p, last, grid);
+    return true;
+}
+
+bool ExactConverter::ForwardUtm(double latitude, double longitude, bool ownZone,
+                                const std::string_view* fields, char*& p, char* last,
+                                exact::GridPoint& grid, PointError& error) {
+    if (!ownZone) {
+        const Projection::GridAnswer answer = projection_.Forward(latitude, longitude);
+        if (!answer.ok()) {
+            return Refuse(answer.refusal(), fields, 0, error);
+        }
+        grid = exact::GridPoint{answer.value().eastingMetres, answer.value().northingMetres,
+                                answer.value().convergenceDegrees, answer.value().scale};
+        p = WriteGrid(p, last, grid);
+        return true;
+    }
+    char text[kZoneTextCapacity];
+    FindUtmZone(text, latitude, longitude);
+    const point::Zone zone = *point::ReadZone(text);
+    // The zone the point falls in: only its distance from the meridian and its grid values can
+    // be out.
+    const exact::Outcome outcome = InOwnZone(zone).Forward(latitude, longitude, grid);
+    if (outcome == exact::Outcome::kBeyondRange) {
+        return Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}, fields, 0,
+                      error);
+    }
+    const point::Outcome checked =
+        point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone);
+    if (!checked.ok()) {
+        return Refuse(checked, fields, 0, error);
+    }
+    p = PutText(p, last, zone.text().view());
+    p = PutChar(p, last, ' ');
+    p = WriteGrid(p, last, grid);
+    return true;
+}
+
+char* ExactConverter::WriteConvergence(char* p, char* last, const exact::GridPoint& grid) const {
+    // With -p N the convergence gets N + 5 decimals and the scale N + 7, as GeoConvert -c writes
+    // them; without -p both have 15 significant digits.
+    p = PutChar(p, last, ' ');
+    p = precision_ < 0
+            ? WriteFloating(p, last, grid.convergenceDegrees, std::chars_format::general, 15)
+            : WriteFixed(p, last, grid.convergenceDegrees, std::min(precision_ + 5, kMaxPrecision));
+    p = PutChar(p, last, ' ');
+    return precision_ < 0
+               ? WriteFloating(p, last, grid.scale, std::chars_format::general, 15)
+               : WriteFixed(p, last, grid.scale, std::min(precision_ + 7, kMaxPrecision));
+}
+
 bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointError& error,
                              std::string_view line) {
     double latitude = 0.0;
@@ -225,75 +301,18 @@ bool ExactConverter::Forward(const std::string_view* fields, Output& out, PointE
         return false;
     }
     // Nothing is committed until the point has converted.
-    char* const first = out.Reserve(kMaxExactResultSize);
-    char* p = first;
+    char* p = out.Reserve(kMaxExactResultSize);
     char* const last = p + kMaxExactResultSize;
     exact::GridPoint grid{};
-    if (mgrs_) {
-        exact::StandardGridPoint point{};
-        if (!standard_->MgrsForward(latitude, longitude, MgrsPrecision(precision_), mgrsText_,
-                                    point, exactError_)) {
-            return error.Set(exactError_, line);
-        }
-        grid = point.grid;
-        p = PutText(p, last, mgrsText_);
-    } else if (standardZones_) {
-        exact::StandardGridPoint point{};
-        if (!standard_->Forward(latitude, longitude, point, exactError_)) {
-            return error.Set(exactError_, line);
-        }
-        grid = point.grid;
-        char zoneText[3];  // "18n", "01s", "n"
-        const char* const zoneEnd = exact::WriteZoneHemisphere(zoneText, point.zone, point.north);
-        for (const char* c = zoneText; c != zoneEnd; ++c) {
-            p = PutChar(p, last, *c);
-        }
-        p = PutChar(p, last, ' ');
-        p = WriteGrid(p, last, grid);
-    } else {
-        point::Zone zone = zone_;
-        if (ownZone) {
-            char text[kZoneTextCapacity];
-            FindUtmZone(text, latitude, longitude);
-            zone = *point::ReadZone(text);
-            // The zone the point falls in: only its distance from the meridian and its grid
-            // values can be out.
-            const exact::Outcome outcome = InOwnZone(zone).Forward(latitude, longitude, grid);
-            if (outcome == exact::Outcome::kBeyondRange) {
-                return Refuse(point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}, fields,
-                              0, error);
-            }
-            const point::Outcome checked =
-                point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, zone);
-            if (!checked.ok()) {
-                return Refuse(checked, fields, 0, error);
-            }
-        } else {
-            const Projection::GridAnswer answer = projection_.Forward(latitude, longitude);
-            if (!answer.ok()) {
-                return Refuse(answer.refusal(), fields, 0, error);
-            }
-            grid = exact::GridPoint{answer.value().eastingMetres, answer.value().northingMetres,
-                                    answer.value().convergenceDegrees, answer.value().scale};
-        }
-        if (ownZone) {
-            p = PutText(p, last, zone.text().view());
-            p = PutChar(p, last, ' ');
-        }
-        p = WriteGrid(p, last, grid);
+    const bool converted =
+        mgrs_            ? ForwardMgrs(latitude, longitude, p, last, grid, error, line)
+        : standardZones_ ? ForwardStandard(latitude, longitude, p, last, grid, error, line)
+                         : ForwardUtm(latitude, longitude, ownZone, fields, p, last, grid, error);
+    if (!converted) {
+        return false;
     }
     if (convergence_) {
-        // With -p N the convergence gets N + 5 decimals and the scale N + 7, as GeoConvert -c
-        // writes them; without -p both have 15 significant digits.
-        p = PutChar(p, last, ' ');
-        p = precision_ < 0
-                ? WriteFloating(p, last, grid.convergenceDegrees, std::chars_format::general, 15)
-                : WriteFixed(p, last, grid.convergenceDegrees,
-                             std::min(precision_ + 5, kMaxPrecision));
-        p = PutChar(p, last, ' ');
-        p = precision_ < 0
-                ? WriteFloating(p, last, grid.scale, std::chars_format::general, 15)
-                : WriteFixed(p, last, grid.scale, std::min(precision_ + 7, kMaxPrecision));
+        p = WriteConvergence(p, last, grid);
     }
     out.Commit(p);
     return true;

@@ -96,6 +96,15 @@ class ExactConverter {
   private:
     bool Forward(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
+    // Forward's three grids: each writes the point's reference or zone and grid values at p,
+    // and gives its grid values for the convergence and scale; false with the reason set.
+    bool ForwardMgrs(double latitude, double longitude, char*& p, char* last,
+                     exact::GridPoint& grid, PointError& error, std::string_view line);
+    bool ForwardStandard(double latitude, double longitude, char*& p, char* last,
+                         exact::GridPoint& grid, PointError& error, std::string_view line);
+    bool ForwardUtm(double latitude, double longitude, bool ownZone, const std::string_view* fields,
+                    char*& p, char* last, exact::GridPoint& grid, PointError& error);
+    char* WriteConvergence(char* p, char* last, const exact::GridPoint& grid) const;
     bool Inverse(const std::string_view* fields, Output& out, PointError& error,
                  std::string_view line);
     bool FindZone(const std::string_view* fields, Output& out, PointError& error);
@@ -127,12 +136,13 @@ class ExactConverter {
     // The datum shift, when the options ask for one; UTM is then on the ellipsoid of the datum
     // on the grid's side.
     std::unique_ptr<DatumShift> shift_;
-    Projection projection_;        // in zone_: every rule of a point in a given zone
-    Projection lineProjection_;    // in lineZone_
+    Projection projection_;      // in zone_: every rule of a point in a given zone
+    Projection lineProjection_;  // in the latest inverse line's zone
+    // In the latest forward line's own zone, without the rules of a zone given: the zone finder
+    // put the point there.
     exact::UtmProjection ownUtm_;  // in ownZone_
-    point::Zone lineZone_;         // the latest inverse line's zone
-    point::Zone ownZone_;          // the latest forward line's own zone
-    std::string mgrsText_;         // kept between points, so that its room is reused
+    point::Zone ownZone_;
+    std::string mgrsText_;  // kept between points, so that its room is reused
     std::string exactError_;
     std::string datumError_;
 };

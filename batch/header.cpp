@@ -1,6 +1,7 @@
 #include "batch/header.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "batch/number_text.h"
 #include "csv/csv.h"
@@ -471,62 +472,24 @@ std::vector<std::string> AddedColumns(const Options& options) {
     return added;
 }
 
-std::string ForeignEncoding(std::string_view start) {
-    const auto byte = [&](std::size_t i) {
-        return i < start.size() ? static_cast<unsigned char>(start[i]) : 0x100u;
-    };
-    if (byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0) {
-        return "UTF-32LE";
-    }
-    if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0xFE && byte(3) == 0xFF) {
-        return "UTF-32BE";
-    }
-    if (byte(0) == 0xFF && byte(1) == 0xFE) {
-        return "UTF-16LE";
-    }
-    if (byte(0) == 0xFE && byte(1) == 0xFF) {
-        return "UTF-16BE";
-    }
-    // Without a mark: the NUL bytes of ASCII characters in the wider encodings.
-    const auto ascii = [&](std::size_t i) { return byte(i) > 0 && byte(i) < 0x80; };
-    if (start.size() >= 4) {
-        if (ascii(0) && byte(1) == 0 && byte(2) == 0 && byte(3) == 0) {
-            return "UTF-32LE";
-        }
-        if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && ascii(3)) {
-            return "UTF-32BE";
-        }
-    }
-    if (start.size() >= 2) {
-        if (ascii(0) && byte(1) == 0) {
-            return "UTF-16LE";
-        }
-        if (byte(0) == 0 && ascii(1)) {
-            return "UTF-16BE";
-        }
-    }
-    return {};
-}
+namespace {
 
-HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& options) {
-    HeaderColumns result;
-    result.added = AddedColumns(options);
-    if (headerRecord.starts_with(csv::kByteOrderMark)) {
-        headerRecord.remove_prefix(csv::kByteOrderMark.size());
-    }
-    std::vector<std::string_view> fields;
-    std::string scratch;
-    csv::SplitRecord(headerRecord, options.delimiter, fields, scratch);
-    for (const std::string_view field : fields) {
-        result.names.emplace_back(TrimBlanks(field));
-    }
+// The fields a header's point is read as: their kinds and the words for them in messages.
+struct PointFields {
+    std::vector<Kind> kinds;
+    std::vector<std::string_view> labels;
+};
 
+// The pair in one column: named alone by --columns, or a header with a pair column and no
+// latitude column beside it.
+PointFields PointFieldsOf(const std::vector<std::string>& names, const Options& options) {
+    if (options.direction == Direction::kInverse) {
+        return {KindsOf(options), FieldLabels(options)};
+    }
     std::vector<std::string> normal;
-    for (const std::string& name : result.names) {
+    for (const std::string& name : names) {
         normal.push_back(NormalName(name));
     }
-    std::vector<std::string_view> labels = FieldLabels(options);
-    std::vector<Kind> kinds = KindsOf(options);
     const auto has = [&](Kind kind) {
         for (const std::string_view name : NamesOf(kind, 0)) {
             if (std::find(normal.begin(), normal.end(), name) != normal.end()) {
@@ -535,75 +498,112 @@ HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& option
         }
         return false;
     };
-    // The pair in one column: named alone by --columns, or a header with a pair column and no
-    // latitude column beside it.
-    if (options.direction != Direction::kInverse &&
-        (options.columns.size() == 1 ||
-         (options.columns.empty() && !has(Kind::kLatitude) && has(Kind::kPair)))) {
-        kinds = {Kind::kPair};
-        labels = {"latitude and longitude"};
+    if (options.columns.size() == 1 ||
+        (options.columns.empty() && !has(Kind::kLatitude) && has(Kind::kPair))) {
+        return {{Kind::kPair}, {"latitude and longitude"}};
     }
+    return {KindsOf(options), FieldLabels(options)};
+}
+
+// A header refused for its columns: the reason, and what would help: --inverse for a header of
+// grid values, else the --columns and --delimiter to give.
+std::string HeaderRefusal(std::string error, std::string_view headerRecord,
+                          const HeaderColumns& found, const PointFields& fields,
+                          const Options& options) {
+    if (options.direction != Direction::kInverse && options.columns.empty() &&
+        HasZoneColumn(found.names)) {
+        return error + "; the header has a zone column: UTM to latitude/longitude is --inverse";
+    }
+    std::vector<std::size_t> likely;
+    for (const Kind kind : fields.kinds) {
+        likely.push_back(LikelyColumn(found.names, kind, found.point));
+    }
+    return error + ColumnsHint(headerRecord, found.names, found.point, likely, fields.labels,
+                               options.delimiter);
+}
+
+// The columns that --columns names for field k, in any case; `described` is the name.
+std::vector<std::size_t> ColumnsNamed(const std::vector<std::string>& names, std::string_view given,
+                                      std::vector<std::string_view>& described) {
+    const std::string_view name = TrimBlanks(given);
+    described = {name};
+    std::vector<std::size_t> matches;
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        if (EqualsIgnoringCase(names[column], name)) {
+            matches.push_back(column);
+        }
+    }
+    return matches;
+}
+
+// Why the columns that match field k cannot be its column: two of them, none, or one that an
+// earlier field has taken; empty when the one column found is its own.
+std::string MatchError(const std::vector<std::size_t>& matches, std::size_t k,
+                       const std::vector<std::string_view>& described, const HeaderColumns& found,
+                       const PointFields& fields) {
+    const std::vector<std::string>& names = found.names;
+    const std::string label(fields.labels[k]);
+    if (matches.size() > 1) {
+        const std::size_t first = std::min(matches[0], matches[1]);
+        const std::size_t second = std::max(matches[0], matches[1]);
+        return "two columns for the " + label + ": \"" + names[first] + "\" (column " +
+               std::to_string(first + 1) + ") and \"" + names[second] + "\" (column " +
+               std::to_string(second + 1) + ")";
+    }
+    if (matches.empty()) {
+        return "no " + label + " column (" + Alternatives(described) +
+               ") in the header; its columns: " + QuotedList(names);
+    }
+    const std::size_t column = matches[0];
+    for (std::size_t earlier = 0; earlier < found.point.size(); ++earlier) {
+        if (found.point[earlier] == column) {
+            return "the " + std::string(fields.labels[earlier]) + " and the " + label +
+                   " cannot both be column " + std::to_string(column + 1) + " (\"" + names[column] +
+                   "\")";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+HeaderColumns AnalyseHeader(std::string_view headerRecord, const Options& options) {
+    HeaderColumns result;
+    result.added = AddedColumns(options);
+    if (headerRecord.starts_with(csv::kByteOrderMark)) {
+        headerRecord.remove_prefix(csv::kByteOrderMark.size());
+    }
+    std::vector<std::string_view> read;
+    std::string scratch;
+    csv::SplitRecord(headerRecord, options.delimiter, read, scratch);
+    for (const std::string_view field : read) {
+        result.names.emplace_back(TrimBlanks(field));
+    }
+
+    const PointFields fields = PointFieldsOf(result.names, options);
+    const std::vector<std::string_view>& labels = fields.labels;
     if (!options.columns.empty() && options.columns.size() != labels.size()) {
         result.error = "--columns needs " + std::to_string(labels.size()) + " names here, got " +
                        std::to_string(options.columns.size());
         return result;
     }
     const std::vector<std::vector<std::size_t>> candidates =
-        options.columns.empty() ? CandidatesOf(result.names, kinds)
+        options.columns.empty() ? CandidatesOf(result.names, fields.kinds)
                                 : std::vector<std::vector<std::size_t>>{};
-    auto fail = [&](std::string error) {
-        if (options.direction != Direction::kInverse && options.columns.empty() &&
-            HasZoneColumn(result.names)) {
-            result.error = std::move(error) +
-                           "; the header has a zone column: UTM to latitude/longitude is "
-                           "--inverse";
-        } else {
-            std::vector<std::size_t> likely;
-            for (const Kind kind : kinds) {
-                likely.push_back(LikelyColumn(result.names, kind, result.point));
-            }
-            result.error = std::move(error) + ColumnsHint(headerRecord, result.names, result.point,
-                                                          likely, labels, options.delimiter);
-        }
-        result.point.clear();
-        return result;
-    };
     for (std::size_t k = 0; k < labels.size(); ++k) {
-        std::vector<std::size_t> matches;
         std::vector<std::string_view> described;
-        if (!options.columns.empty()) {
-            const std::string_view name = TrimBlanks(options.columns[k]);
-            described = {name};
-            for (std::size_t column = 0; column < result.names.size(); ++column) {
-                if (EqualsIgnoringCase(result.names[column], name)) {
-                    matches.push_back(column);
-                }
-            }
-        } else {
-            described = NamesOf(kinds[k], 1);
-            matches = candidates[k];
+        const std::vector<std::size_t> matches =
+            options.columns.empty() ? candidates[k]
+                                    : ColumnsNamed(result.names, options.columns[k], described);
+        if (options.columns.empty()) {
+            described = NamesOf(fields.kinds[k], 1);
         }
-        if (matches.size() > 1) {
-            const std::size_t first = std::min(matches[0], matches[1]);
-            const std::size_t second = std::max(matches[0], matches[1]);
-            return fail("two columns for the " + std::string(labels[k]) + ": \"" +
-                        result.names[first] + "\" (column " + std::to_string(first + 1) +
-                        ") and \"" + result.names[second] + "\" (column " +
-                        std::to_string(second + 1) + ")");
+        if (std::string error = MatchError(matches, k, described, result, fields); !error.empty()) {
+            result.error = HeaderRefusal(std::move(error), headerRecord, result, fields, options);
+            result.point.clear();
+            return result;
         }
-        if (matches.empty()) {
-            return fail("no " + std::string(labels[k]) + " column (" + Alternatives(described) +
-                        ") in the header; its columns: " + QuotedList(result.names));
-        }
-        const std::size_t found = matches[0];
-        for (std::size_t earlier = 0; earlier < result.point.size(); ++earlier) {
-            if (result.point[earlier] == found) {
-                return fail("the " + std::string(labels[earlier]) + " and the " +
-                            std::string(labels[k]) + " cannot both be column " +
-                            std::to_string(found + 1) + " (\"" + result.names[found] + "\")");
-            }
-        }
-        result.point.push_back(found);
+        result.point.push_back(matches[0]);
     }
     result.ok = true;
     return result;

@@ -60,14 +60,6 @@ bool MatchesColumnName(std::string_view column, std::string_view name);
 // convergence "convergence", "scale"; MGRS forward "mgrs".
 std::vector<std::string> AddedColumns(const Options& options);
 
-// The bytes at the start of an input that tell its encoding.
-inline constexpr std::size_t kEncodingBytes = 4;
-// The name of the encoding of a text that is not UTF-8 (or ASCII), told from its first
-// kEncodingBytes bytes: "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE", told by a byte-order
-// mark, or by ASCII characters with the NUL bytes those encodings write beside them. Empty for
-// any other text.
-std::string ForeignEncoding(std::string_view start);
-
 // Finds the point's columns in a header record (its bytes without the line end, as in the
 // file) by options.columns, or when that is empty by the names of ColumnNamesFor. Forward and
 // finding zones, the point is one column when options.columns names one, or when the header

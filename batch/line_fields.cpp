@@ -17,59 +17,18 @@ std::size_t SkipBlanks(std::string_view line, std::size_t i) {
     return i;
 }
 
-// Splits at blanks and tabs, and at single commas between fields.
-std::size_t SplitDecimalFields(std::string_view line, std::string_view* fields,
-                               const char*& error) {
+// The fields of a line, blanks and tabs before them skipped: fieldEnd(i) gives the end of the
+// field starting at i and moves i to where the next one may start; a field that ends where it
+// starts ends the split.
+template <class FieldEnd>
+std::size_t SplitFields(std::string_view line, std::string_view* fields, FieldEnd&& fieldEnd) {
     std::size_t count = 0;
-    std::size_t i = 0;
-    const std::size_t size = line.size();
-    i = SkipBlanks(line, i);
-    while (i < size) {
+    std::size_t i = SkipBlanks(line, 0);
+    while (i < line.size()) {
         const std::size_t start = i;
-        while (i < size && !IsBlank(line[i]) && line[i] != ',') {
-            ++i;
-        }
-        if (i == start) {
-            error = "empty field";
+        const std::size_t end = fieldEnd(i);
+        if (end == start) {
             return count;
-        }
-        if (count < kMaxFields) {
-            fields[count] = line.substr(start, i - start);
-        }
-        ++count;
-        i = SkipBlanks(line, i);
-        if (i < size && line[i] == ',') {
-            ++i;
-            i = SkipBlanks(line, i);
-            if (i == size) {
-                error = "empty field";
-                return count;
-            }
-        }
-    }
-    return count;
-}
-
-// Splits at blanks and tabs, except where a comma next to the blanks keeps the parts of one
-// deg,min,sec angle together ("34, 12, 33.55").
-std::size_t SplitDmsFields(std::string_view line, std::string_view* fields) {
-    std::size_t count = 0;
-    std::size_t i = 0;
-    const std::size_t size = line.size();
-    i = SkipBlanks(line, i);
-    while (i < size) {
-        const std::size_t start = i;
-        std::size_t end = i;
-        for (;;) {
-            while (i < size && !IsBlank(line[i])) {
-                ++i;
-            }
-            end = i;
-            i = SkipBlanks(line, i);
-            if (i < size && (line[end - 1] == ',' || line[i] == ',')) {
-                continue;
-            }
-            break;
         }
         if (count < kMaxFields) {
             fields[count] = line.substr(start, end - start);
@@ -77,6 +36,49 @@ std::size_t SplitDmsFields(std::string_view line, std::string_view* fields) {
         ++count;
     }
     return count;
+}
+
+// Splits at blanks and tabs, and at single commas between fields.
+std::size_t SplitDecimalFields(std::string_view line, std::string_view* fields,
+                               const char*& error) {
+    const std::size_t size = line.size();
+    return SplitFields(line, fields, [&](std::size_t& i) {
+        const std::size_t start = i;
+        while (i < size && !IsBlank(line[i]) && line[i] != ',') {
+            ++i;
+        }
+        if (i == start) {
+            error = "empty field";
+            return start;
+        }
+        const std::size_t end = i;
+        i = SkipBlanks(line, i);
+        if (i < size && line[i] == ',') {
+            i = SkipBlanks(line, i + 1);
+            if (i == size) {
+                error = "empty field";
+            }
+        }
+        return end;
+    });
+}
+
+// Splits at blanks and tabs, except where a comma next to the blanks keeps the parts of one
+// deg,min,sec angle together ("34, 12, 33.55").
+std::size_t SplitDmsFields(std::string_view line, std::string_view* fields) {
+    const std::size_t size = line.size();
+    return SplitFields(line, fields, [&](std::size_t& i) {
+        for (;;) {
+            while (i < size && !IsBlank(line[i])) {
+                ++i;
+            }
+            const std::size_t end = i;
+            i = SkipBlanks(line, i);
+            if (!(i < size && (line[end - 1] == ',' || line[i] == ','))) {
+                return end;
+            }
+        }
+    });
 }
 
 // Appends at most `max` characters of text, its control characters escaped, and "..." when it

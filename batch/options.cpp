@@ -78,30 +78,53 @@ bool PairInOneField(const Options& options) {
     return options.direction != Direction::kInverse && options.angleInput == point::AngleForm::kAny;
 }
 
-std::string CheckOptions(const Options& o) {
-    if (ShiftsDatum(o)) {
-        if (!o.exact) {
-            return "--from-datum and --to-datum need the exact engine, not --legacy";
-        }
-        if (o.mgrs || o.standardZones) {
-            return "--from-datum and --to-datum work in UTM zones: not with --mgrs or "
-                   "--standard-zones";
-        }
+namespace {
+
+constexpr const char* kMgrsOwnZone =
+    "an MGRS reference carries its own zone: --mgrs takes no --zone";
+
+std::string MgrsPrecisionError() {
+    return "with --mgrs the precision must be 0 (1 m) to " + std::to_string(kMaxMgrsPrecision) +
+           " (1 micrometre)";
+}
+
+// A datum shift works in UTM zones on the exact engine.
+std::string CheckDatumShift(const Options& o) {
+    if (!ShiftsDatum(o)) {
+        return {};
     }
-    if (o.direction == Direction::kFindZone && !o.zone.empty()) {
+    if (!o.exact) {
+        return "--from-datum and --to-datum need the exact engine, not --legacy";
+    }
+    if (o.mgrs || o.standardZones) {
+        return "--from-datum and --to-datum work in UTM zones: not with --mgrs or "
+               "--standard-zones";
+    }
+    return {};
+}
+
+// The zone given, read as the run will read it.
+std::string CheckZone(const Options& o) {
+    if (o.zone.empty()) {
+        return {};
+    }
+    if (o.direction == Direction::kFindZone) {
         return "--find-zone finds the zone itself and takes no --zone";
     }
-    if (!o.zone.empty()) {
-        point::Zone zone;
-        const point::Refusal refusal = point::ReadZone(o.zone, ZoneReadingOf(o), zone);
-        if (refusal == point::Refusal::kZoneWithoutBand) {
-            return std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" + o.zone +
-                   "\"; a bare zone number takes its hemisphere from --hemisphere north or south";
-        }
-        if (refusal != point::Refusal::kNone) {
-            return std::string(point::Words(refusal)) + ": \"" + o.zone + "\"";
-        }
+    point::Zone zone;
+    const point::Refusal refusal = point::ReadZone(o.zone, ZoneReadingOf(o), zone);
+    if (refusal == point::Refusal::kZoneWithoutBand) {
+        return std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" + o.zone +
+               "\"; a bare zone number takes its hemisphere from --hemisphere north or south";
     }
+    if (refusal != point::Refusal::kNone) {
+        return std::string(point::Words(refusal)) + ": \"" + o.zone + "\"";
+    }
+    return {};
+}
+
+// --hemisphere and --zone-letters say how zones read from the input are read.
+std::string CheckZoneReading(const Options& o) {
     if (o.hemisphere != Hemisphere::kFromZone || o.zoneLetters != ZoneLetters::kBand) {
         const char* const option =
             o.hemisphere != Hemisphere::kFromZone ? "--hemisphere" : "--zone-letters";
@@ -127,67 +150,79 @@ std::string CheckOptions(const Options& o) {
             return "--hemisphere column needs --csv";
         }
     }
-    if (!o.exact) {
-        if (o.standardZones) {
-            return "--standard-zones needs the exact engine, which --legacy leaves out";
-        }
-        if (o.mgrs) {
-            // The default engine's grid with GeographicLib's MGRS letters and digits.
-            if (o.direction == Direction::kFindZone) {
-                return "--find-zone takes no --mgrs";
-            }
-            if (!o.zone.empty()) {
-                return "an MGRS reference carries its own zone: --mgrs takes no --zone";
-            }
-            if (o.spheroid != kWgs84) {
-                return "--mgrs works on WGS 84 only (spheroid 6)";
-            }
-            if (o.direction == Direction::kForward && o.precision > kMaxMgrsPrecision) {
-                return "with --mgrs the precision must be 0 (1 m) to " +
-                       std::to_string(kMaxMgrsPrecision) + " (1 micrometre)";
-            }
-        }
-        if (o.convergence) {
-            // The window's engine gives the grid values alone.
-            return "--convergence needs the exact engine: the window's engine (--legacy) has no "
-                   "convergence or scale";
-        }
-    } else {
+    return {};
+}
+
+// The window's engine: its own grid, with GeographicLib's MGRS letters and digits on WGS 84.
+std::string CheckLegacyEngine(const Options& o) {
+    if (o.standardZones) {
+        return "--standard-zones needs the exact engine, which --legacy leaves out";
+    }
+    if (o.mgrs) {
         if (o.direction == Direction::kFindZone) {
-            // A zone is all --find-zone writes: no MGRS reference, standard zone or scale.
-            if (o.mgrs) {
-                return "--find-zone takes no --mgrs";
-            }
-            if (o.standardZones) {
-                return "--find-zone takes no --standard-zones";
-            }
-            if (o.convergence) {
-                return "--find-zone takes no --convergence";
-            }
+            return "--find-zone takes no --mgrs";
         }
-        if (o.standardZones && !o.zone.empty()) {
-            return "--standard-zones picks each point's zone and takes no --zone";
+        if (!o.zone.empty()) {
+            return kMgrsOwnZone;
         }
-        if (o.mgrs && !o.zone.empty()) {
-            return "an MGRS reference carries its own zone: --mgrs takes no --zone";
-        }
-        // The standard zones and MGRS are defined on WGS 84 alone.
         if (o.spheroid != kWgs84) {
-            if (o.standardZones) {
-                return "--standard-zones works on WGS 84 only (spheroid 6)";
-            }
-            if (o.mgrs) {
-                return "--mgrs works on WGS 84 only (spheroid 6)";
-            }
+            return "--mgrs works on WGS 84 only (spheroid 6)";
         }
-        if (o.mgrs && o.direction == Direction::kForward && o.precision > kMaxMgrsPrecision) {
-            return "with --mgrs the precision must be 0 (1 m) to " +
-                   std::to_string(kMaxMgrsPrecision) + " (1 micrometre)";
-        }
-        if (o.convergence && o.direction == Direction::kInverse) {
-            return "--convergence is written on forward lines only and takes no --inverse";
+        if (o.direction == Direction::kForward && o.precision > kMaxMgrsPrecision) {
+            return MgrsPrecisionError();
         }
     }
+    if (o.convergence) {
+        // The window's engine gives the grid values alone.
+        return "--convergence needs the exact engine: the window's engine (--legacy) has no "
+               "convergence or scale";
+    }
+    return {};
+}
+
+std::string CheckExactEngine(const Options& o) {
+    if (o.direction == Direction::kFindZone) {
+        // A zone is all --find-zone writes: no MGRS reference, standard zone or scale.
+        if (o.mgrs) {
+            return "--find-zone takes no --mgrs";
+        }
+        if (o.standardZones) {
+            return "--find-zone takes no --standard-zones";
+        }
+        if (o.convergence) {
+            return "--find-zone takes no --convergence";
+        }
+    }
+    if (o.standardZones && !o.zone.empty()) {
+        return "--standard-zones picks each point's zone and takes no --zone";
+    }
+    if (o.mgrs && !o.zone.empty()) {
+        return kMgrsOwnZone;
+    }
+    // The standard zones and MGRS are defined on WGS 84 alone.
+    if (o.spheroid != kWgs84) {
+        if (o.standardZones) {
+            return "--standard-zones works on WGS 84 only (spheroid 6)";
+        }
+        if (o.mgrs) {
+            return "--mgrs works on WGS 84 only (spheroid 6)";
+        }
+    }
+    if (o.mgrs && o.direction == Direction::kForward && o.precision > kMaxMgrsPrecision) {
+        return MgrsPrecisionError();
+    }
+    if (o.convergence && o.direction == Direction::kInverse) {
+        return "--convergence is written on forward lines only and takes no --inverse";
+    }
+    return {};
+}
+
+std::string CheckEngine(const Options& o) {
+    return o.exact ? CheckExactEngine(o) : CheckLegacyEngine(o);
+}
+
+// The CSV options: the delimiter, the columns named, the decimal comma.
+std::string CheckCsv(const Options& o) {
     if (o.csv) {
         const char d = o.delimiter;
         if (d == '"' || d == '\n' || d == '\r' || d == '\0') {
@@ -212,8 +247,22 @@ std::string CheckOptions(const Options& o) {
         return "--decimal-comma cannot be used with deg,min,sec angles, whose parts are "
                "separated by commas";
     }
-    if (o.jobs < 0) {
-        return "jobs must be 0 (every core) or more";
+    return {};
+}
+
+std::string CheckJobs(const Options& o) {
+    return o.jobs < 0 ? "jobs must be 0 (every core) or more" : std::string();
+}
+
+}  // namespace
+
+std::string CheckOptions(const Options& o) {
+    using Check = std::string (*)(const Options&);
+    for (const Check check :
+         {CheckDatumShift, CheckZone, CheckZoneReading, CheckEngine, CheckCsv, CheckJobs}) {
+        if (std::string error = check(o); !error.empty()) {
+            return error;
+        }
     }
     return {};
 }

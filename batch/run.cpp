@@ -6,6 +6,9 @@
 #include <thread>
 #include <utility>
 
+#include "batch/encoding.h"
+#include "batch/header.h"
+
 namespace projkit::batch {
 
 StreamRun::StreamRun(const Options& options, ByteSink& sink, ProgressCallback progress,

@@ -44,32 +44,34 @@ ProjectionParams Record(SpheroidIndex spheroid) {
     return record;
 }
 
-void Forward(benchmark::State& state, SpheroidIndex spheroid) {
+// Times one conversion a call over the points in turn: convert(record, point, a, b) writes
+// the point's two answers.
+template <class T, class Convert>
+void EachPoint(benchmark::State& state, SpheroidIndex spheroid, Convert&& convert) {
     const ProjectionParams record = Record(spheroid);
     const auto points = MakePoints(record);
     std::size_t i = 0;
     for (auto _ : state) {
-        const Point& p = points[i++ % kPoints];
-        double easting = 0.0;
-        double northing = 0.0;
-        LatLongToUtm(record, p.latitude, p.longitude, easting, northing);
-        benchmark::DoNotOptimize(easting);
-        benchmark::DoNotOptimize(northing);
+        T a{};
+        T b{};
+        convert(record, points[i++ % kPoints], a, b);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
     }
 }
 
+void Forward(benchmark::State& state, SpheroidIndex spheroid) {
+    EachPoint<double>(state, spheroid,
+                      [](const ProjectionParams& record, const Point& p, double& e, double& n) {
+                          LatLongToUtm(record, p.latitude, p.longitude, e, n);
+                      });
+}
+
 void Inverse(benchmark::State& state, SpheroidIndex spheroid) {
-    const ProjectionParams record = Record(spheroid);
-    const auto points = MakePoints(record);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Point& p = points[i++ % kPoints];
-        float latitude = 0.0f;
-        float longitude = 0.0f;
-        UtmToLatLong(record, p.easting, p.northing, latitude, longitude);
-        benchmark::DoNotOptimize(latitude);
-        benchmark::DoNotOptimize(longitude);
-    }
+    EachPoint<float>(state, spheroid,
+                     [](const ProjectionParams& record, const Point& p, float& lat, float& lon) {
+                         UtmToLatLong(record, p.easting, p.northing, lat, lon);
+                     });
 }
 
 void BM_ForwardEllipsoid(benchmark::State& state) {

@@ -7,9 +7,9 @@
 //   Proj*        PROJ's utm through proj_trans_generic on the arrays.
 // The counter per_point is the CPU time of one point; scripts/bench prints the exact kernel's
 // against the legacy one's.
-#include <GeographicLib/TransverseMercator.hpp>
 #include <benchmark/benchmark.h>
 #include <proj.h>
+#include <GeographicLib/TransverseMercator.hpp>
 
 #include <cstddef>
 #include <numbers>
@@ -71,134 +71,110 @@ projkit::ProjectionParams LegacyRecord() {
     return record;
 }
 
+// Times one call a point over the million points: each(i, a, b) writes the point's two
+// answers.
+template <class T, class Each>
+void EachPoint(benchmark::State& state, Each&& each) {
+    std::vector<T> a(kPoints), b(kPoints);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kPoints; ++i) {
+            each(i, a[i], b[i]);
+        }
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(b.data());
+    }
+    PerPoint(state);
+}
+
+// Times one call over the arrays: batch(a, b, gamma, k) writes the two answers of every point,
+// and their convergence and scale unless these are nullptr (withScale false).
+template <class Batch>
+void Arrays(benchmark::State& state, bool withScale, Batch&& batch) {
+    const std::size_t extra = withScale ? kPoints : 0;
+    std::vector<double> a(kPoints), b(kPoints), gamma(extra), k(extra);
+    for (auto _ : state) {
+        batch(a.data(), b.data(), withScale ? gamma.data() : nullptr,
+              withScale ? k.data() : nullptr);
+        benchmark::DoNotOptimize(a.data());
+    }
+    PerPoint(state);
+}
+
 void BM_LegacyForward(benchmark::State& state) {
     const Points& p = ThePoints();
     const projkit::ProjectionParams record = LegacyRecord();
-    std::vector<double> x(kPoints), y(kPoints);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kPoints; ++i) {
-            projkit::LatLongToUtm(record, p.latF[i], p.lonF[i], x[i], y[i]);
-        }
-        benchmark::DoNotOptimize(x.data());
-        benchmark::DoNotOptimize(y.data());
-    }
-    PerPoint(state);
+    EachPoint<double>(state, [&](std::size_t i, double& x, double& y) {
+        projkit::LatLongToUtm(record, p.latF[i], p.lonF[i], x, y);
+    });
 }
 
 void BM_LegacyInverse(benchmark::State& state) {
     const Points& p = ThePoints();
     const projkit::ProjectionParams record = LegacyRecord();
-    std::vector<float> lat(kPoints), lon(kPoints);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kPoints; ++i) {
-            projkit::UtmToLatLong(record, p.x[i] + kFalseEasting, p.y[i], lat[i], lon[i]);
-        }
-        benchmark::DoNotOptimize(lat.data());
-        benchmark::DoNotOptimize(lon.data());
-    }
-    PerPoint(state);
+    EachPoint<float>(state, [&](std::size_t i, float& lat, float& lon) {
+        projkit::UtmToLatLong(record, p.x[i] + kFalseEasting, p.y[i], lat, lon);
+    });
 }
 
 void BM_ExactForward(benchmark::State& state) {
     const Points& p = ThePoints();
     const ExactTransverseMercator tm(kA, kF, kK0);
-    std::vector<double> x(kPoints), y(kPoints);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kPoints; ++i) {
-            tm.Forward(kLon0, p.lat[i], p.lon[i], x[i], y[i]);
-        }
-        benchmark::DoNotOptimize(x.data());
-        benchmark::DoNotOptimize(y.data());
-    }
-    PerPoint(state);
+    EachPoint<double>(state, [&](std::size_t i, double& x, double& y) {
+        tm.Forward(kLon0, p.lat[i], p.lon[i], x, y);
+    });
 }
 
 void BM_ExactInverse(benchmark::State& state) {
     const Points& p = ThePoints();
     const ExactTransverseMercator tm(kA, kF, kK0);
-    std::vector<double> lat(kPoints), lon(kPoints);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kPoints; ++i) {
-            tm.Inverse(kLon0, p.x[i], p.y[i], lat[i], lon[i]);
-        }
-        benchmark::DoNotOptimize(lat.data());
-        benchmark::DoNotOptimize(lon.data());
-    }
-    PerPoint(state);
+    EachPoint<double>(state, [&](std::size_t i, double& lat, double& lon) {
+        tm.Inverse(kLon0, p.x[i], p.y[i], lat, lon);
+    });
+}
+
+void ExactForwardBatch(benchmark::State& state, bool withScale) {
+    const Points& p = ThePoints();
+    const ExactTransverseMercator tm(kA, kF, kK0);
+    Arrays(state, withScale, [&](double* x, double* y, double* gamma, double* k) {
+        tm.ForwardBatch(kLon0, kPoints, p.lat.data(), p.lon.data(), x, y, gamma, k);
+    });
+}
+
+void ExactInverseBatch(benchmark::State& state, bool withScale) {
+    const Points& p = ThePoints();
+    const ExactTransverseMercator tm(kA, kF, kK0);
+    Arrays(state, withScale, [&](double* lat, double* lon, double* gamma, double* k) {
+        tm.InverseBatch(kLon0, kPoints, p.x.data(), p.y.data(), lat, lon, gamma, k);
+    });
 }
 
 void BM_ExactForwardBatch(benchmark::State& state) {
-    const Points& p = ThePoints();
-    const ExactTransverseMercator tm(kA, kF, kK0);
-    std::vector<double> x(kPoints), y(kPoints);
-    for (auto _ : state) {
-        tm.ForwardBatch(kLon0, kPoints, p.lat.data(), p.lon.data(), x.data(), y.data());
-        benchmark::DoNotOptimize(x.data());
-    }
-    PerPoint(state);
+    ExactForwardBatch(state, false);
 }
-
 void BM_ExactInverseBatch(benchmark::State& state) {
-    const Points& p = ThePoints();
-    const ExactTransverseMercator tm(kA, kF, kK0);
-    std::vector<double> lat(kPoints), lon(kPoints);
-    for (auto _ : state) {
-        tm.InverseBatch(kLon0, kPoints, p.x.data(), p.y.data(), lat.data(), lon.data());
-        benchmark::DoNotOptimize(lat.data());
-    }
-    PerPoint(state);
+    ExactInverseBatch(state, false);
 }
-
 void BM_ExactForwardBatchWithScale(benchmark::State& state) {
-    const Points& p = ThePoints();
-    const ExactTransverseMercator tm(kA, kF, kK0);
-    std::vector<double> x(kPoints), y(kPoints), gamma(kPoints), k(kPoints);
-    for (auto _ : state) {
-        tm.ForwardBatch(kLon0, kPoints, p.lat.data(), p.lon.data(), x.data(), y.data(),
-                        gamma.data(), k.data());
-        benchmark::DoNotOptimize(x.data());
-    }
-    PerPoint(state);
+    ExactForwardBatch(state, true);
 }
-
 void BM_ExactInverseBatchWithScale(benchmark::State& state) {
-    const Points& p = ThePoints();
-    const ExactTransverseMercator tm(kA, kF, kK0);
-    std::vector<double> lat(kPoints), lon(kPoints), gamma(kPoints), k(kPoints);
-    for (auto _ : state) {
-        tm.InverseBatch(kLon0, kPoints, p.x.data(), p.y.data(), lat.data(), lon.data(),
-                        gamma.data(), k.data());
-        benchmark::DoNotOptimize(lat.data());
-    }
-    PerPoint(state);
+    ExactInverseBatch(state, true);
 }
 
 void BM_GeographicLibForward(benchmark::State& state) {
     const Points& p = ThePoints();
     const GeographicLib::TransverseMercator tm(kA, kF, kK0);
-    std::vector<double> x(kPoints), y(kPoints);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kPoints; ++i) {
-            tm.Forward(kLon0, p.lat[i], p.lon[i], x[i], y[i]);
-        }
-        benchmark::DoNotOptimize(x.data());
-        benchmark::DoNotOptimize(y.data());
-    }
-    PerPoint(state);
+    EachPoint<double>(state, [&](std::size_t i, double& x, double& y) {
+        tm.Forward(kLon0, p.lat[i], p.lon[i], x, y);
+    });
 }
 
 void BM_GeographicLibInverse(benchmark::State& state) {
     const Points& p = ThePoints();
     const GeographicLib::TransverseMercator tm(kA, kF, kK0);
-    std::vector<double> lat(kPoints), lon(kPoints);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kPoints; ++i) {
-            tm.Reverse(kLon0, p.x[i], p.y[i], lat[i], lon[i]);
-        }
-        benchmark::DoNotOptimize(lat.data());
-        benchmark::DoNotOptimize(lon.data());
-    }
-    PerPoint(state);
+    EachPoint<double>(state, [&](std::size_t i, double& lat, double& lon) {
+        tm.Reverse(kLon0, p.x[i], p.y[i], lat, lon);
+    });
 }
 
 // PROJ's utm as a plain operation: radians in, metres (false easting included) out, in place.

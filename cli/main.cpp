@@ -12,6 +12,7 @@
 #include "batch/exact_converter.h"
 #include "batch/exact_stream.h"
 #include "batch/line_fields.h"
+#include "cli/help.h"
 #include "cli/options.h"
 #include "projkit/datum.h"
 #include "resources/project_version.h"

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
-#include "batch/header.h"
 #include "point/form_names.h"
 #include "point/refusal.h"
 #include "point/spheroid_name.h"
@@ -375,311 +375,177 @@ const std::vector<OptionSpec>& OptionTable() {
     return table;
 }
 
+namespace {
+
+// The command line read word by word: each option applied from the table, the other words kept
+// as the point's values.
+class ArgumentReader {
+  public:
+    ArgumentReader(int argc, const char* const* argv, ParseResult& result)
+        : argc_(argc), argv_(argv), result_(result) {}
+
+    // False (with the error set) at the first word refused.
+    bool ReadAll() {
+        bool optionsEnded = false;
+        for (i_ = 1; i_ < argc_; ++i_) {
+            const std::string_view arg = argv_[i_];
+            if (optionsEnded || arg.size() < 2 || arg[0] != '-' || LooksLikeValue(arg)) {
+                result_.options.positionals.push_back(arg);
+            } else if (arg == "--") {
+                optionsEnded = true;
+            } else if (!(arg[1] == '-' ? ReadLong(arg) : ReadShort(arg))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    // "--name", "--name=value" or "--name value".
+    bool ReadLong(std::string_view arg) {
+        std::string_view name = arg.substr(2);
+        std::string_view value;
+        bool hasValue = false;
+        if (const auto eq = name.find('='); eq != std::string_view::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        const OptionSpec* spec = Find([&](const OptionSpec& s) { return name == s.longName; });
+        if (spec == nullptr) {
+            return Fail("unknown option " + Quoted(arg));
+        }
+        const std::string shown = "option --" + std::string(name);
+        if (spec->valueName != nullptr && !hasValue) {
+            if (!TakeNext(value)) {
+                return Fail(shown + " needs a value");
+            }
+        } else if (spec->valueName == nullptr && hasValue) {
+            return Fail(shown + " takes no value");
+        }
+        return Apply(*spec, value);
+    }
+
+    // One or more short options: "-id", "-e6", "-p 3".
+    bool ReadShort(std::string_view arg) {
+        for (std::size_t k = 1; k < arg.size(); ++k) {
+            const char letter = arg[k];
+            const OptionSpec* spec = Find(
+                [&](const OptionSpec& s) { return s.shortName != 0 && s.shortName == letter; });
+            if (spec == nullptr) {
+                return Fail(std::string("unknown option -") + letter);
+            }
+            if (spec->valueName == nullptr) {
+                if (!Apply(*spec, {})) {
+                    return false;
+                }
+                continue;
+            }
+            // The rest of the word is the value, or else the next word.
+            std::string_view value = arg.substr(k + 1);
+            if (value.empty() && !TakeNext(value)) {
+                return Fail(std::string("option -") + letter + " needs a value");
+            }
+            return Apply(*spec, value);
+        }
+        return true;
+    }
+
+    template <class Matches>
+    static const OptionSpec* Find(Matches matches) {
+        const OptionSpec* found = nullptr;
+        for (const OptionSpec& candidate : OptionTable()) {
+            if (matches(candidate)) {
+                found = &candidate;
+            }
+        }
+        return found;
+    }
+
+    bool TakeNext(std::string_view& value) {
+        if (i_ + 1 >= argc_) {
+            return false;
+        }
+        value = argv_[++i_];
+        return true;
+    }
+
+    // Applies an option; false (with the error set) when it refuses its value.
+    bool Apply(const OptionSpec& spec, std::string_view value) {
+        result_.error = spec.set(result_.options, value);
+        return result_.error.empty();
+    }
+
+    bool Fail(std::string error) {
+        result_.error = std::move(error);
+        return false;
+    }
+
+    int argc_;
+    const char* const* argv_;
+    ParseResult& result_;
+    int i_ = 1;
+};
+
+// The options together: the usage error of a combination, or an empty text.
+std::string CheckCombination(const Options& o) {
+    if (batch::ShiftsDatum(o.convert) && o.spheroidGiven) {
+        return "--spheroid with --from-datum or --to-datum: UTM is on the datum's own ellipsoid";
+    }
+    if (o.convert.allowBallpark && !batch::ShiftsDatum(o.convert)) {
+        return "--allow-ballpark needs --from-datum or --to-datum";
+    }
+    if (o.exactGiven && o.legacyGiven) {
+        return "--exact and --legacy choose different engines: give one";
+    }
+    if (o.delimiterGiven && !o.convert.csv) {
+        return "--delimiter needs --csv";
+    }
+    if (std::string error = batch::CheckOptions(o.convert); !error.empty()) {
+        return error;
+    }
+    if (o.convert.csv && !o.positionals.empty()) {
+        return "--csv reads a file from standard input and takes no values";
+    }
+    return {};
+}
+
+// The values of one point given on the command line: as many as the point has fields.
+std::string CheckPositionals(const Options& o) {
+    const std::size_t pointFields = batch::PointFieldCount(o.convert);
+    const bool pair = o.positionals.size() == 1 && batch::PairInOneField(o.convert);
+    if (o.positionals.empty() || o.positionals.size() == pointFields || pair) {
+        return {};
+    }
+    const std::string got = std::to_string(o.positionals.size());
+    if (pointFields == 1) {
+        return "expected one MGRS reference, got " + got + " values";
+    }
+    if (pointFields == 3 && o.convert.standardZones) {
+        return "expected ZONE X Y (the zone as 18n, or n for UPS), got " + got + " values";
+    }
+    if (pointFields == 3) {
+        return "expected ZONE X Y (or -z ZONE and X Y), got " + got + " values";
+    }
+    return "expected two values, got " + got;
+}
+
+}  // namespace
+
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
     // Every core by default: the run starts its threads only for a long input, so a single
     // point or a short pipe stays on one.
     o.convert.jobs = 0;
-    const std::vector<OptionSpec>& table = OptionTable();
-
-    // Applies an option; false (with the error set) when it refuses its value.
-    auto apply = [&](const OptionSpec& spec, std::string_view value) {
-        result.error = spec.set(o, value);
-        return result.error.empty();
-    };
-
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || LooksLikeValue(arg)) {
-            o.positionals.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg[1] == '-') {
-            std::string_view name = arg.substr(2);
-            std::string_view value;
-            bool hasValue = false;
-            if (const auto eq = name.find('='); eq != std::string_view::npos) {
-                value = name.substr(eq + 1);
-                name = name.substr(0, eq);
-                hasValue = true;
-            }
-            const OptionSpec* spec = nullptr;
-            for (const OptionSpec& candidate : table) {
-                if (name == candidate.longName) {
-                    spec = &candidate;
-                }
-            }
-            if (spec == nullptr) {
-                result.error = "unknown option " + Quoted(arg);
-                return result;
-            }
-            if (spec->valueName != nullptr && !hasValue) {
-                if (i + 1 >= argc) {
-                    result.error = "option --" + std::string(name) + " needs a value";
-                    return result;
-                }
-                value = argv[++i];
-            } else if (spec->valueName == nullptr && hasValue) {
-                result.error = "option --" + std::string(name) + " takes no value";
-                return result;
-            }
-            if (!apply(*spec, value)) {
-                return result;
-            }
-            continue;
-        }
-        // One or more short options: "-id", "-e6", "-p 3".
-        for (std::size_t k = 1; k < arg.size(); ++k) {
-            const char letter = arg[k];
-            const OptionSpec* spec = nullptr;
-            for (const OptionSpec& candidate : table) {
-                if (candidate.shortName != 0 && candidate.shortName == letter) {
-                    spec = &candidate;
-                }
-            }
-            if (spec == nullptr) {
-                result.error = std::string("unknown option -") + letter;
-                return result;
-            }
-            if (spec->valueName == nullptr) {
-                if (!apply(*spec, {})) {
-                    return result;
-                }
-                continue;
-            }
-            std::string_view value = arg.substr(k + 1);
-            if (value.empty()) {
-                if (i + 1 >= argc) {
-                    result.error = std::string("option -") + letter + " needs a value";
-                    return result;
-                }
-                value = argv[++i];
-            }
-            if (!apply(*spec, value)) {
-                return result;
-            }
-            break;
-        }
-    }
-
-    if (o.help || o.version || o.listDatums) {
+    if (!ArgumentReader(argc, argv, result).ReadAll() || o.help || o.version || o.listDatums) {
         return result;
     }
-    if (batch::ShiftsDatum(o.convert) && o.spheroidGiven) {
-        result.error =
-            "--spheroid with --from-datum or --to-datum: UTM is on the datum's own "
-            "ellipsoid";
-        return result;
-    }
-    if (o.convert.allowBallpark && !batch::ShiftsDatum(o.convert)) {
-        result.error = "--allow-ballpark needs --from-datum or --to-datum";
-        return result;
-    }
-    if (o.exactGiven && o.legacyGiven) {
-        result.error = "--exact and --legacy choose different engines: give one";
-        return result;
-    }
-    if (o.delimiterGiven && !o.convert.csv) {
-        result.error = "--delimiter needs --csv";
-        return result;
-    }
-    result.error = batch::CheckOptions(o.convert);
-    if (!result.error.empty()) {
-        return result;
-    }
-    if (o.convert.csv && !o.positionals.empty()) {
-        result.error = "--csv reads a file from standard input and takes no values";
-        return result;
-    }
-
-    const std::size_t pointFields = batch::PointFieldCount(o.convert);
-    const bool pair = o.positionals.size() == 1 && batch::PairInOneField(o.convert);
-    if (!o.positionals.empty() && o.positionals.size() != pointFields && !pair) {
-        const std::string got = std::to_string(o.positionals.size());
-        if (pointFields == 1) {
-            result.error = "expected one MGRS reference, got " + got + " values";
-        } else if (pointFields == 3 && o.convert.standardZones) {
-            result.error =
-                "expected ZONE X Y (the zone as 18n, or n for UPS), got " + got + " values";
-        } else if (pointFields == 3) {
-            result.error = "expected ZONE X Y (or -z ZONE and X Y), got " + got + " values";
-        } else {
-            result.error = "expected two values, got " + got;
-        }
+    result.error = CheckCombination(o);
+    if (result.error.empty()) {
+        result.error = CheckPositionals(o);
     }
     return result;
-}
-
-std::string UsageText() {
-    return "Usage: projkit-cli [options] [A B]\n"
-           "Try 'projkit-cli --help' for more information.\n";
-}
-
-// The help's words wrapped at the width of its other paragraphs, with a line end after each line.
-std::string Wrapped(const std::string& words) {
-    constexpr std::size_t kWidth = 86;
-    std::string text;
-    std::size_t lineStart = 0;
-    std::size_t start = 0;
-    while (start < words.size()) {
-        std::size_t end = words.find(' ', start);
-        if (end == std::string::npos) {
-            end = words.size();
-        }
-        if (text.size() > lineStart && text.size() - lineStart + 1 + (end - start) > kWidth) {
-            text += '\n';
-            lineStart = text.size();
-        } else if (text.size() > lineStart) {
-            text += ' ';
-        }
-        text.append(words, start, end - start);
-        start = end + 1;
-    }
-    return text + "\n";
-}
-
-// The header names the point's fields are found by, from the batch library's one table:
-// "latitude (lat or latitude), longitude (lon, lng, long or longitude); with -i ...".
-std::string ColumnNamesText() {
-    const auto fields = [](const batch::Options& options) {
-        const std::vector<std::string_view> labels = batch::FieldLabels(options);
-        const std::vector<std::vector<std::string_view>> names = batch::ColumnNamesFor(options);
-        std::string text;
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            text += i == 0 ? "" : ", ";
-            text += labels[i];
-            for (std::size_t k = 0; k < names[i].size(); ++k) {
-                text += k == 0 ? " (" : k + 1 == names[i].size() ? " or " : ", ";
-                text += names[i][k];
-            }
-            text += ')';
-        }
-        return text;
-    };
-    batch::Options forward;
-    batch::Options inverse;
-    inverse.direction = batch::Direction::kInverse;
-    batch::Options mgrs = inverse;
-    mgrs.mgrs = true;
-    return fields(forward) + "; with -i and no -z: " + fields(inverse) +
-           "; with --mgrs -i: " + fields(mgrs);
-}
-
-// The header names of a column that holds the pair: "coordinates, coords, ... or the_geom".
-std::string PairNamesText() {
-    const std::vector<std::string_view> names = batch::PairColumnNames();
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
-std::string HelpText() {
-    std::string text =
-        "Usage: projkit-cli [options] [A B]\n"
-        "\n"
-        "Converts latitude/longitude to UTM and back, or finds the UTM zone of a place,\n"
-        "with the exact transverse Mercator series (nanometres) in double precision, or\n"
-        "given --legacy with the same engine and numbers as the projkit window, written as\n"
-        "the window writes them. Fields are read whole, as the window reads its own\n"
-        "(a text such as 34x or -75,,0 is a line error here).\n"
-        "With two values (A B; with -i and no -z: ZONE X Y) it converts that one point;\n"
-        "otherwise it reads standard input, one point a line, and writes one line for each\n"
-        "input line.\n";
-    const char* section = nullptr;
-    for (const OptionSpec& spec : OptionTable()) {
-        if (section == nullptr || std::string_view(section) != spec.section) {
-            section = spec.section;
-            text += "\n";
-            if (*section != '\0') {
-                text += section;
-                text += "\n";
-            }
-        }
-        std::string left = "  ";
-        left += spec.shortName != 0 ? std::string("-") + spec.shortName + ", " : "    ";
-        left += "--";
-        left += spec.longName;
-        if (spec.valueName != nullptr) {
-            left += " ";
-            left += spec.valueName;
-        }
-        // Two blanks at least between an option and its text (the manual page is made from
-        // this text and tells them apart so); a longer option has its text on the next line.
-        constexpr std::size_t kHelpColumn = 23;
-        if (left.size() + 2 > kHelpColumn) {
-            left += "\n";
-            left += std::string(kHelpColumn, ' ');
-        } else {
-            left.resize(kHelpColumn, ' ');
-        }
-        text += left;
-        for (const char c : std::string_view(spec.help)) {
-            text += c;
-            if (c == '\n') {
-                text += std::string(kHelpColumn, ' ');
-            }
-        }
-        text += "\n";
-    }
-    text +=
-        "\n"
-        "Input: latitude then longitude (forward, --find-zone), or X then Y in metres (inverse).\n"
-        "Fields are separated by blanks or tabs; in decimal mode a comma also separates, so a\n"
-        "two-column CSV works; in deg,min,sec mode the commas belong to the angle\n"
-        "(\"34,12,33.55\" or \"34, 12, 33.55\"). With --angles any a line holds the pair in any\n"
-        "form (\"40.446, -79.982\", \"40°26'46\"N 79°58'56\"W\", \"POINT (-79.982 40.446)\"),\n"
-        "split at its comma, else where only one place leaves two angles; a hemisphere letter\n"
-        "may put the longitude first. Blank lines and lines starting with '#' are copied\n"
-        "through unchanged.\n"
-        "\n" +
-        Wrapped(
-            "With --csv the first row is a header and the point's columns are found by "
-            "name, in any case, with '_' and '-' as blanks and a unit in brackets at the end "
-            "ignored (Lat (deg), Easting [m]), the names earlier in a list before later ones "
-            "(x and y as longitude and latitude only beside no zone column): " +
-            ColumnNamesText() +
-            "; or, forward without a latitude column, the pair in one column (" + PairNamesText() +
-            "), or the one column --columns names. Appended: zone (forward without -z), easting, "
-            "northing; latitude, "
-            "longitude (-i); zone (--find-zone); convergence, scale (--convergence); mgrs "
-            "(--mgrs); and last error, empty unless the row failed. Fields are RFC 4180: "
-            "quoted where they hold the delimiter, quotes or line breaks; CRLF, LF or CR "
-            "alone (old Mac files); a UTF-8 byte-order mark is kept; UTF-16 and UTF-32 "
-            "are refused. A header without the columns is a usage error.") +
-        "\n"
-        "Refused, in both engines: a zone that is not a number 1..60 and a band letter C..X\n"
-        "without I and O (\"18\", \"61T\", \"18I\"); a latitude outside -90..90 or a longitude\n"
-        "outside -180..180; a latitude south of the equator with a band N..X, or north of it\n"
-        "with C..M; a point whose UTM X would lie outside 0..1000000 m or UTM Y outside\n"
-        "-9100000..9600000 m (bands N..X) or 900000..19600000 m (bands C..M), and such UTM X/Y\n"
-        "given with -i; with -i in band S, a point outside 24..48 degrees north (S is band S,\n"
-        "not south: a southern zone takes a band C..M); with -d, parts of both signs\n"
-        "(-79,58,56: write -79,-58,-56) and minutes or seconds of 60 or more (seconds\n"
-        "over 60 with --legacy: the window writes 34,11,60.0). In any form (--angles\n"
-        "any): minutes or seconds of 60 or more, a sign with a hemisphere letter (-40.446N),\n"
-        "E or W on a latitude and N or S on a longitude, two letters, a decimal point in a\n"
-        "part other than the last (40.5 30) or a second one (40.26.46), and text left over\n"
-        "after the angle. With --decimal-comma, a number with a dot (356.559: a decimal\n"
-        "point or a thousands separator?) or with its digits grouped (1 234,5).\n"
-        "\n"
-        "A line that cannot be converted gives \"ERROR: ...\" on its output line (with --csv:\n"
-        "the reason in the error column) and the run goes on. Exit status: 0 all lines\n"
-        "converted, 1 some line failed (or reading or writing failed), 2 usage error.\n"
-        "\n"
-        "Spheroids:\n";
-    for (int i = 0; i < kSpheroidCount; ++i) {
-        text += "  " + std::to_string(i) + "  " + kSpheroidNames[i] + "\n";
-    }
-    return text;
 }
 
 }  // namespace projkit::cli

@@ -1,5 +1,5 @@
 // The command line of projkit-cli: one table of its options, from which both the parsing and
-// --help come (and the manual page, which is made from --help's output).
+// --help (help.h) come.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +49,5 @@ ParseResult ParseCommandLine(int argc, const char* const* argv);
 
 // Reads a spheroid given as its index 0..7 or its list text in any case; false if it is neither.
 bool ParseSpheroid(std::string_view text, SpheroidIndex& spheroid);
-
-std::string UsageText();
-std::string HelpText();
 
 }  // namespace projkit::cli

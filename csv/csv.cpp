@@ -92,22 +92,8 @@ std::size_t RecordScanner::FindLastEnd(std::string_view text) {
 }
 
 std::size_t FindLastRecordEnd(std::string_view text, char delimiter) {
-    // Without a quote the last '\n' is the last record end; this is the common case of a file
-    // of numbers and plain names.
-    if (std::memchr(text.data(), '"', text.size()) == nullptr) {
-        return text.rfind('\n');
-    }
     RecordScanner scanner(delimiter);
-    std::size_t last = std::string_view::npos;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t end = scanner.FindEnd(text.substr(from));
-        if (end == std::string_view::npos) {
-            return last;
-        }
-        last = from + end;
-        from = last + 1;
-    }
+    return scanner.FindLastEnd(text);
 }
 
 std::string_view FirstRecord(std::string_view text, char delimiter) {
@@ -192,22 +178,49 @@ RecordStatus SplitRecord(std::string_view record, char delimiter,
 
 namespace {
 
+#if defined(__SSE2__)
+// The bytes that end a run of plain characters, sixteen at a time: the delimiter, and the quote
+// and line-end characters.
+class SpecialBytes {
+  public:
+    explicit SpecialBytes(char delimiter)
+        : delimiters_(_mm_set1_epi8(delimiter)),
+          newlines_(_mm_set1_epi8('\n')),
+          returns_(_mm_set1_epi8('\r')),
+          quotes_(_mm_set1_epi8('"')) {}
+
+    static __m128i Load(const char* data) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    }
+    // A bit a byte: the delimiters among the sixteen.
+    unsigned Delimiters(__m128i bytes) const {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiters_)));
+    }
+    // A bit a byte: the quotes, '\n's and '\r's among the sixteen.
+    unsigned QuotesAndLineEnds(__m128i bytes) const {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, newlines_), _mm_cmpeq_epi8(bytes, returns_)),
+            _mm_cmpeq_epi8(bytes, quotes_))));
+    }
+
+  private:
+    __m128i delimiters_;
+    __m128i newlines_;
+    __m128i returns_;
+    __m128i quotes_;
+};
+#endif
+
 // The first byte at or after i that is not a plain character, or size. Sixteen bytes at a time
 // where the processor has SSE2 (every x86-64), a byte at a time otherwise.
 inline std::size_t NextSpecial(const char* data, std::size_t i, std::size_t size, char delimiter) {
 #if defined(__SSE2__)
-    const __m128i delimiters = _mm_set1_epi8(delimiter);
-    const __m128i newlines = _mm_set1_epi8('\n');
-    const __m128i returns = _mm_set1_epi8('\r');
-    const __m128i quotes = _mm_set1_epi8('"');
+    const SpecialBytes special(delimiter);
     while (i + 16 <= size) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, delimiters), _mm_cmpeq_epi8(bytes, newlines)),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, returns), _mm_cmpeq_epi8(bytes, quotes)));
-        const int mask = _mm_movemask_epi8(special);
+        const __m128i bytes = SpecialBytes::Load(data + i);
+        const unsigned mask = special.Delimiters(bytes) | special.QuotesAndLineEnds(bytes);
         if (mask != 0) {
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
         }
         i += 16;
     }
@@ -221,150 +234,189 @@ inline std::size_t NextSpecial(const char* data, std::size_t i, std::size_t size
     return i;
 }
 
+// One record read field by field from the start of a text that may run on beyond it.
+class RecordParser {
+  public:
+    RecordParser(std::string_view text, char delimiter, std::vector<std::string_view>& fields,
+                 std::string& scratch)
+        : text_(text),
+          data_(text.data()),
+          size_(text.size()),
+          delimiter_(delimiter),
+          fields_(fields),
+          scratch_(scratch) {}
+
+    RecordStatus Parse(std::size_t& end) {
+        fields_.clear();
+        for (;;) {
+            if (const std::size_t at = PlainQuotedEnd(); at != std::string_view::npos) {
+                // The field is the text between the quotes, with nothing copied.
+                fields_.push_back(text_.substr(i_ + 1, at - i_ - 1));
+                i_ = at + 1;
+            } else if (i_ < size_ && data_[i_] == '"') {
+                if (!ReadQuoted()) {
+                    end = std::string_view::npos;
+                    return RecordStatus::kUnterminatedQuote;
+                }
+            } else if (!ReadUnquoted()) {
+                continue;  // a quoted field starts here
+            }
+            if (i_ < size_ && data_[i_] == '\r') {
+                ++i_;  // the '\r' of a line end
+            }
+            if (i_ >= size_) {
+                end = std::string_view::npos;
+                return status_;
+            }
+            if (data_[i_] == '\n') {
+                end = i_;
+                return status_;
+            }
+            ++i_;  // the delimiter
+        }
+    }
+
+  private:
+    // A '\r' ends the record when the '\n' follows it, or when it is the last character.
+    bool LineEndAt(std::size_t i) const {
+        return data_[i] == '\n' || (data_[i] == '\r' && (i + 1 == size_ || data_[i + 1] == '\n'));
+    }
+
+    // Most quoted fields hold no quote of their own and end at their closing quote: where the
+    // field starting here is one, where its closing quote is; npos for any other field.
+    std::size_t PlainQuotedEnd() const {
+        if (i_ >= size_ || data_[i_] != '"') {
+            return std::string_view::npos;
+        }
+        const void* quote = std::memchr(data_ + i_ + 1, '"', size_ - i_ - 1);
+        if (quote == nullptr) {
+            return std::string_view::npos;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - data_);
+        const std::size_t next = at + 1;
+        return next == size_ || data_[next] == delimiter_ || LineEndAt(next)
+                   ? at
+                   : std::string_view::npos;
+    }
+
+    // A quoted field with doubled quotes or text after its closing quote, unquoted into
+    // scratch; false when its quote is not closed.
+    bool ReadQuoted() {
+        if (!scratchReady_) {
+            // No view into scratch exists yet; after this no reallocation moves them.
+            scratch_.clear();
+            scratch_.reserve(size_);
+            scratchReady_ = true;
+        }
+        const std::size_t start = scratch_.size();
+        ++i_;
+        bool closed = false;
+        while (i_ < size_ && !closed) {
+            const void* quote = std::memchr(data_ + i_, '"', size_ - i_);
+            const std::size_t at =
+                quote == nullptr
+                    ? size_
+                    : static_cast<std::size_t>(static_cast<const char*>(quote) - data_);
+            scratch_.append(data_ + i_, at - i_);
+            i_ = quote == nullptr ? size_ : at + 1;
+            if (quote != nullptr && i_ < size_ && data_[i_] == '"') {
+                scratch_.push_back('"');
+                ++i_;
+            } else {
+                closed = quote != nullptr;
+            }
+        }
+        if (!closed) {
+            // A '\r' that ends the input ends the line, even inside an open quote.
+            if (data_[size_ - 1] == '\r' && scratch_.size() > start) {
+                scratch_.pop_back();
+            }
+            fields_.emplace_back(scratch_.data() + start, scratch_.size() - start);
+            return false;
+        }
+        // Text after the closing quote stays with the field, as read.
+        while (i_ < size_ && data_[i_] != delimiter_ && !LineEndAt(i_)) {
+            status_ = RecordStatus::kStrayQuote;
+            scratch_.push_back(data_[i_++]);
+        }
+        fields_.emplace_back(scratch_.data() + start, scratch_.size() - start);
+        return true;
+    }
+
+    // Unquoted fields up to the next delimiter, quote or line end; false when they end at the
+    // quote that opens the next field.
+    bool ReadUnquoted() {
+        std::size_t start = i_;
+#if defined(__SSE2__)
+        if (!SkipPlainRuns(start)) {
+            return false;
+        }
+#endif
+        for (;;) {
+            i_ = NextSpecial(data_, i_, size_, delimiter_);
+            if (i_ == size_) {
+                break;
+            }
+            const char c = data_[i_];
+            if (c == delimiter_ || c == '\n') {
+                break;
+            }
+            if (c == '"') {
+                status_ = RecordStatus::kStrayQuote;
+            } else if (LineEndAt(i_)) {
+                break;  // the '\r' of a line end
+            }
+            ++i_;
+        }
+        fields_.push_back(text_.substr(start, i_ - start));
+        return true;
+    }
+
+#if defined(__SSE2__)
+    // Runs of unquoted fields sixteen bytes at a time: each delimiter before the first quote or
+    // line-end character ends a field, and `start` moves past it. False when a quoted field
+    // starts where the last of them ended.
+    bool SkipPlainRuns(std::size_t& start) {
+        const SpecialBytes special(delimiter_);
+        while (i_ + 16 <= size_) {
+            const __m128i bytes = SpecialBytes::Load(data_ + i_);
+            unsigned delimiterBits = special.Delimiters(bytes);
+            const unsigned specialBits = special.QuotesAndLineEnds(bytes);
+            const unsigned stop =
+                specialBits != 0 ? static_cast<unsigned>(__builtin_ctz(specialBits)) : 16u;
+            delimiterBits &= (1u << stop) - 1u;
+            while (delimiterBits != 0) {
+                const std::size_t at = i_ + static_cast<std::size_t>(__builtin_ctz(delimiterBits));
+                fields_.push_back(text_.substr(start, at - start));
+                start = at + 1;
+                delimiterBits &= delimiterBits - 1;
+            }
+            i_ += stop;
+            if (specialBits != 0) {
+                break;
+            }
+        }
+        return !(i_ == start && i_ < size_ && data_[i_] == '"');
+    }
+#endif
+
+    std::string_view text_;
+    const char* data_;
+    std::size_t size_;
+    char delimiter_;
+    std::vector<std::string_view>& fields_;
+    std::string& scratch_;
+    RecordStatus status_ = RecordStatus::kOk;
+    bool scratchReady_ = false;
+    std::size_t i_ = 0;
+};
+
 }  // namespace
 
 RecordStatus ParseRecord(std::string_view text, char delimiter,
                          std::vector<std::string_view>& fields, std::string& scratch,
                          std::size_t& end) {
-    fields.clear();
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    // A '\r' ends the record when the '\n' follows it, or when it is the last character.
-    auto lineEndAt = [&](std::size_t i) {
-        return data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] == '\n'));
-    };
-    RecordStatus status = RecordStatus::kOk;
-    bool scratchReady = false;
-    std::size_t i = 0;
-    // Most quoted fields hold no quote of their own and end at their closing quote: where the
-    // field starting at i is one, where its closing quote is; npos for any other field.
-    auto plainQuotedEnd = [&](std::size_t i) {
-        if (i >= size || data[i] != '"') {
-            return std::string_view::npos;
-        }
-        const void* quote = std::memchr(data + i + 1, '"', size - i - 1);
-        if (quote == nullptr) {
-            return std::string_view::npos;
-        }
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
-        const std::size_t next = at + 1;
-        return next == size || data[next] == delimiter || lineEndAt(next) ? at
-                                                                          : std::string_view::npos;
-    };
-    for (;;) {
-        if (const std::size_t at = plainQuotedEnd(i); at != std::string_view::npos) {
-            // The field is the text between the quotes, with nothing copied.
-            fields.push_back(text.substr(i + 1, at - i - 1));
-            i = at + 1;
-        } else if (i < size && data[i] == '"') {
-            if (!scratchReady) {
-                // No view into scratch exists yet; after this no reallocation moves them.
-                scratch.clear();
-                scratch.reserve(size);
-                scratchReady = true;
-            }
-            const std::size_t start = scratch.size();
-            ++i;
-            bool closed = false;
-            while (i < size) {
-                const void* quote = std::memchr(data + i, '"', size - i);
-                const std::size_t at =
-                    quote == nullptr
-                        ? size
-                        : static_cast<std::size_t>(static_cast<const char*>(quote) - data);
-                scratch.append(data + i, at - i);
-                i = at + 1;
-                if (quote == nullptr) {
-                    i = size;
-                } else if (i < size && data[i] == '"') {
-                    scratch.push_back('"');
-                    ++i;
-                } else {
-                    closed = true;
-                    break;
-                }
-            }
-            if (!closed) {
-                // A '\r' that ends the input ends the line, even inside an open quote.
-                if (data[size - 1] == '\r' && scratch.size() > start) {
-                    scratch.pop_back();
-                }
-                fields.emplace_back(scratch.data() + start, scratch.size() - start);
-                end = std::string_view::npos;
-                return RecordStatus::kUnterminatedQuote;
-            }
-            // Text after the closing quote stays with the field, as read.
-            while (i < size && data[i] != delimiter && !lineEndAt(i)) {
-                status = RecordStatus::kStrayQuote;
-                scratch.push_back(data[i++]);
-            }
-            fields.emplace_back(scratch.data() + start, scratch.size() - start);
-        } else {
-            std::size_t start = i;
-#if defined(__SSE2__)
-            // Runs of unquoted fields sixteen bytes at a time: each delimiter before the first
-            // quote or line-end character ends a field.
-            const __m128i delimiters = _mm_set1_epi8(delimiter);
-            const __m128i newlines = _mm_set1_epi8('\n');
-            const __m128i returns = _mm_set1_epi8('\r');
-            const __m128i quotes = _mm_set1_epi8('"');
-            while (i + 16 <= size) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-                auto delimiterBits =
-                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiters)));
-                const auto specialBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                    _mm_or_si128(_mm_cmpeq_epi8(bytes, newlines), _mm_cmpeq_epi8(bytes, returns)),
-                    _mm_cmpeq_epi8(bytes, quotes))));
-                const unsigned stop =
-                    specialBits != 0 ? static_cast<unsigned>(__builtin_ctz(specialBits)) : 16u;
-                delimiterBits &= (1u << stop) - 1u;
-                while (delimiterBits != 0) {
-                    const std::size_t at =
-                        i + static_cast<std::size_t>(__builtin_ctz(delimiterBits));
-                    fields.push_back(text.substr(start, at - start));
-                    start = at + 1;
-                    delimiterBits &= delimiterBits - 1;
-                }
-                i += stop;
-                if (specialBits != 0) {
-                    break;
-                }
-            }
-            if (i == start && i < size && data[i] == '"') {
-                continue;  // a quoted field starts here
-            }
-#endif
-            for (;;) {
-                i = NextSpecial(data, i, size, delimiter);
-                if (i == size) {
-                    break;
-                }
-                const char c = data[i];
-                if (c == delimiter || c == '\n') {
-                    break;
-                }
-                if (c == '"') {
-                    status = RecordStatus::kStrayQuote;
-                } else if (lineEndAt(i)) {
-                    break;  // the '\r' of a line end
-                }
-                ++i;
-            }
-            fields.push_back(text.substr(start, i - start));
-        }
-        if (i < size && data[i] == '\r') {
-            ++i;  // the '\r' of a line end
-        }
-        if (i >= size) {
-            end = std::string_view::npos;
-            return status;
-        }
-        if (data[i] == '\n') {
-            end = i;
-            return status;
-        }
-        ++i;  // the delimiter
-    }
+    return RecordParser(text, delimiter, fields, scratch).Parse(end);
 }
 
 bool NeedsQuotes(std::string_view field, char delimiter) {

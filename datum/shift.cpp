@@ -144,6 +144,19 @@ struct Geographic {
     Ellipsoid ellipsoid{};
     bool latitudeFirst = true;
     double unitsPerDegree = 1.0;  // 1 for degrees; 400/360 for grads
+
+    // A point in degrees as the CRS's axes hold it, in their order and unit.
+    void ToAxes(double latitude, double longitude, double& x, double& y) const {
+        const double a = latitude * unitsPerDegree;
+        const double b = longitude * unitsPerDegree;
+        x = latitudeFirst ? a : b;
+        y = latitudeFirst ? b : a;
+    }
+    // The CRS's axes back to a point in degrees.
+    void FromAxes(double x, double y, double& latitude, double& longitude) const {
+        latitude = (latitudeFirst ? x : y) / unitsPerDegree;
+        longitude = (latitudeFirst ? y : x) / unitsPerDegree;
+    }
 };
 
 Geographic OpenDatum(PJ_CONTEXT* ctx, std::string_view text) {
@@ -350,6 +363,12 @@ struct Shift::State {
     std::vector<std::size_t> members;
     std::vector<double> x;
     std::vector<double> y;
+
+    // A point's operation, PROJ's suggestion for its place, or its refusal.
+    PointResult OperationFor(double latitude, double longitude) const;
+    // The points whose operation is k, shifted in place in one call.
+    void RunOperation(std::size_t k, double* latitudes, double* longitudes, std::size_t count,
+                      PointResult* results);
 };
 
 Shift::Shift(std::string_view from, std::string_view to, const Options& options)
@@ -428,86 +447,79 @@ PointResult Shift::Apply(double& latitude, double& longitude) {
     return result;
 }
 
+PointResult Shift::State::OperationFor(double latitude, double longitude) const {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
+        return {Status::kNotANumber, -1};
+    }
+    if (identity) {
+        return {Status::kOk, -1};
+    }
+    if (!from.area.Holds(latitude, longitude)) {
+        return {Status::kOutsideDatum, -1};
+    }
+    PJ_COORD coord = proj_coord(0, 0, 0, HUGE_VAL);
+    from.ToAxes(latitude, longitude, coord.xy.x, coord.xy.y);
+    const std::size_t operationCount = operations.size();
+    const int operation = operationCount == 0 ? -1
+                                              : proj_get_suggested_operation(
+                                                    context.ctx, operationList.list, PJ_FWD, coord);
+    if (operation < 0 || static_cast<std::size_t>(operation) >= operationCount) {
+        return {Status::kNoOperation, -1};
+    }
+    PointResult result{Status::kOk, operation};
+    const Operation& op = described[static_cast<std::size_t>(operation)];
+    if (!options.allowBallpark) {
+        if (op.ballpark) {
+            result.status = Status::kBallpark;
+        } else if (op.accuracyMetres < 0.0) {
+            result.status = Status::kUnknownAccuracy;
+        }
+    }
+    return result;
+}
+
+void Shift::State::RunOperation(std::size_t k, double* latitudes, double* longitudes,
+                                std::size_t count, PointResult* results) {
+    members.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (results[i].status == Status::kOk && results[i].operation == static_cast<int>(k)) {
+            members.push_back(i);
+        }
+    }
+    if (members.empty()) {
+        return;
+    }
+    const std::size_t n = members.size();
+    x.resize(n);
+    y.resize(n);
+    for (std::size_t m = 0; m < n; ++m) {
+        from.ToAxes(latitudes[members[m]], longitudes[members[m]], x[m], y[m]);
+    }
+    PJ* const op = operations[k].pj;
+    proj_errno_reset(op);
+    proj_trans_generic(op, PJ_FWD, x.data(), sizeof(double), n, y.data(), sizeof(double), n,
+                       nullptr, 0, 0, nullptr, 0, 0);
+    for (std::size_t m = 0; m < n; ++m) {
+        const std::size_t i = members[m];
+        if (!std::isfinite(x[m]) || !std::isfinite(y[m]) || x[m] == HUGE_VAL) {
+            results[i].status = Status::kFailed;
+            continue;
+        }
+        to.FromAxes(x[m], y[m], latitudes[i], longitudes[i]);
+    }
+}
+
 void Shift::Apply(double* latitudes, double* longitudes, std::size_t count, PointResult* results) {
     State& s = *state_;
-    PJ_CONTEXT* const ctx = s.context.ctx;
-    const std::size_t operationCount = s.operations.size();
-    // Each point's operation: PROJ's suggestion for its place, or a refusal.
     for (std::size_t i = 0; i < count; ++i) {
-        const double latitude = latitudes[i];
-        const double longitude = longitudes[i];
-        PointResult& r = results[i];
-        r = {Status::kOk, -1};
-        if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
-            r.status = Status::kNotANumber;
-            continue;
-        }
-        if (s.identity) {
-            continue;
-        }
-        if (!s.from.area.Holds(latitude, longitude)) {
-            r.status = Status::kOutsideDatum;
-            continue;
-        }
-        PJ_COORD coord = proj_coord(0, 0, 0, HUGE_VAL);
-        const double a = latitude * s.from.unitsPerDegree;
-        const double b = longitude * s.from.unitsPerDegree;
-        coord.xy.x = s.from.latitudeFirst ? a : b;
-        coord.xy.y = s.from.latitudeFirst ? b : a;
-        r.operation = operationCount == 0
-                          ? -1
-                          : proj_get_suggested_operation(ctx, s.operationList.list, PJ_FWD, coord);
-        if (r.operation < 0 || static_cast<std::size_t>(r.operation) >= operationCount) {
-            r = {Status::kNoOperation, -1};
-            continue;
-        }
-        const Operation& op = s.described[static_cast<std::size_t>(r.operation)];
-        if (!s.options.allowBallpark) {
-            if (op.ballpark) {
-                r.status = Status::kBallpark;
-            } else if (op.accuracyMetres < 0.0) {
-                r.status = Status::kUnknownAccuracy;
-            }
-        }
+        results[i] = s.OperationFor(latitudes[i], longitudes[i]);
     }
     if (s.identity) {
         return;
     }
     // The points of each operation in one call.
-    for (std::size_t k = 0; k < operationCount; ++k) {
-        s.members.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (results[i].status == Status::kOk && results[i].operation == static_cast<int>(k)) {
-                s.members.push_back(i);
-            }
-        }
-        if (s.members.empty()) {
-            continue;
-        }
-        const std::size_t n = s.members.size();
-        s.x.resize(n);
-        s.y.resize(n);
-        for (std::size_t m = 0; m < n; ++m) {
-            const double a = latitudes[s.members[m]] * s.from.unitsPerDegree;
-            const double b = longitudes[s.members[m]] * s.from.unitsPerDegree;
-            s.x[m] = s.from.latitudeFirst ? a : b;
-            s.y[m] = s.from.latitudeFirst ? b : a;
-        }
-        PJ* const op = s.operations[k].pj;
-        proj_errno_reset(op);
-        proj_trans_generic(op, PJ_FWD, s.x.data(), sizeof(double), n, s.y.data(), sizeof(double), n,
-                           nullptr, 0, 0, nullptr, 0, 0);
-        for (std::size_t m = 0; m < n; ++m) {
-            const std::size_t i = s.members[m];
-            if (!std::isfinite(s.x[m]) || !std::isfinite(s.y[m]) || s.x[m] == HUGE_VAL) {
-                results[i].status = Status::kFailed;
-                continue;
-            }
-            const double latitude = (s.to.latitudeFirst ? s.x[m] : s.y[m]) / s.to.unitsPerDegree;
-            const double longitude = (s.to.latitudeFirst ? s.y[m] : s.x[m]) / s.to.unitsPerDegree;
-            latitudes[i] = latitude;
-            longitudes[i] = longitude;
-        }
+    for (std::size_t k = 0; k < s.operations.size(); ++k) {
+        s.RunOperation(k, latitudes, longitudes, count, results);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "platform/data_exchange.h"
 #include "platform/message_box.h"
 #include "platform/resource.h"
-#include "point/default_engine.h"
 #include "point/pair.h"
 #include "point/refusal.h"
 #include "point/rules.h"
@@ -49,7 +48,7 @@ constexpr int kDefaultSpheroid = 2;  // Clarke 1866
 // Until a Convert sets the record up for the selected spheroid, it is set up for this one.
 constexpr projkit::SpheroidIndex kStartSpheroid = 2;
 
-const QString kDefaultZone = QStringLiteral("18S");
+constexpr projkit::point::Zone kDefaultZone{18, 'S'};
 
 QString ZonePrompt() {
     return QStringLiteral(
@@ -129,7 +128,8 @@ QString DroppedTable(const QMimeData* data) {
 
 CConverterDlg::CConverterDlg(QWidget* parent)
     : platform::CDialog(ConverterTemplate(), parent),
-      m_zoneText(kDefaultZone),
+      m_projection(projkit::Engine::kLegacy, kStartSpheroid, kDefaultZone),
+      m_zoneText(CanonicalZone(kDefaultZone)),
       m_latText(QStringLiteral("34.0")),
       m_longText(QStringLiteral("-75.0")),
       m_icon(platform::LoadIcon(IDR_MAINFRAME)) {
@@ -184,8 +184,9 @@ bool CConverterDlg::OnInitDialog() {
     }
     m_spheroidCombo.SetCurSel(settings.spheroid);
 
-    projkit::SetZoneText(m_projection, settings.zone);
-    projkit::SetupProjection(m_projection, kStartSpheroid, projkit::kProjectionUtm);
+    if (const std::optional<projkit::point::Zone> zone = ReadZone(m_zoneText)) {
+        m_projection = projkit::Projection(projkit::Engine::kLegacy, kStartSpheroid, *zone);
+    }
 
     m_link.SetAddress(QString::fromLatin1(kMakerWebAddress));
 
@@ -227,33 +228,33 @@ void CConverterDlg::OnConvert() {
         return;
     }
 
-    projkit::SetZoneText(m_projection, zone->text().view());
-    projkit::SetupProjection(m_projection,
-                             static_cast<projkit::SpheroidIndex>(m_spheroidCombo.GetCurSel()),
-                             projkit::kProjectionUtm);
+    m_projection = projkit::Projection(
+        projkit::Engine::kLegacy, projkit::EngineSpheroidOf(m_spheroidCombo.GetCurSel()), *zone);
     // A point the converter refuses changes no member: its field is shown selected.
+    const auto refuse = [&](const projkit::point::Outcome& outcome) {
+        Refuse(FieldId(projkit::point::FieldOf(outcome.refusal)), PointPrompt(outcome), exchanged);
+    };
     if (toGrid) {
-        double easting = 0.0;
-        double northing = 0.0;
-        const projkit::point::Outcome outcome =
-            projkit::point::ToGrid(m_projection, *zone, latitude, longitude, easting, northing);
-        if (!outcome.ok()) {
-            Refuse(FieldId(projkit::point::FieldOf(outcome.refusal)), PointPrompt(outcome),
-                   exchanged);
+        const projkit::Projection::GridAnswer grid = m_projection.Forward(latitude, longitude);
+        if (!grid.ok()) {
+            refuse(grid.refusal());
             return;
         }
-        m_gridX = easting;
-        m_gridY = northing;
+        m_gridX = grid.value().eastingMetres;
+        m_gridY = grid.value().northingMetres;
     } else {
-        const projkit::point::Outcome outcome =
-            projkit::point::ToLatLong(m_projection, *zone, m_gridX, m_gridY, latitude, longitude);
-        if (!outcome.ok()) {
-            Refuse(FieldId(projkit::point::FieldOf(outcome.refusal)), PointPrompt(outcome),
-                   exchanged);
+        const projkit::Projection::GeographicAnswer angles = m_projection.Inverse(m_gridX, m_gridY);
+        if (!angles.ok()) {
+            refuse(angles.refusal());
             return;
         }
-        m_latText = QString::fromStdString(projkit::FormatCoordinate(m_angleFormat, latitude));
-        m_longText = QString::fromStdString(projkit::FormatCoordinate(m_angleFormat, longitude));
+        // The legacy engine's angles are single precision: their texts are the window's.
+        const auto text = [this](double angle) {
+            return QString::fromStdString(
+                projkit::FormatCoordinate(m_angleFormat, static_cast<float>(angle)));
+        };
+        m_latText = text(angles.value().latitudeDegrees);
+        m_longText = text(angles.value().longitudeDegrees);
     }
     UpdateData(false);
     AnnounceFields(toGrid ? std::initializer_list<int>{IDC_GRID_X, IDC_GRID_Y}
@@ -293,9 +294,9 @@ void CConverterDlg::OnFindUtmZone() {
 
 void CConverterDlg::OnSelchangeSpheroid() {
     // The zone stays the one of the last Convert (or of the start); no field changes.
-    projkit::SetupProjection(m_projection,
-                             static_cast<projkit::SpheroidIndex>(m_spheroidCombo.GetCurSel()),
-                             projkit::kProjectionUtm);
+    m_projection = projkit::Projection(projkit::Engine::kLegacy,
+                                       projkit::EngineSpheroidOf(m_spheroidCombo.GetCurSel()),
+                                       m_projection.bandedZone());
 }
 
 std::filesystem::path CConverterDlg::SettingsFile() const {
@@ -335,14 +336,8 @@ QString CConverterDlg::ZoneTextToSave() const {
     if (const std::optional<projkit::point::Zone> zone = ReadZone(m_zoneText)) {
         return CanonicalZone(*zone);
     }
-    // The zone the record was last set up with, which is always a zone: the start's or the
-    // last Convert's.
-    const QString lastUsed = QString::fromLatin1(
-        m_projection.zone, qstrnlen(m_projection.zone, sizeof m_projection.zone));
-    if (const std::optional<projkit::point::Zone> zone = ReadZone(lastUsed)) {
-        return CanonicalZone(*zone);
-    }
-    return kDefaultZone;
+    // The zone the projection was last set up with: the start's or the last Convert's.
+    return CanonicalZone(m_projection.bandedZone());
 }
 
 void CConverterDlg::OnSysCommand(unsigned commandId) {

@@ -30,6 +30,8 @@
 #include "link/link_label.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
+#include "point/zone.h"
+#include "projkit/projection.h"
 
 #include <QIcon>
 #include <QString>
@@ -62,7 +64,7 @@ class CConverterDlg : public platform::CDialog {
     void OnConvertFile(const QString& input = QString());
 
     // The record as the last start, Convert or spheroid change set it up.
-    const projkit::ProjectionParams& Projection() const { return m_projection; }
+    const projkit::ProjectionParams& Projection() const { return m_projection.record(); }
     // The selected position of the spheroid list, -1 when nothing is selected.
     int SelectedSpheroid() const { return m_spheroidCombo.GetCurSel(); }
     link::LinkLabel& Link() { return m_link; }
@@ -108,7 +110,8 @@ class CConverterDlg : public platform::CDialog {
     // Says the fields' names and texts to a screen reader ("UTM X 500000, UTM Y 3762156").
     void AnnounceFields(std::initializer_list<int> ids);
 
-    projkit::ProjectionParams m_projection{};
+    // The window's engine in the zone of the start or the last Convert.
+    projkit::Projection m_projection;
     link::LinkLabel m_link;
     platform::CComboBox m_spheroidCombo;
     double m_gridX = 0.0;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 #include <stdexcept>
+#include <type_traits>
 
 #ifdef PROJKIT_HAVE_SLEEF
 #include <algorithm>
@@ -452,11 +453,75 @@ void ExactTransverseMercator::Inverse(double lon0, double x, double y, double& l
 }
 
 #ifdef PROJKIT_HAVE_SLEEF
+namespace {
+
+// The batch forms' run on vector units, the same both ways: kernel(m, in0, in1, out0, out1,
+// gamma, k, redo) takes m points, a multiple of the lanes, and flags in redo the ones it leaves
+// to one(i), the one-point path. The last one to three points run as a full step with the last
+// one repeated, so that a point's result does not depend on where in an array it stands. gamma
+// and k may be null apart; both null leave them out.
+template <class Kernel, class One>
+void RunOnVectorUnits(std::size_t n, const double* in0, const double* in1, double* out0,
+                      double* out1, double* gamma, double* k, const Kernel& kernel,
+                      const One& one) {
+    constexpr std::size_t kLanes = detail::kVectorLanes;
+    constexpr std::size_t kBlock = 256;  // points a kernel call takes at most
+    const bool scale = gamma != nullptr || k != nullptr;
+    unsigned char redo[kBlock];
+    double gammaSpare[kBlock];
+    double kSpare[kBlock];
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kBlock) {
+        const std::size_t m = std::min(kBlock, (n - i) / kLanes * kLanes);
+        double* g = !scale ? nullptr : gamma != nullptr ? gamma + i : gammaSpare;
+        double* kk = !scale ? nullptr : k != nullptr ? k + i : kSpare;
+        kernel(m, in0 + i, in1 + i, out0 + i, out1 + i, g, kk, redo);
+        for (std::size_t j = 0; j < m; ++j) {
+            if (redo[j] != 0) {
+                one(i + j);
+            }
+        }
+        if (m < kBlock) {
+            i += m;
+            break;
+        }
+    }
+    if (i == n) {
+        return;
+    }
+    const std::size_t m = n - i;
+    double in[2][kLanes];
+    double out[4][kLanes];
+    for (std::size_t j = 0; j < kLanes; ++j) {
+        in[0][j] = in0[i + std::min(j, m - 1)];
+        in[1][j] = in1[i + std::min(j, m - 1)];
+    }
+    kernel(kLanes, in[0], in[1], out[0], out[1], scale ? out[2] : nullptr, scale ? out[3] : nullptr,
+           redo);
+    for (std::size_t j = 0; j < m; ++j) {
+        if (redo[j] != 0) {
+            one(i + j);
+            continue;
+        }
+        out0[i + j] = out[0][j];
+        out1[i + j] = out[1][j];
+        if (gamma != nullptr) {
+            gamma[i + j] = out[2][j];
+        }
+        if (k != nullptr) {
+            k[i + j] = out[3][j];
+        }
+    }
+}
+
+}  // namespace
+
 detail::ExactTmSeries ExactTransverseMercator::VectorSeries() const noexcept {
     detail::ExactTmSeries series{};
     series.a1k0 = a1k0_;
     series.e2 = e2_;
     series.e2m = e2m_;
+    series.e2mInverse = 1.0 / e2m_;
     series.k0b1 = k0_ * b1_;
     for (int j = 0; j <= kOrder; ++j) {
         series.alp[j] = alp_[j];
@@ -465,163 +530,86 @@ detail::ExactTmSeries ExactTransverseMercator::VectorSeries() const noexcept {
     for (int j = 0; j < kSigmaTerms; ++j) {
         series.sigmaCoef[j] = sigmaCoef_[j];
     }
+    // The geodetic latitude from the conformal one, phi = chi + sum d_j sin(2 j chi), the terms
+    // to n^3: the start of the inverse's Newton step.
+    const double n = f_ / (2.0 - f_);
+    series.latStart[0] = 0.0;
+    series.latStart[1] = n * (2.0 - n * (2.0 / 3.0 + 2.0 * n));
+    series.latStart[2] = n * n * (7.0 / 3.0 - n * (8.0 / 5.0));
+    series.latStart[3] = n * n * n * (56.0 / 15.0);
     return series;
 }
 #endif
 
-void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const double* lat,
-                                           const double* lon, double* x, double* y, double* gamma,
-                                           double* k) const noexcept {
-    const bool scale = gamma != nullptr || k != nullptr;
+namespace {
+
+// Point i of arrays alone by point(scale, gamma, k): the one-point form with or without gamma and
+// k, which are stored where wanted.
+template <class Point>
+void OneOfBatch(std::size_t i, double* gamma, double* k, const Point& point) {
+    double g = 0.0;
+    double kk = 0.0;
+    if (gamma == nullptr && k == nullptr) {
+        point(std::false_type{}, g, kk);
+        return;
+    }
+    point(std::true_type{}, g, kk);
+    if (gamma != nullptr) {
+        gamma[i] = g;
+    }
+    if (k != nullptr) {
+        k[i] = kk;
+    }
+}
+
+}  // namespace
+
+// Both directions' arrays: in0, in1 (latitudes and longitudes, or x and y) to out0, out1.
+template <bool kInverse>
+void ExactTransverseMercator::Batch(double lon0, std::size_t n, const double* in0,
+                                    const double* in1, double* out0, double* out1, double* gamma,
+                                    double* k) const noexcept {
     const auto one = [&](std::size_t i) {
-        double g = 0.0;
-        double kk = 0.0;
-        if (!scale) {
-            ForwardPoint<false>(lon0, lat[i], lon[i], x[i], y[i], g, kk);
-            return;
-        }
-        ForwardPoint<true>(lon0, lat[i], lon[i], x[i], y[i], g, kk);
-        if (gamma != nullptr) {
-            gamma[i] = g;
-        }
-        if (k != nullptr) {
-            k[i] = kk;
-        }
+        OneOfBatch(i, gamma, k, [&](auto scale, double& g, double& kk) {
+            constexpr bool kScale = decltype(scale)::value;
+            if constexpr (kInverse) {
+                InversePoint<kScale>(lon0, in0[i], in1[i], out0[i], out1[i], g, kk);
+            } else {
+                ForwardPoint<kScale>(lon0, in0[i], in1[i], out0[i], out1[i], g, kk);
+            }
+        });
     };
     std::size_t i = 0;
 #ifdef PROJKIT_HAVE_SLEEF
     if (seriesSigma_ && detail::HaveAvx2()) {
         const detail::ExactTmSeries series = VectorSeries();
-        constexpr std::size_t kLanes = detail::kVectorLanes;
-        unsigned char redo[kVectorBlock];
-        double gammaSpare[kVectorBlock];
-        double kSpare[kVectorBlock];
-        for (; i + kLanes <= n; i += kVectorBlock) {
-            const std::size_t m = std::min(kVectorBlock, (n - i) / kLanes * kLanes);
-            double* g = !scale ? nullptr : gamma != nullptr ? gamma + i : gammaSpare;
-            double* kk = !scale ? nullptr : k != nullptr ? k + i : kSpare;
-            detail::ForwardAvx2(series, lon0, m, lat + i, lon + i, x + i, y + i, g, kk, redo);
-            for (std::size_t j = 0; j < m; ++j) {
-                if (redo[j] != 0) {
-                    one(i + j);
-                }
-            }
-            if (m < kVectorBlock) {
-                i += m;
-                break;
-            }
-        }
-        // The last few points run as a full step with the last one repeated, so that a point's
-        // result does not depend on where in an array it stands.
-        if (i < n) {
-            const std::size_t m = n - i;
-            double in[2][kLanes];
-            double out[4][kLanes];
-            for (std::size_t j = 0; j < kLanes; ++j) {
-                in[0][j] = lat[i + std::min(j, m - 1)];
-                in[1][j] = lon[i + std::min(j, m - 1)];
-            }
-            detail::ForwardAvx2(series, lon0, kLanes, in[0], in[1], out[0], out[1],
-                                scale ? out[2] : nullptr, scale ? out[3] : nullptr, redo);
-            for (std::size_t j = 0; j < m; ++j) {
-                if (redo[j] != 0) {
-                    one(i + j);
-                    continue;
-                }
-                x[i + j] = out[0][j];
-                y[i + j] = out[1][j];
-                if (gamma != nullptr) {
-                    gamma[i + j] = out[2][j];
-                }
-                if (k != nullptr) {
-                    k[i + j] = out[3][j];
-                }
-            }
-            i = n;
-        }
+        // The inverse kernel adds the meridian to longitudes within -180..180.
+        const double meridian = kInverse ? NormalizeDegrees(lon0) : lon0;
+        const auto kernel = kInverse ? detail::InverseAvx2 : detail::ForwardAvx2;
+        RunOnVectorUnits(
+            n, in0, in1, out0, out1, gamma, k,
+            [&](std::size_t m, const double* a, const double* b, double* c, double* d, double* g,
+                double* kk,
+                unsigned char* redo) { kernel(series, meridian, m, a, b, c, d, g, kk, redo); },
+            one);
+        i = n;
     }
 #endif
     for (; i < n; ++i) {
         one(i);
     }
+}
+
+void ExactTransverseMercator::ForwardBatch(double lon0, std::size_t n, const double* lat,
+                                           const double* lon, double* x, double* y, double* gamma,
+                                           double* k) const noexcept {
+    Batch<false>(lon0, n, lat, lon, x, y, gamma, k);
 }
 
 void ExactTransverseMercator::InverseBatch(double lon0, std::size_t n, const double* x,
                                            const double* y, double* lat, double* lon, double* gamma,
                                            double* k) const noexcept {
-    const bool scale = gamma != nullptr || k != nullptr;
-    const auto one = [&](std::size_t i) {
-        double g = 0.0;
-        double kk = 0.0;
-        const double xi = x[i];
-        const double yi = y[i];
-        if (!scale) {
-            InversePoint<false>(lon0, xi, yi, lat[i], lon[i], g, kk);
-            return;
-        }
-        InversePoint<true>(lon0, xi, yi, lat[i], lon[i], g, kk);
-        if (gamma != nullptr) {
-            gamma[i] = g;
-        }
-        if (k != nullptr) {
-            k[i] = kk;
-        }
-    };
-    std::size_t i = 0;
-#ifdef PROJKIT_HAVE_SLEEF
-    if (seriesSigma_ && detail::HaveAvx2()) {
-        const detail::ExactTmSeries series = VectorSeries();
-        constexpr std::size_t kLanes = detail::kVectorLanes;
-        const double lon0Normal = NormalizeDegrees(lon0);
-        unsigned char redo[kVectorBlock];
-        double gammaSpare[kVectorBlock];
-        double kSpare[kVectorBlock];
-        for (; i + kLanes <= n; i += kVectorBlock) {
-            const std::size_t m = std::min(kVectorBlock, (n - i) / kLanes * kLanes);
-            double* g = !scale ? nullptr : gamma != nullptr ? gamma + i : gammaSpare;
-            double* kk = !scale ? nullptr : k != nullptr ? k + i : kSpare;
-            detail::InverseAvx2(series, lon0Normal, m, x + i, y + i, lat + i, lon + i, g, kk, redo);
-            for (std::size_t j = 0; j < m; ++j) {
-                if (redo[j] != 0) {
-                    one(i + j);
-                }
-            }
-            if (m < kVectorBlock) {
-                i += m;
-                break;
-            }
-        }
-        if (i < n) {  // the last few points as a full step, as ForwardBatch runs them
-            const std::size_t m = n - i;
-            double in[2][kLanes];
-            double out[4][kLanes];
-            for (std::size_t j = 0; j < kLanes; ++j) {
-                in[0][j] = x[i + std::min(j, m - 1)];
-                in[1][j] = y[i + std::min(j, m - 1)];
-            }
-            detail::InverseAvx2(series, lon0Normal, kLanes, in[0], in[1], out[0], out[1],
-                                scale ? out[2] : nullptr, scale ? out[3] : nullptr, redo);
-            for (std::size_t j = 0; j < m; ++j) {
-                if (redo[j] != 0) {
-                    one(i + j);
-                    continue;
-                }
-                lat[i + j] = out[0][j];
-                lon[i + j] = out[1][j];
-                if (gamma != nullptr) {
-                    gamma[i + j] = out[2][j];
-                }
-                if (k != nullptr) {
-                    k[i + j] = out[3][j];
-                }
-            }
-            i = n;
-        }
-    }
-#endif
-    for (; i < n; ++i) {
-        one(i);
-    }
+    Batch<true>(lon0, n, x, y, lat, lon, gamma, k);
 }
 
 }  // namespace projkit

@@ -4,10 +4,10 @@
 // Method: Krüger's series to sixth order in the third flattening n = f / (2 - f) (Karney 2011,
 // "Transverse Mercator with an accuracy of a few nanometers"). The forward direction maps the
 // latitude to the conformal latitude (tau' from tau), projects the conformal sphere and adds the
-// alpha series; the inverse subtracts the beta series and returns from the conformal latitude
-// with two Newton steps. Both sums run by complex Clenshaw summation, which gives the series'
-// derivative, and so the convergence and scale, from the same pass. Double precision throughout;
-// true pi.
+// alpha series; the inverse subtracts the beta series and returns from the conformal latitude by
+// Newton's method (two steps one point a call, one from a closer start in the batch forms). Both
+// sums run by complex Clenshaw summation, which gives the series' derivative, and so the
+// convergence and scale, from the same pass. Double precision throughout; true pi.
 //
 // Accuracy: the series' truncation is below 5 nm within 35 degrees of the central meridian
 // (about 3900 km); on the UTM ranges (eastings 0..1000 km, latitudes -80..84) the results lie
@@ -59,9 +59,11 @@ class ExactTransverseMercator {
     // Outputs may not overlap inputs other than element for element (x may be lat, y may be
     // lon). Where the build has SLEEF (PROJKIT_SLEEF) and the processor AVX2, points run four at
     // a time on SLEEF's functions, which round within 1 ulp where the C library's round within
-    // about half: about 9% of the values then differ from the one-point calls' in their last
-    // places (within 1 nm and three last places; from GeographicLib's series by at most 2.8 nm
-    // forward and 3.2 nm inverse on the UTM ranges, as the one-point calls by 1.9 and 3.2 nm).
+    // about half, and the inverse reaches the latitude by a way of its own (exact_tm_avx2.cpp):
+    // about 5% of the grid values and 40% of the latitudes then differ from the one-point calls'
+    // in their last places (within 1 nm and three last places; from GeographicLib's series by at
+    // most 2.8 nm forward and 3.2 nm inverse on the UTM ranges, as the one-point calls by 1.9
+    // and 3.2 nm).
     // Points off the ordinary ranges (poles, the far side, longitudes a turn away, anything not
     // finite) always take the one-point path. Asking for gamma and k changes no other output.
     void ForwardBatch(double lon0, std::size_t n, const double* lat, const double* lon, double* x,
@@ -81,9 +83,11 @@ class ExactTransverseMercator {
     template <bool kScale>
     void InversePoint(double lon0, double x, double y, double& lat, double& lon, double& gamma,
                       double& k) const noexcept;
+    template <bool kInverse>
+    void Batch(double lon0, std::size_t n, const double* in0, const double* in1, double* out0,
+               double* out1, double* gamma, double* k) const noexcept;
     double Sigma(double sinPhi) const noexcept;
     detail::ExactTmSeries VectorSeries() const noexcept;  // for the batch paths on vector units
-    static constexpr std::size_t kVectorBlock = 256;      // points a vector call takes at most
     double TauFromTaup(double taup) const noexcept;
 
     double a_;

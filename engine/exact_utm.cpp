@@ -1,8 +1,6 @@
-// projkit::exact's UTM in a zone text (projkit/exact.h) on the exact engine's transverse
-// Mercator (on the spheroids' defining values of engine/spheroid_definitions.h), and the texts of
-// zones, EPSG codes and MGRS references that need no GeographicLib: all in the core, so that every
-// build (the WebAssembly page too) has them. The standard zones, UPS and MGRS are GeographicLib's,
-// in api/exact.cpp.
+// projkit::exact's UTM in a zone (projkit/exact.h) on the exact engine's transverse Mercator (on
+// the spheroids' defining values of engine/spheroid_definitions.h), in the core so that every
+// build (the WebAssembly page too) has it. The standard zones, UPS and MGRS are in exact/.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -23,68 +21,49 @@ bool AllFinite(const GridPoint& grid) {
            std::isfinite(grid.convergenceDegrees) && std::isfinite(grid.scale);
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The standard zones' numbers as GeographicLib's UTMUPS has them: 1..60, and 0 for UPS.
-constexpr int kUps = 0;
-constexpr int kFirstUtmZone = 1;
-constexpr int kLastUtmZone = 60;
-
 }  // namespace
-
-bool CompactMgrs(std::string_view reference, std::string& compact) {
-    compact.clear();
-    std::vector<std::size_t> breaks;  // where blanks stood, as positions in compact
-    for (const char c : reference) {
-        if (IsBlank(c)) {
-            if (!compact.empty() && (breaks.empty() || breaks.back() != compact.size())) {
-                breaks.push_back(compact.size());
-            }
-            continue;
-        }
-        compact += c;
-    }
-    if (!breaks.empty() && breaks.back() == compact.size()) {
-        breaks.pop_back();  // blanks at the end
-    }
-    // The square's digits run from after the last letter to the end; a blank among them stands
-    // between the easting's and the northing's halves, or the digits would be read otherwise.
-    const std::size_t lastLetter = compact.find_last_not_of("0123456789");
-    const std::size_t digitsStart = lastLetter == std::string::npos ? 0 : lastLetter + 1;
-    const std::size_t digits = compact.size() - digitsStart;
-    for (const std::size_t at : breaks) {
-        if (at > digitsStart && at < compact.size() && (at - digitsStart) * 2 != digits) {
-            return false;
-        }
-    }
-    return true;
-}
 
 struct UtmProjection::Series {
     ExactTransverseMercator projection;
 };
 
-UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone) : spheroid_(spheroid) {
+std::shared_ptr<const UtmProjection::Series> UtmProjection::SeriesOf(SpheroidIndex spheroid) {
     if (spheroid < 0 || spheroid >= kSpheroidCount) {
         throw std::invalid_argument("no spheroid " + std::to_string(spheroid) +
                                     " (the spheroids are 0..7)");
     }
-    UseZone(zone);
     const EllipsoidDefinition& definition = kEllipsoidDefinitions[spheroid];
-    series_ = std::make_shared<const Series>(Series{
+    return std::make_shared<const UtmProjection::Series>(UtmProjection::Series{
         ExactTransverseMercator(definition.semiMajorMetres, Flattening(definition), kUtmScale)});
 }
 
-UtmProjection::UtmProjection(double semiMajorMetres, double flattening, std::string_view zone)
-    : spheroid_(-1) {
+std::shared_ptr<const UtmProjection::Series> UtmProjection::SeriesOf(double semiMajorMetres,
+                                                                     double flattening) {
     if (!(semiMajorMetres > 0.0) || !(flattening >= 0.0 && flattening < 1.0)) {
         throw std::invalid_argument("not an ellipsoid");
     }
+    return std::make_shared<const UtmProjection::Series>(
+        UtmProjection::Series{ExactTransverseMercator(semiMajorMetres, flattening, kUtmScale)});
+}
+
+UtmProjection::UtmProjection(SpheroidIndex spheroid, std::string_view zone)
+    : series_(SeriesOf(spheroid)), spheroid_(spheroid) {
     UseZone(zone);
-    series_ = std::make_shared<const Series>(
-        Series{ExactTransverseMercator(semiMajorMetres, flattening, kUtmScale)});
+}
+
+UtmProjection::UtmProjection(double semiMajorMetres, double flattening, std::string_view zone)
+    : series_(SeriesOf(semiMajorMetres, flattening)), spheroid_(-1) {
+    UseZone(zone);
+}
+
+UtmProjection::UtmProjection(SpheroidIndex spheroid, int zone, bool southern)
+    : series_(SeriesOf(spheroid)), spheroid_(spheroid) {
+    UseZone(zone, southern);
+}
+
+UtmProjection::UtmProjection(double semiMajorMetres, double flattening, int zone, bool southern)
+    : series_(SeriesOf(semiMajorMetres, flattening)), spheroid_(-1) {
+    UseZone(zone, southern);
 }
 
 UtmProjection UtmProjection::InZone(std::string_view zone) const {
@@ -93,15 +72,28 @@ UtmProjection UtmProjection::InZone(std::string_view zone) const {
     return other;
 }
 
-// The zone as every front end reads it.
+UtmProjection UtmProjection::InZone(int zone, bool southern) const {
+    UtmProjection other = *this;
+    other.UseZone(zone, southern);
+    return other;
+}
+
+// A zone text as every front end reads it.
 void UtmProjection::UseZone(std::string_view zone) {
     const std::optional<point::Zone> read = point::ReadZone(zone);
     if (!read) {
         throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)) + ": \"" +
                                     std::string(zone) + "\"");
     }
-    centralMeridianDegrees_ = ZoneCentralMeridian(static_cast<float>(read->number));
-    falseNorthingMetres_ = read->southern() ? kUtmSouthernFalseNorthingMetres : 0.0;
+    UseZone(read->number, read->southern());
+}
+
+void UtmProjection::UseZone(int zone, bool southern) {
+    if (zone < point::kFirstZone || zone > point::kLastZone) {
+        throw std::invalid_argument("no zone " + std::to_string(zone) + " (the zones are 1..60)");
+    }
+    centralMeridianDegrees_ = ZoneCentralMeridian(static_cast<float>(zone));
+    falseNorthingMetres_ = southern ? kUtmSouthernFalseNorthingMetres : 0.0;
 }
 
 bool UtmProjection::WithinRange(double longitudeDegrees) const noexcept {
@@ -114,12 +106,11 @@ const char* Describe(Outcome outcome) noexcept {
         case Outcome::kOk:
             return "";
         case Outcome::kBeyondRange:
-            return "more than 35 degrees from the central meridian, beyond the exact series' "
-                   "accuracy";
+            return point::Words(point::Refusal::kBeyondExactSeries).data();
         case Outcome::kNoFiniteResult:
             break;
     }
-    return "no finite result";
+    return point::Words(point::Refusal::kNoFiniteResult).data();
 }
 
 Outcome UtmProjection::Forward(double latitudeDegrees, double longitudeDegrees,
@@ -191,43 +182,4 @@ void UtmProjection::InverseBatch(std::size_t n, const double* eastingMetres,
                                                          : Outcome::kBeyondRange;
     }
 }
-bool ReadZoneHemisphere(std::string_view text, int& zone, bool& north) noexcept {
-    if (text.empty() || text.size() > 3 || (text.back() != 'n' && text.back() != 's')) {
-        return false;
-    }
-    const std::string_view digits = text.substr(0, text.size() - 1);
-    int number = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        number = number * 10 + (c - '0');
-    }
-    if (!digits.empty() && (number < kFirstUtmZone || number > kLastUtmZone)) {
-        return false;
-    }
-    zone = digits.empty() ? kUps : number;
-    north = text.back() == 'n';
-    return true;
-}
-
-char* WriteZoneHemisphere(char* first, int zone, bool north) noexcept {
-    if (zone != kUps) {
-        *first++ = static_cast<char>('0' + zone / 10);
-        *first++ = static_cast<char>('0' + zone % 10);
-    }
-    *first++ = north ? 'n' : 's';
-    return first;
-}
-
-int StandardEpsgCode(int zone, bool north) noexcept {
-    if (zone == kUps) {
-        return north ? 32661 : 32761;
-    }
-    if (zone < kFirstUtmZone || zone > kLastUtmZone) {
-        return 0;
-    }
-    return (north ? 32600 : 32700) + zone;
-}
-
 }  // namespace projkit::exact

@@ -91,47 +91,70 @@ double ZoneCentralMeridian(float number) {
     return ((static_cast<double>(number) - 30.0) * 6.0) - 3.0;
 }
 
-void ParseUtmZone(ProjectionParams& record) {
-    // The owner may have filled the field to the brim: never read past it.
-    const std::string_view zone(record.zone, strnlen(record.zone, kZoneCapacity));
-    float number = 0.0f;
-    bool southern = false;
-    ReadUtmZone(zone, number, southern);
+void PlaceUtmZone(ProjectionParams& record, float number, bool southern) {
     record.centralMeridian = DegToRad(ZoneCentralMeridian(number));
     record.falseEasting = 500000.0;
     record.originLatitude = 0.0;
     record.falseNorthing = southern ? 10000000.0 : 0.0;
 }
 
-void SetupProjection(ProjectionParams& record, SpheroidIndex spheroid, ProjectionKind kind) {
+void ParseUtmZone(ProjectionParams& record) {
+    // The owner may have filled the field to the brim: never read past it.
+    const std::string_view zone(record.zone, strnlen(record.zone, kZoneCapacity));
+    float number = 0.0f;
+    bool southern = false;
+    ReadUtmZone(zone, number, southern);
+    PlaceUtmZone(record, number, southern);
+}
+
+namespace {
+
+void SetSpheroid(ProjectionParams& record, SpheroidIndex spheroid, ProjectionKind kind) {
     record.spheroid = spheroid;
     record.kind = kind;
     const Spheroid& row = (spheroid >= 1 && spheroid <= 6) ? kSpheroids[spheroid] : kSphere;
     record.semiMajor = row.semiMajor;
     record.eccentricity = row.eccentricity;
     record.eccSquared = row.eccentricity * row.eccentricity;
+}
 
+// UTM's scale and the meridian-arc coefficients, once the zone is placed.
+void SetUtmSeries(ProjectionParams& record) {
+    record.scale = 0.9996;
+    const double e2 = record.eccSquared;
+    const double e4 = e2 * e2;
+    const double e6 = e4 * e2;
+    const double phi0 = record.originLatitude;
+    // The meridian arc to e^6: 1 - e2/4 - 3e4/64 - 5e6/256, 3e2/8 + 3e4/32 + 45e6/1024,
+    // 15e4/256 + 45e6/1024 and 35e6/3072, each summed in the order written.
+    record.arcCoef1 = 1.0 - 0.25 * e2 - 0.046875 * e4 - 0.01953125 * e6;
+    record.arcCoef2 = 0.09375 * e4 + 0.375 * e2 + 0.0439453125 * e6;
+    record.arcCoef3 = 0.05859375 * e4 + 0.0439453125 * e6;
+    record.arcCoef4 = 0.011393229166666666 * e6;  // the double nearest 35/3072
+    record.arcAtOrigin = record.arcCoef1 * phi0 - record.arcCoef2 * std::sin(phi0 + phi0) +
+                         record.arcCoef3 * std::sin(4.0 * phi0) -
+                         record.arcCoef4 * std::sin(6.0 * phi0);
+}
+
+}  // namespace
+
+void SetupProjection(ProjectionParams& record, SpheroidIndex spheroid, ProjectionKind kind) {
+    SetSpheroid(record, spheroid, kind);
     if (kind == kProjectionUtm) {
         SetName(record, kKindNames[0]);
         ParseUtmZone(record);
-        record.scale = 0.9996;
-        const double e2 = record.eccSquared;
-        const double e4 = e2 * e2;
-        const double e6 = e4 * e2;
-        const double phi0 = record.originLatitude;
-        // The meridian arc to e^6: 1 - e2/4 - 3e4/64 - 5e6/256, 3e2/8 + 3e4/32 + 45e6/1024,
-        // 15e4/256 + 45e6/1024 and 35e6/3072, each summed in the order written.
-        record.arcCoef1 = 1.0 - 0.25 * e2 - 0.046875 * e4 - 0.01953125 * e6;
-        record.arcCoef2 = 0.09375 * e4 + 0.375 * e2 + 0.0439453125 * e6;
-        record.arcCoef3 = 0.05859375 * e4 + 0.0439453125 * e6;
-        record.arcCoef4 = 0.011393229166666666 * e6;  // the double nearest 35/3072
-        record.arcAtOrigin = record.arcCoef1 * phi0 - record.arcCoef2 * std::sin(phi0 + phi0) +
-                             record.arcCoef3 * std::sin(4.0 * phi0) -
-                             record.arcCoef4 * std::sin(6.0 * phi0);
+        SetUtmSeries(record);
     } else if (kind >= 1 && kind <= 3) {
         // The other kinds name projections without formulas: the UTM fields stay as they were.
         SetName(record, kKindNames[kind]);
     }
+}
+
+void SetupUtm(ProjectionParams& record, SpheroidIndex spheroid, int zone, bool southern) {
+    SetSpheroid(record, spheroid, kProjectionUtm);
+    SetName(record, kKindNames[0]);
+    PlaceUtmZone(record, static_cast<float>(zone), southern);
+    SetUtmSeries(record);
 }
 
 }  // namespace projkit

@@ -61,6 +61,12 @@ extern const char* const kSpheroidNames[kSpheroidCount];
 double DegToRad(double degrees);
 double RadToDeg(double radians);
 
+// The spheroid the engine computes with for a list position: 0..7 are themselves; every other
+// position (-1, no selection) runs the series on the sphere's constants, as 7 does, so it is 7.
+constexpr SpheroidIndex EngineSpheroidOf(int position) {
+    return position >= 0 && position < kSpheroidCount ? static_cast<SpheroidIndex>(position) : 7;
+}
+
 // Fills the record for a spheroid index and a projection kind. Indexes 1 to 6 take their own
 // axis and eccentricity; every other index (0, 7, -1, 8, ...) the sphere's. Kind 0 also reads
 // the record's `zone` (ParseUtmZone) and computes the scale and the meridian-arc coefficients;
@@ -79,6 +85,14 @@ void SetupProjection(ProjectionParams& record, SpheroidIndex spheroid, Projectio
 // a zone still leaves the record defined: an unreadable number counts as zone 0 and a missing
 // band letter as northern.
 void ParseUtmZone(ProjectionParams& record);
+
+// The central meridian, false easting and northing and latitude of origin of a zone number and
+// hemisphere, as ParseUtmZone sets them for the text of that zone.
+void PlaceUtmZone(ProjectionParams& record, float number, bool southern);
+
+// SetupProjection of UTM for a zone number and hemisphere that the caller has read (point::Zone),
+// the record's `zone` text left as it is: the same record as for that zone's text.
+void SetupUtm(ProjectionParams& record, SpheroidIndex spheroid, int zone, bool southern);
 
 // How ParseUtmZone reads a zone text (see there, and use point::ReadZone to read one from
 // outside): the zone number, 0 when it cannot be read, and whether the band letter is southern

@@ -1,5 +1,6 @@
 #include "filejob/table_head.h"
 
+#include "batch/encoding.h"
 #include "batch/header.h"
 #include "csv/csv.h"
 #include "filejob/descriptor.h"

@@ -47,6 +47,7 @@
 #include "batch/convert_stream.h"
 #include "batch/exact_stream.h"
 #include "batch/exact_text.h"
+#include "batch/encoding.h"
 #include "batch/header.h"
 #include "batch/number_text.h"
 #include "cli/options.h"

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "batch/convert_stream.h"
+#include "batch/encoding.h"
 #include "batch/header.h"
 #include "batch/number_text.h"
 #include "fuzz/fuzz_check.h"

@@ -116,31 +116,23 @@ struct Parts {
     char letter = 0;
 };
 
-Refusal Split(std::string_view text, Axis axis, Parts& parts) {
-    Scanner in(text);
-    bool sign = false;
-    char before = 0;
+// A hemisphere letter and the blanks after it, or 0 where the text has none here.
+char TakeHemisphere(Scanner& in) {
+    const char letter = in.Peek();
+    if (!IsHemisphere(letter)) {
+        return 0;
+    }
+    in.Advance(1);
     in.SkipBlanks();
-    if (IsHemisphere(in.Peek())) {
-        before = in.Peek();
-        in.Advance(1);
-        in.SkipBlanks();
-    }
-    std::size_t length = 0;
-    const Mark signMark = in.PeekMark(length);
-    if (signMark == Mark::kMinus || signMark == Mark::kPlus) {
-        sign = true;
-        parts.negative = signMark == Mark::kMinus;
-        in.Advance(length);
-        in.SkipBlanks();
-    }
+    return letter;
+}
+
+// The numbers of an angle, up to three, each with its unit mark or a colon after it.
+Refusal ReadNumbers(Scanner& in, Axis axis, Parts& parts) {
     for (;;) {
         const std::string_view number = in.Number();
         if (number.empty()) {
-            if (parts.count == 0) {
-                return NotAnAngle(axis);
-            }
-            break;
+            return parts.count == 0 ? NotAnAngle(axis) : Refusal::kNone;
         }
         // "40.26.46": dots between the parts, which read one way as a fraction would read
         // another; and a fraction before another part ("40.5°30'") says two things at once.
@@ -154,6 +146,7 @@ Refusal Split(std::string_view text, Axis axis, Parts& parts) {
         }
         parts.numbers[parts.count] = number;
         in.SkipBlanks();
+        std::size_t length = 0;
         const Mark mark = in.PeekMark(length);
         const int unit = mark == Mark::kDegrees   ? 0
                          : mark == Mark::kMinutes ? 1
@@ -175,28 +168,13 @@ Refusal Split(std::string_view text, Axis axis, Parts& parts) {
         ++parts.count;
         in.SkipBlanks();
         if (parts.count == 3 || !(IsDigit(in.Peek()) || in.Peek() == '.')) {
-            break;
+            return Refusal::kNone;
         }
     }
-    char after = 0;
-    if (IsHemisphere(in.Peek())) {
-        after = in.Peek();
-        in.Advance(1);
-        in.SkipBlanks();
-    }
-    if (before != 0 && after != 0) {
-        return detail::ByAxis(axis, Refusal::kLatitudeTwoLetters, Refusal::kLongitudeTwoLetters,
-                              Refusal::kAngleTwoLetters);
-    }
-    if (!in.AtEnd()) {
-        if (IsHemisphere(in.Peek()) && (before != 0 || after != 0)) {
-            return detail::ByAxis(axis, Refusal::kLatitudeTwoLetters, Refusal::kLongitudeTwoLetters,
-                                  Refusal::kAngleTwoLetters);
-        }
-        return detail::ByAxis(axis, Refusal::kLatitudeLeftOver, Refusal::kLongitudeLeftOver,
-                              Refusal::kAngleLeftOver);
-    }
-    parts.letter = before != 0 ? before : after;
+}
+
+// The hemisphere letter against the sign and the axis; the letter's sign taken.
+Refusal TakeLetter(Axis axis, bool sign, Parts& parts) {
     if (parts.letter == 0) {
         return Refusal::kNone;
     }
@@ -213,6 +191,39 @@ Refusal Split(std::string_view text, Axis axis, Parts& parts) {
     }
     parts.negative = parts.letter == 'S' || parts.letter == 'W';
     return Refusal::kNone;
+}
+
+Refusal Split(std::string_view text, Axis axis, Parts& parts) {
+    Scanner in(text);
+    in.SkipBlanks();
+    const char before = TakeHemisphere(in);
+    std::size_t length = 0;
+    const Mark signMark = in.PeekMark(length);
+    const bool sign = signMark == Mark::kMinus || signMark == Mark::kPlus;
+    if (sign) {
+        parts.negative = signMark == Mark::kMinus;
+        in.Advance(length);
+        in.SkipBlanks();
+    }
+    if (const Refusal refusal = ReadNumbers(in, axis, parts); refusal != Refusal::kNone) {
+        return refusal;
+    }
+    const char after = TakeHemisphere(in);
+    const Refusal twoLetters =
+        detail::ByAxis(axis, Refusal::kLatitudeTwoLetters, Refusal::kLongitudeTwoLetters,
+                       Refusal::kAngleTwoLetters);
+    if (before != 0 && after != 0) {
+        return twoLetters;
+    }
+    if (!in.AtEnd()) {
+        if (IsHemisphere(in.Peek()) && (before != 0 || after != 0)) {
+            return twoLetters;
+        }
+        return detail::ByAxis(axis, Refusal::kLatitudeLeftOver, Refusal::kLongitudeLeftOver,
+                              Refusal::kAngleLeftOver);
+    }
+    parts.letter = before != 0 ? before : after;
+    return TakeLetter(axis, sign, parts);
 }
 
 // The angle as the plain forms read it: the number alone in the decimal form, the parts joined

@@ -65,8 +65,7 @@ inline Outcome ToLatLong(const ProjectionParams& record, const Zone& zone, doubl
         // The series' coefficients depend on the spheroid alone: only the zone's meridian and
         // false northing change.
         ProjectionParams southernRecord = record;
-        SetZoneText(southernRecord, southern.text().view());
-        ParseUtmZone(southernRecord);
+        PlaceUtmZone(southernRecord, static_cast<float>(southern.number), true);
         float southernLatitude = 0.0f;
         float southernLongitude = 0.0f;
         UtmToLatLong(southernRecord, easting, northing, southernLatitude, southernLongitude);

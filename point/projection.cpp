@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "point/default_engine.h"
 #include "point/rules.h"
@@ -48,6 +49,21 @@ void Note(point::Outcome& slot, const point::Outcome& outcome) noexcept {
     }
 }
 
+// The exact kernel over blocks of points (kernel(begin, count, outcomes)), then the rules
+// around it point by point (rules(i, outcome)) while the block is fresh in the cache.
+template <class Kernel, class Rules>
+void InBlocks(std::size_t n, Kernel&& kernel, Rules&& rules) {
+    constexpr std::size_t kBlock = 256;
+    exact::Outcome outcomes[kBlock];
+    for (std::size_t begin = 0; begin < n; begin += kBlock) {
+        const std::size_t m = std::min(kBlock, n - begin);
+        kernel(begin, m, outcomes);
+        for (std::size_t j = 0; j < m; ++j) {
+            rules(begin + j, outcomes[j]);
+        }
+    }
+}
+
 }  // namespace
 
 Projection::Projection(Engine engine, SpheroidIndex spheroid, int zone, Hemisphere hemisphere)
@@ -60,10 +76,11 @@ Projection::Projection(Engine engine, SpheroidIndex spheroid, const point::Zone&
                                     " (the spheroids are 0..7)");
     }
     CheckZone(zone);
+    // The record's text of its zone is for showing it; the zone is set up from its number.
     SetZoneText(record_, zone.text().view());
-    SetupProjection(record_, spheroid, kProjectionUtm);
+    SetupUtm(record_, spheroid, zone.number, zone.southern());
     if (engine == Engine::kExact) {
-        exact_.emplace(spheroid, zone.text().view());
+        exact_.emplace(spheroid, zone.number, zone.southern());
     }
 }
 
@@ -72,13 +89,13 @@ Projection::Projection(double semiMajorMetres, double flattening, const point::Z
     CheckZone(zone);
     SetZoneText(record_, zone.text().view());
     record_.spheroid = -1;
-    exact_.emplace(semiMajorMetres, flattening, zone.text().view());
+    exact_.emplace(semiMajorMetres, flattening, zone.number, zone.southern());
 }
 
-// A zone made by hand rather than read: its text must read back as itself.
+// A zone made by hand rather than read: a number 1..60 and an upper-case band letter.
 void Projection::CheckZone(const point::Zone& zone) {
-    const std::optional<point::Zone> read = point::ReadZone(zone.text().view());
-    if (!read || read->number != zone.number || read->band != zone.band) {
+    if (zone.number < point::kFirstZone || zone.number > point::kLastZone ||
+        point::kBandLetters.find(zone.band) == std::string_view::npos) {
         throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)));
     }
 }
@@ -90,9 +107,9 @@ Projection Projection::InZone(const point::Zone& zone) const {
     // The legacy series' coefficients depend on the spheroid alone: only the zone's meridian and
     // false northing change.
     SetZoneText(other.record_, zone.text().view());
-    ParseUtmZone(other.record_);
+    PlaceUtmZone(other.record_, static_cast<float>(zone.number), zone.southern());
     if (exact_) {
-        other.exact_ = exact_->InZone(zone.text().view());
+        other.exact_ = exact_->InZone(zone.number, zone.southern());
     }
     return other;
 }
@@ -152,7 +169,7 @@ Projection::GeographicAnswer Projection::Inverse(double eastingMetres,
         outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
         zone_, [&](const point::Zone& southern) {
             exact::LatLongDegrees south{};
-            exact_->InZone(southern.text().view()).Inverse(eastingMetres, northingMetres, south);
+            exact_->InZone(southern.number, true).Inverse(eastingMetres, northingMetres, south);
             return south.latitudeDegrees;
         });
     if (!checked.ok()) {
@@ -180,28 +197,26 @@ void Projection::ForwardBatch(std::size_t n, const double* latitudeDegrees,
         }
         return;
     }
-    // The kernel runs over every point of a block, the rules around it point by point in the
-    // order Forward applies them.
-    constexpr std::size_t kBlock = 256;
-    exact::Outcome outcomes[kBlock];
-    for (std::size_t begin = 0; begin < n; begin += kBlock) {
-        const std::size_t m = std::min(kBlock, n - begin);
-        exact_->ForwardBatch(m, latitudeDegrees + begin, longitudeDegrees + begin,
-                             eastingMetres + begin, northingMetres + begin,
-                             convergenceDegrees == nullptr ? nullptr : convergenceDegrees + begin,
-                             scale == nullptr ? nullptr : scale + begin, outcomes);
-        for (std::size_t j = 0; j < m; ++j) {
-            const std::size_t i = begin + j;
+    // The rules in the order Forward applies them.
+    InBlocks(
+        n,
+        [&](std::size_t begin, std::size_t m, exact::Outcome* outcomes) {
+            exact_->ForwardBatch(
+                m, latitudeDegrees + begin, longitudeDegrees + begin, eastingMetres + begin,
+                northingMetres + begin,
+                convergenceDegrees == nullptr ? nullptr : convergenceDegrees + begin,
+                scale == nullptr ? nullptr : scale + begin, outcomes);
+        },
+        [&](std::size_t i, exact::Outcome outcome) {
             point::Outcome refusal =
                 point::CheckForwardPoint(latitudeDegrees[i], longitudeDegrees[i], zone_);
             if (refusal.ok()) {
-                refusal = outcomes[j] == exact::Outcome::kBeyondRange
+                refusal = outcome == exact::Outcome::kBeyondRange
                               ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone_, {}}
                               : point::CheckForwardGrid(eastingMetres[i], northingMetres[i], zone_);
             }
             Note(refusals[i], refusal);
-        }
-    }
+        });
 }
 
 void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
@@ -216,31 +231,29 @@ void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
         }
         return;
     }
-    constexpr std::size_t kBlock = 256;
-    exact::Outcome outcomes[kBlock];
-    for (std::size_t begin = 0; begin < n; begin += kBlock) {
-        const std::size_t m = std::min(kBlock, n - begin);
-        exact_->InverseBatch(m, eastingMetres + begin, northingMetres + begin,
-                             latitudeDegrees + begin, longitudeDegrees + begin, outcomes);
-        for (std::size_t j = 0; j < m; ++j) {
-            const std::size_t i = begin + j;
+    InBlocks(
+        n,
+        [&](std::size_t begin, std::size_t m, exact::Outcome* outcomes) {
+            exact_->InverseBatch(m, eastingMetres + begin, northingMetres + begin,
+                                 latitudeDegrees + begin, longitudeDegrees + begin, outcomes);
+        },
+        [&](std::size_t i, exact::Outcome outcome) {
             point::Outcome refusal =
                 point::CheckInverseGrid(eastingMetres[i], northingMetres[i], zone_);
-            if (refusal.ok() && outcomes[j] == exact::Outcome::kBeyondRange) {
+            if (refusal.ok() && outcome == exact::Outcome::kBeyondRange) {
                 refusal = point::Outcome{point::Refusal::kUtmXRange, zone_, {}};
             } else if (refusal.ok()) {
                 refusal = point::CheckInversePoint(
-                    outcomes[j] == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN,
-                    longitudeDegrees[i], zone_, [&](const point::Zone& southern) {
+                    outcome == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN, longitudeDegrees[i],
+                    zone_, [&](const point::Zone& southern) {
                         exact::LatLongDegrees south{};
-                        exact_->InZone(southern.text().view())
+                        exact_->InZone(southern.number, true)
                             .Inverse(eastingMetres[i], northingMetres[i], south);
                         return south.latitudeDegrees;
                     });
             }
             Note(refusals[i], refusal);
-        }
-    }
+        });
 }
 
 }  // namespace projkit

@@ -87,6 +87,15 @@ enum class Refusal : std::uint8_t {
     // The legacy engine more than 1 m from the exact projection (point/legacy_fence.h):
     kLegacyGridOff,     // forward: its grid point
     kLegacyLatLongOff,  // inverse: its latitude and longitude
+    // The exact engine's transverse Mercator (projkit/exact.h):
+    kBeyondExactSeries,  // more than 35 degrees from the central meridian
+    kNoFiniteResult,     // no finite value, in either direction
+    // The standard zones and MGRS references:
+    kNotMgrs,             // not an MGRS reference at all
+    kMgrsDigitsSplit,     // "18T WL 8451 403918": a blank splits the digits other than in halves
+    kMgrsGridZoneAlone,   // "18T": a grid zone names no point
+    kMgrsPolar,           // a UPS reference where only UTM zones are converted
+    kStandardNotBuiltIn,  // a build without them (the page)
 };
 
 // The field a refusal is about: where the window and the page put the focus.

@@ -331,6 +331,22 @@ auto ExactProjections(const ExactSpheroid& spheroid) {
     return ZoneProjections<exact::UtmProjection, decltype(make)>(make);
 }
 
+// Characters of the zone texts the module writes ("18S").
+constexpr std::size_t kZoneWidth = 3;
+
+// A zone's key among the zones with bands (number and band letter), and among the zones with
+// hemispheres (number and hemisphere), for ZoneGroups.
+constexpr std::size_t kLetters = 26;
+constexpr std::size_t kBandKeys = (point::kLastZone + 1) * kLetters;
+constexpr std::size_t kHemisphereKeys = 2 * (point::kLastZone + 1);
+std::uint16_t BandKey(const point::Zone& zone) {
+    return static_cast<std::uint16_t>(static_cast<std::size_t>(zone.number) * kLetters +
+                                      static_cast<std::size_t>(zone.band - 'A'));
+}
+std::uint16_t HemisphereKey(const point::Zone& zone) {
+    return static_cast<std::uint16_t>(zone.number * 2 + (zone.southern() ? 1 : 0));
+}
+
 // The exact engine's projections with every rule of a point in a given zone (a fixed zone or a
 // zone column), on one spheroid, each set up when a point first needs it. The rules read the
 // band (band S near 32..40 N, the zone the words name), so each band has its own; all of them
@@ -340,9 +356,7 @@ class GivenZoneProjections {
     explicit GivenZoneProjections(const ExactSpheroid& spheroid) : spheroid_(spheroid) {}
 
     const projkit::Projection& For(const point::Zone& zone) {
-        std::unique_ptr<projkit::Projection>& slot =
-            slots_[static_cast<std::size_t>(zone.number) * kLetters +
-                   static_cast<std::size_t>(zone.band - 'A')];
+        std::unique_ptr<projkit::Projection>& slot = slots_[BandKey(zone)];
         if (!slot) {
             slot = first_ ? std::make_unique<projkit::Projection>(first_->InZone(zone))
                           : std::make_unique<projkit::Projection>(MakeGiven(spheroid_, zone));
@@ -354,11 +368,10 @@ class GivenZoneProjections {
     }
 
   private:
-    static constexpr std::size_t kLetters = 26;
     ExactSpheroid spheroid_;
     const projkit::Projection* first_ = nullptr;
     std::vector<std::unique_ptr<projkit::Projection>> slots_ =
-        std::vector<std::unique_ptr<projkit::Projection>>((point::kLastZone + 1) * kLetters);
+        std::vector<std::unique_ptr<projkit::Projection>>(kBandKeys);
 };
 
 // The points of a run grouped by their zone, each zone's points in increasing order, so that
@@ -420,6 +433,10 @@ constexpr std::size_t kGroupRunPoints = 4096;
 struct Zones {
     std::optional<std::string> fixed;
     std::optional<TextColumn> column;
+    // With a column of zone texts (not the standard zones'): each point's zone as its BandKey,
+    // ZoneGroups::kNoKey for an empty text, and the zone of each key read.
+    std::vector<std::uint16_t> keys;
+    std::array<point::Zone, kBandKeys> zoneOfKey{};
 };
 
 // A zone text as files and tables hold it ("18S", "18 S", "018S"), the band letter telling the
@@ -431,50 +448,6 @@ std::optional<point::Zone> ReadZoneText(std::string_view text) {
     }
     return zone;
 }
-
-// The zones of a column's texts, each text read once and then remembered by its characters: a
-// column holds few distinct zones, and reading a text costs more than converting its point.
-class ZoneColumnReader {
-  public:
-    explicit ZoneColumnReader(const TextColumn& column)
-        : column_(column), buffer_(column.width() + 1) {}
-
-    // The zone of point i (its text was checked), or false for an empty text.
-    bool Read(std::size_t i, point::Zone& zone) {
-        std::uint64_t key = 0;
-        if (!column_.Key(i, key)) {
-            return ReadText(i, zone);
-        }
-        Slot& slot = slots_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
-        if (slot.used && slot.key == key) {
-            zone = slot.zone;
-            return slot.zone.number != 0;
-        }
-        const bool read = ReadText(i, zone);
-        slot = Slot{key, read ? zone : point::Zone{}, true};
-        return read;
-    }
-
-  private:
-    bool ReadText(std::size_t i, point::Zone& zone) {
-        const std::string_view text = column_.At(i, buffer_.data());
-        if (text.empty()) {
-            return false;
-        }
-        zone = *ReadZoneText(text);
-        return true;
-    }
-
-    struct Slot {
-        std::uint64_t key = 0;
-        point::Zone zone{};
-        bool used = false;
-    };
-    static constexpr int kSlotBits = 8;
-    const TextColumn& column_;
-    std::vector<char> buffer_;
-    std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
-};
 
 Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool emptyIsBad) {
     Zones zones;
@@ -500,14 +473,326 @@ Zones ReadZones(const py::object& zone, std::size_t count, bool standard, bool e
         throw py::value_error("zone: one text, or an array of texts of the points' shape");
     }
     zones.column.emplace(array);
+    if (!standard) {
+        zones.keys.resize(count);
+    }
+    // A column holds few distinct texts: each is checked and read once, then known by its
+    // characters (a text too long or not ASCII every time).
     std::vector<char> buffer(zones.column->width() + 1);
+    constexpr int kSeenBits = 8;
+    struct Seen {
+        std::uint64_t text = ~std::uint64_t{0};  // no text: a text's length is at most 7
+        std::uint16_t key = ZoneGroups::kNoKey;
+    };
+    std::array<Seen, std::size_t{1} << kSeenBits> seen{};
     for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t packed = 0;
+        const bool short_ = zones.column->Key(i, packed);
+        Seen* slot = short_ ? &seen[(packed * 0x9E3779B97F4A7C15u) >> (64 - kSeenBits)] : nullptr;
+        if (slot != nullptr && slot->text == packed) {
+            if (!standard) {
+                zones.keys[i] = slot->key;
+            }
+            continue;
+        }
         const std::string_view text = zones.column->At(i, buffer.data());
         if (!(emptyIsBad && text.empty())) {
             check(text, i, false);
         }
+        std::uint16_t key = ZoneGroups::kNoKey;
+        if (!standard && !text.empty()) {
+            const point::Zone read = *ReadZoneText(text);
+            key = BandKey(read);
+            zones.zoneOfKey[key] = read;
+        }
+        if (!standard) {
+            zones.keys[i] = key;
+        }
+        if (slot != nullptr) {
+            *slot = Seen{packed, key};
+        }
     }
     return zones;
+}
+
+// A block's points in runs grouped by zone: each point's zone and key, its refusal in the
+// points' order, and room for one zone's points.
+struct GroupedRuns {
+    GroupedRuns(std::size_t blockPoints, std::size_t keyCount)
+        : runPoints(std::min(kGroupRunPoints, blockPoints)),
+          groups(keyCount),
+          room(runPoints),
+          keys(runPoints),
+          zones(runPoints),
+          refusals(runPoints) {}
+
+    // Before a run's keys are set: point j has no zone and no refusal yet.
+    void Clear(std::size_t j) {
+        keys[j] = ZoneGroups::kNoKey;
+        refusals[j] = point::Outcome{};
+    }
+    void Refuse(std::size_t j, point::Refusal refusal) {
+        refusals[j] = point::Outcome{refusal, {}, {}};
+    }
+    // Before a run of m points of a zone column with their keys: the points of an empty text
+    // refused, the others not yet.
+    void RefuseEmpty(const std::uint16_t* columnKeys, std::size_t m) {
+        for (std::size_t j = 0; j < m; ++j) {
+            refusals[j] = columnKeys[j] == ZoneGroups::kNoKey
+                              ? point::Outcome{point::Refusal::kNoZone, {}, {}}
+                              : point::Outcome{};
+        }
+    }
+
+    std::size_t runPoints;
+    ZoneGroups groups;
+    GroupRoom room;
+    std::vector<std::uint16_t> keys;
+    std::vector<point::Zone> zones;
+    std::vector<point::Outcome> refusals;
+};
+
+// A run's group of count points at the run's indices rows[], increasing: whether they stand
+// together, so that the batch forms can take them where they are.
+bool Contiguous(const std::uint32_t* rows, std::size_t count) {
+    return rows[count - 1] - rows[0] + 1 == count;
+}
+
+// A conversion's zones as given, its spheroid, and the projection of a fixed zone (a zone text
+// unless fixedIsText is false), set up once and shared by the threads (ReadZones checked the
+// zone): the exact engine's or the window's.
+struct ZoneSetup {
+    ZoneSetup(const Zones& given, bool fixedIsText, bool exactMode, const ExactSpheroid& exactOn)
+        : zones(given),
+          fixedZone(given.fixed && fixedIsText ? ReadZoneText(*given.fixed) : std::nullopt),
+          spheroid(exactOn) {
+        if (fixedZone) {
+            exactMode ? (void)fixedExact.emplace(MakeGiven(spheroid, *fixedZone))
+                      : (void)fixedUtm.emplace(spheroid.index, fixedZone->text().view());
+        }
+    }
+
+    const Zones& zones;
+    std::optional<point::Zone> fixedZone;
+    std::optional<UtmProjection> fixedUtm;
+    std::optional<projkit::Projection> fixedExact;
+    ExactSpheroid spheroid;
+};
+
+// What a forward conversion works on besides its zones: the points' angles in; their grid values,
+// convergences and scales (null without them) and zone texts (null with a zone given) out.
+struct ForwardJob : ZoneSetup {
+    const double* lat;
+    const double* lon;
+    double* east;
+    double* north;
+    double* gamma;
+    double* scale;
+    char32_t* zoneOut;
+    bool nanErrors;
+
+    bool OwnZone() const { return zoneOut != nullptr; }
+
+    // A refused point: NaN results and an empty zone text. Whether the block goes on.
+    bool Refuse(std::size_t i, std::string_view reason, BadPoint& bad) const {
+        east[i] = kNaN;
+        north[i] = kNaN;
+        if (gamma != nullptr) {
+            gamma[i] = kNaN;
+            scale[i] = kNaN;
+        }
+        if (zoneOut != nullptr) {
+            PutText(zoneOut, kZoneWidth, i, "");
+        }
+        return NoteBad(bad, i, reason, nanErrors);
+    }
+};
+
+// The window's engine, a point at a time: in its own zone, its zone of the column or the fixed
+// zone.
+void ForwardLegacy(const ForwardJob& job, std::size_t begin, std::size_t end, BadPoint& bad) {
+    std::vector<char> buffer(job.zones.column ? job.zones.column->width() + 1 : 1);
+    std::string words;
+    point::Zone pointZone = job.fixedZone ? *job.fixedZone : point::Zone{};
+    auto projections = EngineProjections(job.spheroid.index);
+    const UtmProjection* utm = job.fixedUtm ? &*job.fixedUtm : nullptr;
+    for (std::size_t i = begin; i < end; ++i) {
+        const float la = ToFloat(job.lat[i]);
+        const float lo = ToFloat(job.lon[i]);
+        Reason reason =
+            job.OwnZone() ? Refused(point::CheckOwnZoneLatLong(la, lo), words) : nullptr;
+        ZoneText text;  // written by the zone finder where it is read
+        text.text[0] = '\0';
+        if (reason == nullptr && job.OwnZone()) {
+            FindUtmZone(text.text, la, lo);
+            pointZone = *point::ReadZone(text.view());
+            utm = &projections.For(pointZone);
+        } else if (reason == nullptr && job.zones.column) {
+            // Checked by ReadZones; an empty text is a refused point.
+            const std::string_view given = job.zones.column->At(i, buffer.data());
+            if (given.empty()) {
+                reason = Refused(point::Refusal::kNoZone, words);
+            } else {
+                pointZone = *ReadZoneText(given);
+                utm = &projections.For(pointZone);
+            }
+        }
+        GridMetres grid{};
+        if (reason == nullptr) {
+            reason = Refused(point::ToGrid(utm->record(), pointZone, la, lo, grid.eastingMetres,
+                                           grid.northingMetres),
+                             words);
+        }
+        if (reason != nullptr) {
+            if (!job.Refuse(i, reason, bad)) {
+                return;
+            }
+            continue;
+        }
+        job.east[i] = grid.eastingMetres;
+        job.north[i] = grid.northingMetres;
+        if (job.zoneOut != nullptr) {
+            PutText(job.zoneOut, kZoneWidth, i, text.view());
+        }
+    }
+}
+
+// The standard zones (UTM or UPS, GeographicLib's), a point at a time.
+void ForwardStandard(const ForwardJob& job, std::size_t begin, std::size_t end, BadPoint& bad) {
+    std::string words;
+    std::string error;
+    for (std::size_t i = begin; i < end; ++i) {
+        Reason reason = Refused(point::CheckLatLong(job.lat[i], job.lon[i]), words);
+        exact::StandardGridPoint point{};
+        if (reason == nullptr && !exact::StandardForward(job.lat[i], job.lon[i], point, &error)) {
+            reason = error.c_str();
+        }
+        if (reason != nullptr) {
+            if (!job.Refuse(i, reason, bad)) {
+                return;
+            }
+            continue;
+        }
+        job.east[i] = point.grid.eastingMetres;
+        job.north[i] = point.grid.northingMetres;
+        if (job.gamma != nullptr) {
+            job.gamma[i] = point.grid.convergenceDegrees;
+            job.scale[i] = point.grid.scale;
+        }
+        char text[4];
+        PutText(job.zoneOut, kZoneWidth, i,
+                {text, static_cast<std::size_t>(
+                           exact::WriteZoneHemisphere(text, point.zone, point.north) - text)});
+    }
+}
+
+// One zone for every point: the kernel takes the points in runs, the rules follow point by
+// point.
+void ForwardFixedExact(const ForwardJob& job, std::size_t begin, std::size_t end, BadPoint& bad) {
+    std::array<point::Outcome, kRunPoints> refusals;
+    std::string words;
+    for (std::size_t first = begin; first < end; first += kRunPoints) {
+        const std::size_t m = std::min(kRunPoints, end - first);
+        job.fixedExact->ForwardBatch(m, job.lat + first, job.lon + first, job.east + first,
+                                     job.north + first, job.gamma ? job.gamma + first : nullptr,
+                                     job.scale ? job.scale + first : nullptr, refusals.data());
+        for (std::size_t j = 0; j < m; ++j) {
+            if (!refusals[j].ok() && !job.Refuse(first + j, Refused(refusals[j], words), bad)) {
+                return;
+            }
+        }
+    }
+}
+
+// One zone's points of a run through the batch forms, their results put back in place. In its
+// own zone only a point's distance from the meridian and its grid values can be out.
+template <class OwnProjections>
+void ForwardZoneGroup(const ForwardJob& job, const point::Zone& zone, std::size_t first,
+                      const std::uint32_t* rows, std::size_t count, GroupedRuns& runs,
+                      OwnProjections& ownProjections, GivenZoneProjections& givenProjections) {
+    GroupRoom& room = runs.room;
+    for (std::size_t g = 0; g < count; ++g) {
+        room.in0[g] = job.lat[first + rows[g]];
+        room.in1[g] = job.lon[first + rows[g]];
+    }
+    double* groupGamma = job.gamma != nullptr ? room.gamma.data() : nullptr;
+    double* groupScale = job.gamma != nullptr ? room.scale.data() : nullptr;
+    if (job.OwnZone()) {
+        ownProjections.For(zone).ForwardBatch(count, room.in0.data(), room.in1.data(),
+                                              room.out0.data(), room.out1.data(), groupGamma,
+                                              groupScale, room.outcomes.data());
+        for (std::size_t g = 0; g < count; ++g) {
+            room.refusals[g] = room.outcomes[g] == exact::Outcome::kBeyondRange
+                                   ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}
+                                   : point::CheckForwardGrid(room.out0[g], room.out1[g], zone);
+        }
+    } else {
+        givenProjections.For(zone).ForwardBatch(count, room.in0.data(), room.in1.data(),
+                                                room.out0.data(), room.out1.data(), groupGamma,
+                                                groupScale, room.refusals.data());
+    }
+    for (std::size_t g = 0; g < count; ++g) {
+        const std::size_t i = first + rows[g];
+        if (!room.refusals[g].ok()) {
+            runs.refusals[rows[g]] = room.refusals[g];
+        }
+        job.east[i] = room.out0[g];
+        job.north[i] = room.out1[g];
+        if (job.gamma != nullptr) {
+            job.gamma[i] = room.gamma[g];
+            job.scale[i] = room.scale[g];
+        }
+    }
+}
+
+// Each point in its own zone or in its zone of the column, through the exact engine's batch
+// forms: the points of a run are grouped by zone, and the refusals told in the points' order.
+void ForwardGroupedExact(const ForwardJob& job, std::size_t begin, std::size_t end, BadPoint& bad) {
+    auto ownProjections = ExactProjections(job.spheroid);
+    GivenZoneProjections givenProjections(job.spheroid);
+    GroupedRuns runs(end - begin, job.OwnZone() ? kHemisphereKeys : kBandKeys);
+    std::string words;
+    for (std::size_t first = begin; first < end; first += runs.runPoints) {
+        const std::size_t m = std::min(runs.runPoints, end - first);
+        // The keys: of each point's own zone found here, or of its zone in the column.
+        const std::uint16_t* keys = runs.keys.data();
+        if (job.OwnZone()) {
+            for (std::size_t j = 0; j < m; ++j) {
+                const std::size_t i = first + j;
+                runs.Clear(j);
+                const point::Refusal refusal = point::CheckOwnZoneLatLong(job.lat[i], job.lon[i]);
+                if (refusal != point::Refusal::kNone) {
+                    runs.Refuse(j, refusal);
+                    continue;
+                }
+                long number = 0;
+                char band = 0;
+                FindUtmZone(job.lat[i], job.lon[i], number, band);
+                runs.zones[j] = point::Zone{static_cast<int>(number), band};
+                runs.keys[j] = HemisphereKey(runs.zones[j]);
+            }
+        } else {
+            keys = job.zones.keys.data() + first;
+            runs.RefuseEmpty(keys, m);
+        }
+        runs.groups.ForEach(keys, m, [&](const std::uint32_t* rows, std::size_t count) {
+            const point::Zone& zone =
+                job.OwnZone() ? runs.zones[rows[0]] : job.zones.zoneOfKey[keys[rows[0]]];
+            ForwardZoneGroup(job, zone, first, rows, count, runs, ownProjections, givenProjections);
+        });
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t i = first + j;
+            if (!runs.refusals[j].ok()) {
+                if (!job.Refuse(i, Refused(runs.refusals[j], words), bad)) {
+                    return;
+                }
+                continue;
+            }
+            if (job.zoneOut != nullptr) {
+                PutText(job.zoneOut, kZoneWidth, i, runs.zones[j].text().view());
+            }
+        }
+    }
 }
 
 // Forward: (easting, northing, zones or None, convergence or None, scale or None). The
@@ -516,245 +801,32 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                   int spheroid, bool exactMode, bool standard, bool nanErrors, int threads,
                   bool withConvergence, double semiMajor, double flattening) {
     const std::size_t count = SameSize(latitudes, longitudes);
-    const double* lat = latitudes.data();
-    const double* lon = longitudes.data();
     DoubleArray eastings(static_cast<py::ssize_t>(count));
     DoubleArray northings(static_cast<py::ssize_t>(count));
-    double* east = eastings.mutable_data();
-    double* north = northings.mutable_data();
     const bool scales = withConvergence && exactMode;
     DoubleArray convergences(static_cast<py::ssize_t>(scales ? count : 0));
     DoubleArray pointScales(static_cast<py::ssize_t>(scales ? count : 0));
-    double* gamma = scales ? convergences.mutable_data() : nullptr;
-    double* scale = scales ? pointScales.mutable_data() : nullptr;
     const bool ownZone = zone.is_none();
     // A zone for all points, or one a point (an empty text, with errors="nan", a bad point).
     const Zones zones = ownZone ? Zones{} : ReadZones(zone, count, false, nanErrors);
-    const std::size_t width = zones.column ? zones.column->width() : 0;
-    constexpr std::size_t kZoneWidth = 3;
     py::array zoneTexts = ownZone ? NewTextArray(count, kZoneWidth) : py::array();
-    char32_t* zoneOut = ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr;
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
-    const ExactSpheroid exactSpheroid{spheroidIndex, semiMajor, flattening};
-    // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
-    std::optional<UtmProjection> fixedUtm;
-    std::optional<projkit::Projection> fixedExact;
-    const std::optional<point::Zone> fixedZone =
-        zones.fixed ? ReadZoneText(*zones.fixed) : std::nullopt;
-    if (fixedZone) {
-        exactMode ? (void)fixedExact.emplace(MakeGiven(exactSpheroid, *fixedZone))
-                  : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
-    }
-
-    BadPoint bad =
+    ForwardJob job{{zones, true, exactMode, ExactSpheroid{spheroidIndex, semiMajor, flattening}},
+                   latitudes.data(),
+                   longitudes.data(),
+                   eastings.mutable_data(),
+                   northings.mutable_data(),
+                   scales ? convergences.mutable_data() : nullptr,
+                   scales ? pointScales.mutable_data() : nullptr,
+                   ownZone ? static_cast<char32_t*>(zoneTexts.mutable_data()) : nullptr,
+                   nanErrors};
+    const auto convert = !exactMode       ? ForwardLegacy
+                         : standard       ? ForwardStandard
+                         : job.fixedExact ? ForwardFixedExact
+                                          : ForwardGroupedExact;
+    const BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
-            std::vector<char> buffer(width + 1);
-            std::string words;
-            point::Zone pointZone = fixedZone ? *fixedZone : point::Zone{};
-            // The zone of point i in a zone column (checked by ReadZones), or the refusal of an
-            // empty one.
-            const auto columnZone = [&](std::size_t i) -> Reason {
-                const std::string_view given = zones.column->At(i, buffer.data());
-                if (given.empty()) {
-                    return Refused(point::Refusal::kNoZone, words);
-                }
-                pointZone = *ReadZoneText(given);
-                return nullptr;
-            };
-            const auto fail = [&](std::size_t i, std::string_view reason) {
-                east[i] = kNaN;
-                north[i] = kNaN;
-                if (gamma != nullptr) {
-                    gamma[i] = kNaN;
-                    scale[i] = kNaN;
-                }
-                if (zoneOut != nullptr) {
-                    PutText(zoneOut, kZoneWidth, i, "");
-                }
-                return NoteBad(chunkBad, i, reason, nanErrors);
-            };
-            if (!exactMode) {
-                auto projections = EngineProjections(spheroidIndex);
-                const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-                for (std::size_t i = begin; i < end; ++i) {
-                    const float la = ToFloat(lat[i]);
-                    const float lo = ToFloat(lon[i]);
-                    Reason reason =
-                        ownZone ? Refused(point::CheckOwnZoneLatLong(la, lo), words) : nullptr;
-                    ZoneText text;  // written by the zone finder where it is read
-                    text.text[0] = '\0';
-                    if (reason == nullptr && ownZone) {
-                        FindUtmZone(text.text, la, lo);
-                        pointZone = *point::ReadZone(text.view());
-                        utm = &projections.For(pointZone);
-                    } else if (reason == nullptr && zones.column) {
-                        reason = columnZone(i);
-                        if (reason == nullptr) {
-                            utm = &projections.For(pointZone);
-                        }
-                    }
-                    GridMetres grid{};
-                    if (reason == nullptr) {
-                        reason = Refused(point::ToGrid(utm->record(), pointZone, la, lo,
-                                                       grid.eastingMetres, grid.northingMetres),
-                                         words);
-                    }
-                    if (reason != nullptr) {
-                        if (!fail(i, reason)) {
-                            return;
-                        }
-                        continue;
-                    }
-                    east[i] = grid.eastingMetres;
-                    north[i] = grid.northingMetres;
-                    if (zoneOut != nullptr) {
-                        PutText(zoneOut, kZoneWidth, i, text.view());
-                    }
-                }
-                return;
-            }
-            if (standard) {
-                std::string error;
-                for (std::size_t i = begin; i < end; ++i) {
-                    Reason reason = Refused(point::CheckLatLong(lat[i], lon[i]), words);
-                    exact::StandardGridPoint point{};
-                    if (reason == nullptr &&
-                        !exact::StandardForward(lat[i], lon[i], point, &error)) {
-                        reason = error.c_str();
-                    }
-                    if (reason != nullptr) {
-                        if (!fail(i, reason)) {
-                            return;
-                        }
-                        continue;
-                    }
-                    east[i] = point.grid.eastingMetres;
-                    north[i] = point.grid.northingMetres;
-                    if (gamma != nullptr) {
-                        gamma[i] = point.grid.convergenceDegrees;
-                        scale[i] = point.grid.scale;
-                    }
-                    char text[4];
-                    PutText(zoneOut, kZoneWidth, i,
-                            {text, static_cast<std::size_t>(
-                                       exact::WriteZoneHemisphere(text, point.zone, point.north) -
-                                       text)});
-                }
-                return;
-            }
-            if (fixedExact) {
-                // One zone for every point: the kernel takes the points in runs, the rules
-                // follow point by point.
-                std::array<point::Outcome, kRunPoints> refusals;
-                for (std::size_t first = begin; first < end; first += kRunPoints) {
-                    const std::size_t m = std::min(kRunPoints, end - first);
-                    fixedExact->ForwardBatch(m, lat + first, lon + first, east + first,
-                                             north + first, gamma ? gamma + first : nullptr,
-                                             scale ? scale + first : nullptr, refusals.data());
-                    for (std::size_t j = 0; j < m; ++j) {
-                        if (!refusals[j].ok() && !fail(first + j, Refused(refusals[j], words))) {
-                            return;
-                        }
-                    }
-                }
-                return;
-            }
-            // Each point in its own zone or in its zone of the column: the points of a run are
-            // grouped by zone, each zone's through the batch forms, and the refusals are told
-            // in the points' order.
-            auto ownProjections = ExactProjections(exactSpheroid);
-            GivenZoneProjections givenProjections(exactSpheroid);
-            constexpr std::size_t kLetters = 26;
-            ZoneGroups groups(ownZone ? 2 * (point::kLastZone + 1)
-                                      : (point::kLastZone + 1) * kLetters);
-            const std::size_t runPoints = std::min(kGroupRunPoints, end - begin);
-            GroupRoom room(runPoints);
-            std::vector<std::uint16_t> keys(runPoints);
-            std::vector<point::Zone> pointZones(runPoints);
-            std::vector<point::Outcome> refusals(runPoints);
-            std::optional<ZoneColumnReader> columnZones;
-            if (zones.column) {
-                columnZones.emplace(*zones.column);
-            }
-            for (std::size_t first = begin; first < end; first += runPoints) {
-                const std::size_t m = std::min(runPoints, end - first);
-                for (std::size_t j = 0; j < m; ++j) {
-                    const std::size_t i = first + j;
-                    keys[j] = ZoneGroups::kNoKey;
-                    refusals[j] = point::Outcome{};
-                    if (ownZone) {
-                        const point::Refusal refusal = point::CheckOwnZoneLatLong(lat[i], lon[i]);
-                        if (refusal != point::Refusal::kNone) {
-                            refusals[j] = point::Outcome{refusal, {}, {}};
-                            continue;
-                        }
-                        long number = 0;
-                        char band = 0;
-                        FindUtmZone(lat[i], lon[i], number, band);
-                        pointZones[j] = point::Zone{static_cast<int>(number), band};
-                        keys[j] = static_cast<std::uint16_t>(pointZones[j].number * 2 +
-                                                             (pointZones[j].southern() ? 1 : 0));
-                        continue;
-                    }
-                    if (!columnZones->Read(i, pointZones[j])) {
-                        refusals[j] = point::Outcome{point::Refusal::kNoZone, {}, {}};
-                        continue;
-                    }
-                    keys[j] = static_cast<std::uint16_t>(
-                        static_cast<std::size_t>(pointZones[j].number) * kLetters +
-                        static_cast<std::size_t>(pointZones[j].band - 'A'));
-                }
-                groups.ForEach(keys.data(), m, [&](const std::uint32_t* rows, std::size_t count) {
-                    const point::Zone& zone = pointZones[rows[0]];
-                    for (std::size_t g = 0; g < count; ++g) {
-                        room.in0[g] = lat[first + rows[g]];
-                        room.in1[g] = lon[first + rows[g]];
-                    }
-                    double* groupGamma = gamma != nullptr ? room.gamma.data() : nullptr;
-                    double* groupScale = gamma != nullptr ? room.scale.data() : nullptr;
-                    if (ownZone) {
-                        // The zone the point falls in: only its distance from the meridian
-                        // and its grid values can be out.
-                        ownProjections.For(zone).ForwardBatch(
-                            count, room.in0.data(), room.in1.data(), room.out0.data(),
-                            room.out1.data(), groupGamma, groupScale, room.outcomes.data());
-                        for (std::size_t g = 0; g < count; ++g) {
-                            room.refusals[g] =
-                                room.outcomes[g] == exact::Outcome::kBeyondRange
-                                    ? point::Outcome{point::Refusal::kTooFarFromMeridian, zone, {}}
-                                    : point::CheckForwardGrid(room.out0[g], room.out1[g], zone);
-                        }
-                    } else {
-                        givenProjections.For(zone).ForwardBatch(
-                            count, room.in0.data(), room.in1.data(), room.out0.data(),
-                            room.out1.data(), groupGamma, groupScale, room.refusals.data());
-                    }
-                    for (std::size_t g = 0; g < count; ++g) {
-                        const std::size_t i = first + rows[g];
-                        if (!room.refusals[g].ok()) {
-                            refusals[rows[g]] = room.refusals[g];
-                        }
-                        east[i] = room.out0[g];
-                        north[i] = room.out1[g];
-                        if (gamma != nullptr) {
-                            gamma[i] = room.gamma[g];
-                            scale[i] = room.scale[g];
-                        }
-                    }
-                });
-                for (std::size_t j = 0; j < m; ++j) {
-                    const std::size_t i = first + j;
-                    if (!refusals[j].ok()) {
-                        if (!fail(i, Refused(refusals[j], words))) {
-                            return;
-                        }
-                        continue;
-                    }
-                    if (zoneOut != nullptr) {
-                        PutText(zoneOut, kZoneWidth, i, pointZones[j].text().view());
-                    }
-                }
-            }
+            convert(job, begin, end, chunkBad);
         });
     RaiseIfBad(bad, nanErrors);
     return py::make_tuple(eastings, northings, ownZone ? py::object(zoneTexts) : py::none(),
@@ -762,171 +834,180 @@ py::tuple Forward(DoubleArray latitudes, DoubleArray longitudes, const py::objec
                           scales ? py::object(pointScales) : py::none());
 }
 
+// What an inverse conversion works on besides its zones: the grid values in, the angles out.
+struct InverseJob : ZoneSetup {
+    const double* east;
+    const double* north;
+    double* lat;
+    double* lon;
+    bool exactMode;
+    bool standard;
+    bool nanErrors;
+
+    // A refused point: NaN results. Whether the block goes on.
+    bool Refuse(std::size_t i, std::string_view reason, BadPoint& bad) const {
+        lat[i] = kNaN;
+        lon[i] = kNaN;
+        return NoteBad(bad, i, reason, nanErrors);
+    }
+    // The refused points of the m points from first, refusals[0..m) in their order.
+    bool RefuseRun(const point::Outcome* refusals, std::size_t first, std::size_t m,
+                   std::string& words, BadPoint& bad) const {
+        for (std::size_t j = 0; j < m; ++j) {
+            if (!refusals[j].ok() && !Refuse(first + j, Refused(refusals[j], words), bad)) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// One zone for every point, as the forward direction runs it.
+void InverseFixedExact(const InverseJob& job, std::size_t begin, std::size_t end, BadPoint& bad) {
+    std::array<point::Outcome, kRunPoints> refusals;
+    std::string words;
+    for (std::size_t first = begin; first < end; first += kRunPoints) {
+        const std::size_t m = std::min(kRunPoints, end - first);
+        job.fixedExact->InverseBatch(m, job.east + first, job.north + first, job.lat + first,
+                                     job.lon + first, refusals.data());
+        if (!job.RefuseRun(refusals.data(), first, m, words, bad)) {
+            return;
+        }
+    }
+}
+
+// One zone's points of a run through the batch forms: where they stand together (points sorted
+// by zone) in place, else gathered and put back.
+void InverseZoneGroup(const InverseJob& job, std::size_t first, const std::uint32_t* rows,
+                      std::size_t count, GroupedRuns& runs, GivenZoneProjections& projections) {
+    const projkit::Projection& projection =
+        projections.For(job.zones.zoneOfKey[job.zones.keys[first + rows[0]]]);
+    if (Contiguous(rows, count)) {
+        const std::size_t at = first + rows[0];
+        projection.InverseBatch(count, job.east + at, job.north + at, job.lat + at, job.lon + at,
+                                runs.refusals.data() + rows[0]);
+        return;
+    }
+    GroupRoom& room = runs.room;
+    for (std::size_t g = 0; g < count; ++g) {
+        room.in0[g] = job.east[first + rows[g]];
+        room.in1[g] = job.north[first + rows[g]];
+    }
+    projection.InverseBatch(count, room.in0.data(), room.in1.data(), room.out0.data(),
+                            room.out1.data(), room.refusals.data());
+    for (std::size_t g = 0; g < count; ++g) {
+        if (!room.refusals[g].ok()) {
+            runs.refusals[rows[g]] = room.refusals[g];
+        }
+        job.lat[first + rows[g]] = room.out0[g];
+        job.lon[first + rows[g]] = room.out1[g];
+    }
+}
+
+// A zone a point, through the exact engine's batch forms: the points of a run grouped by zone,
+// as the forward direction runs them.
+void InverseGroupedExact(const InverseJob& job, std::size_t begin, std::size_t end, BadPoint& bad) {
+    GivenZoneProjections projections(job.spheroid);
+    GroupedRuns runs(end - begin, kBandKeys);
+    std::string words;
+    for (std::size_t first = begin; first < end; first += runs.runPoints) {
+        const std::size_t m = std::min(runs.runPoints, end - first);
+        const std::uint16_t* keys = job.zones.keys.data() + first;
+        runs.RefuseEmpty(keys, m);
+        runs.groups.ForEach(keys, m, [&](const std::uint32_t* rows, std::size_t count) {
+            InverseZoneGroup(job, first, rows, count, runs, projections);
+        });
+        if (!job.RefuseRun(runs.refusals.data(), first, m, words, bad)) {
+            return;
+        }
+    }
+}
+
+// The window's engine, and the standard zones (GeographicLib's), a point at a time.
+void InverseOneByOne(const InverseJob& job, std::size_t begin, std::size_t end, BadPoint& bad) {
+    std::vector<char> buffer(job.zones.column ? job.zones.column->width() + 1 : 1);
+    const auto zoneAt = [&](std::size_t i) -> std::string_view {
+        return job.zones.fixed ? std::string_view(*job.zones.fixed)
+                               : job.zones.column->At(i, buffer.data());
+    };
+    auto projections = EngineProjections(job.spheroid.index);
+    const UtmProjection* utm = job.fixedUtm ? &*job.fixedUtm : nullptr;
+    std::string error;
+    std::string words;
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::string_view text = zoneAt(i);
+        Reason reason = text.empty() ? Refused(point::Refusal::kNoZone, words) : nullptr;
+        // Every text was checked before the first point (ReadZones).
+        const point::Zone zone =
+            job.fixedZone
+                ? *job.fixedZone
+                : (job.standard || reason != nullptr ? point::Zone{} : *ReadZoneText(text));
+        if (reason == nullptr && job.exactMode && job.standard) {
+            // A projection in a zone, of either engine, checks its grid values itself.
+            reason = Refused(point::CheckGridNumbers(job.east[i], job.north[i]), words);
+        }
+        double la = kNaN;
+        double lo = kNaN;
+        if (reason == nullptr && !job.exactMode) {
+            if (!job.zones.fixed) {
+                utm = &projections.For(zone);
+            }
+            float latitude = 0.0f;
+            float longitude = 0.0f;
+            reason = Refused(point::ToLatLong(utm->record(), zone, job.east[i], job.north[i],
+                                              latitude, longitude),
+                             words);
+            la = latitude;
+            lo = longitude;
+        } else if (reason == nullptr) {  // the standard zones
+            int number = 0;
+            bool northern = false;
+            exact::ReadZoneHemisphere(text, number, northern);
+            exact::LatLongDegrees point{};
+            if (exact::StandardInverse(number, northern, job.east[i], job.north[i], point,
+                                       &error)) {
+                la = point.latitudeDegrees;
+                lo = point.longitudeDegrees;
+            } else {
+                reason = error.c_str();
+            }
+        }
+        if (reason != nullptr) {
+            if (!job.Refuse(i, reason, bad)) {
+                return;
+            }
+            continue;
+        }
+        job.lat[i] = la;
+        job.lon[i] = lo;
+    }
+}
+
 // Inverse: (latitude, longitude).
 py::tuple Inverse(DoubleArray eastings, DoubleArray northings, const py::object& zone, int spheroid,
                   bool exactMode, bool standard, bool nanErrors, int threads, double semiMajor,
                   double flattening) {
     const std::size_t count = SameSize(eastings, northings);
-    const double* east = eastings.data();
-    const double* north = northings.data();
     const Zones zones = ReadZones(zone, count, standard, nanErrors);
     DoubleArray latitudes(static_cast<py::ssize_t>(count));
     DoubleArray longitudes(static_cast<py::ssize_t>(count));
-    double* lat = latitudes.mutable_data();
-    double* lon = longitudes.mutable_data();
     const auto spheroidIndex = static_cast<SpheroidIndex>(spheroid);
-    const ExactSpheroid exactSpheroid{spheroidIndex, semiMajor, flattening};
-    const std::size_t width = zones.column ? zones.column->width() : 0;
-    // One projection for a fixed zone, shared by the threads (ReadZones checked the zone).
-    std::optional<UtmProjection> fixedUtm;
-    std::optional<projkit::Projection> fixedExact;
-    const std::optional<point::Zone> fixedZone =
-        zones.fixed && !standard ? ReadZoneText(*zones.fixed) : std::nullopt;
-    if (fixedZone) {
-        exactMode ? (void)fixedExact.emplace(MakeGiven(exactSpheroid, *fixedZone))
-                  : (void)fixedUtm.emplace(spheroidIndex, fixedZone->text().view());
-    }
-
-    BadPoint bad =
+    // The standard zones' texts ("18n") are no zone texts.
+    InverseJob job{
+        {zones, !standard, exactMode, ExactSpheroid{spheroidIndex, semiMajor, flattening}},
+        eastings.data(),
+        northings.data(),
+        latitudes.mutable_data(),
+        longitudes.mutable_data(),
+        exactMode,
+        standard,
+        nanErrors};
+    const auto convert = job.fixedExact           ? InverseFixedExact
+                         : exactMode && !standard ? InverseGroupedExact
+                                                  : InverseOneByOne;
+    const BadPoint bad =
         RunChunks(count, threads, [&](std::size_t begin, std::size_t end, BadPoint& chunkBad) {
-            if (fixedExact) {
-                // One zone for every point, as the forward direction runs it.
-                std::array<point::Outcome, kRunPoints> refusals;
-                std::string words;
-                for (std::size_t first = begin; first < end; first += kRunPoints) {
-                    const std::size_t m = std::min(kRunPoints, end - first);
-                    fixedExact->InverseBatch(m, east + first, north + first, lat + first,
-                                             lon + first, refusals.data());
-                    for (std::size_t j = 0; j < m; ++j) {
-                        if (refusals[j].ok()) {
-                            continue;
-                        }
-                        lat[first + j] = kNaN;
-                        lon[first + j] = kNaN;
-                        if (!NoteBad(chunkBad, first + j, Refused(refusals[j], words), nanErrors)) {
-                            return;
-                        }
-                    }
-                }
-                return;
-            }
-            std::vector<char> buffer(width + 1);
-            if (exactMode && !standard) {
-                // A zone a point: the points of a run grouped by zone, as the forward direction
-                // runs them.
-                constexpr std::size_t kLetters = 26;
-                GivenZoneProjections exactProjections(exactSpheroid);
-                ZoneGroups groups((point::kLastZone + 1) * kLetters);
-                const std::size_t runPoints = std::min(kGroupRunPoints, end - begin);
-                GroupRoom room(runPoints);
-                std::vector<std::uint16_t> keys(runPoints);
-                std::vector<point::Zone> pointZones(runPoints);
-                std::vector<point::Outcome> refusals(runPoints);
-                ZoneColumnReader columnZones(*zones.column);
-                std::string words;
-                for (std::size_t first = begin; first < end; first += runPoints) {
-                    const std::size_t m = std::min(runPoints, end - first);
-                    for (std::size_t j = 0; j < m; ++j) {
-                        keys[j] = ZoneGroups::kNoKey;
-                        refusals[j] = point::Outcome{};
-                        if (!columnZones.Read(first + j, pointZones[j])) {
-                            refusals[j] = point::Outcome{point::Refusal::kNoZone, {}, {}};
-                            continue;
-                        }
-                        keys[j] = static_cast<std::uint16_t>(
-                            static_cast<std::size_t>(pointZones[j].number) * kLetters +
-                            static_cast<std::size_t>(pointZones[j].band - 'A'));
-                    }
-                    groups.ForEach(keys.data(), m,
-                                   [&](const std::uint32_t* rows, std::size_t count) {
-                                       for (std::size_t g = 0; g < count; ++g) {
-                                           room.in0[g] = east[first + rows[g]];
-                                           room.in1[g] = north[first + rows[g]];
-                                       }
-                                       exactProjections.For(pointZones[rows[0]])
-                                           .InverseBatch(count, room.in0.data(), room.in1.data(),
-                                                         room.out0.data(), room.out1.data(),
-                                                         room.refusals.data());
-                                       for (std::size_t g = 0; g < count; ++g) {
-                                           if (!room.refusals[g].ok()) {
-                                               refusals[rows[g]] = room.refusals[g];
-                                           }
-                                           lat[first + rows[g]] = room.out0[g];
-                                           lon[first + rows[g]] = room.out1[g];
-                                       }
-                                   });
-                    for (std::size_t j = 0; j < m; ++j) {
-                        if (refusals[j].ok()) {
-                            continue;
-                        }
-                        lat[first + j] = kNaN;
-                        lon[first + j] = kNaN;
-                        if (!NoteBad(chunkBad, first + j, Refused(refusals[j], words), nanErrors)) {
-                            return;
-                        }
-                    }
-                }
-                return;
-            }
-            const auto zoneAt = [&](std::size_t i) -> std::string_view {
-                return zones.fixed ? std::string_view(*zones.fixed)
-                                   : zones.column->At(i, buffer.data());
-            };
-            auto projections = EngineProjections(spheroidIndex);
-            const UtmProjection* utm = fixedUtm ? &*fixedUtm : nullptr;
-            std::string error;
-            std::string words;
-            for (std::size_t i = begin; i < end; ++i) {
-                const std::string_view text = zoneAt(i);
-                Reason reason = text.empty() ? Refused(point::Refusal::kNoZone, words) : nullptr;
-                // Every text was checked before the first point (ReadZones).
-                const point::Zone zone =
-                    fixedZone
-                        ? *fixedZone
-                        : (standard || reason != nullptr ? point::Zone{} : *ReadZoneText(text));
-                if (reason == nullptr && exactMode && standard) {
-                    // A projection in a zone, of either engine, checks its grid values itself.
-                    reason = Refused(point::CheckGridNumbers(east[i], north[i]), words);
-                }
-                double la = kNaN;
-                double lo = kNaN;
-                if (reason == nullptr) {
-                    if (!exactMode) {
-                        if (!zones.fixed) {
-                            utm = &projections.For(zone);
-                        }
-                        float latitude = 0.0f;
-                        float longitude = 0.0f;
-                        reason = Refused(point::ToLatLong(utm->record(), zone, east[i], north[i],
-                                                          latitude, longitude),
-                                         words);
-                        la = latitude;
-                        lo = longitude;
-                    } else {  // the standard zones: the exact engine in a zone ran above
-                        int number = 0;
-                        bool northern = false;
-                        exact::ReadZoneHemisphere(text, number, northern);
-                        exact::LatLongDegrees point{};
-                        if (exact::StandardInverse(number, northern, east[i], north[i], point,
-                                                   &error)) {
-                            la = point.latitudeDegrees;
-                            lo = point.longitudeDegrees;
-                        } else {
-                            reason = error.c_str();
-                        }
-                    }
-                }
-                if (reason != nullptr) {
-                    lat[i] = kNaN;
-                    lon[i] = kNaN;
-                    if (!NoteBad(chunkBad, i, reason, nanErrors)) {
-                        return;
-                    }
-                    continue;
-                }
-                lat[i] = la;
-                lon[i] = lo;
-            }
+            convert(job, begin, end, chunkBad);
         });
     RaiseIfBad(bad, nanErrors);
     return py::make_tuple(latitudes, longitudes);
@@ -940,7 +1021,6 @@ py::array FindZones(DoubleArray latitudes, DoubleArray longitudes, bool nanError
     const std::size_t count = SameSize(latitudes, longitudes);
     const double* lat = latitudes.data();
     const double* lon = longitudes.data();
-    constexpr std::size_t kZoneWidth = 3;
     py::array zoneTexts = NewTextArray(count, kZoneWidth);
     auto* out = static_cast<char32_t*>(zoneTexts.mutable_data());
     BadPoint bad =

@@ -5,17 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "point/refusal.h"
 #include "projkit/exact.h"
 
 namespace projkit::exact {
 
 namespace {
 
-constexpr const char* kNotInPage = "the standard zones and MGRS are not built into this page";
-
 bool NotInPage(std::string* error) {
     if (error != nullptr) {
-        *error = kNotInPage;
+        *error = point::Words(point::Refusal::kStandardNotBuiltIn);
     }
     return false;
 }

@@ -3,16 +3,14 @@
 // Texts cross in one buffer (pk_io, UTF-8): the page writes a field's text there and passes its
 // length; a function that makes a text writes it there and returns its length. Numbers cross as
 // arguments and in pk_values. Nothing is kept between calls apart from the projections of the
-// last pk_setup (the window's record, which pk_to_grid and pk_to_angles use, as the window's
-// record is set up by its Convert, and the exact engine's, which pk_exact_to_grid and
-// pk_exact_to_angles use), and the last reading's or conversion's refusal, which pk_refusal_*
-// describe.
+// last pk_setup (the window's engine, which pk_to_grid and pk_to_angles use, as the window sets
+// it up by its Convert, and the exact engine, which pk_exact_to_grid and pk_exact_to_angles use),
+// and the last reading's or conversion's refusal, which pk_refusal_* describe.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +19,12 @@
 #include "engine/projection.h"
 #include "engine/zone_finder.h"
 #include "point/angle_forms.h"
-#include "point/default_engine.h"
 #include "point/form_names.h"
 #include "point/pair.h"
 #include "point/refusal.h"
 #include "point/rules.h"
 #include "point/zone.h"
-#include "projkit/exact.h"
+#include "projkit/projection.h"
 #include "text/coordinate_text.h"
 #include "text/field_number.h"
 
@@ -41,15 +38,33 @@ char g_io[kIoSize];
 
 constexpr int kValueCount = 4;
 double g_values[kValueCount];
-projkit::ProjectionParams g_record{};
-point::Zone g_zone{};                         // the zone of g_record and g_exact
+std::optional<projkit::Projection> g_legacy;  // the window's engine of the last pk_setup
+std::optional<projkit::Projection> g_exact;   // the exact engine's, for a spheroid of the list
 point::Outcome g_outcome{};                   // the last reading's or conversion's refusal
-std::optional<exact::UtmProjection> g_exact;  // for a spheroid of the list, 0..7
 
-// The refusal of a reading, kept for pk_refusal_*; its code for the page.
+// The refusal of a reading, kept for pk_refusal_* with the zone of the last pk_setup; its code for
+// the page.
 int Refused(point::Refusal refusal) {
-    g_outcome = point::Outcome{refusal, g_zone, {}};
+    g_outcome = point::Outcome{refusal, g_legacy ? g_legacy->bandedZone() : point::Zone{}, {}};
     return static_cast<int>(refusal);
+}
+
+// A conversion's answer: its values in pk_values, or its refusal kept for pk_refusal_*; 0 or
+// the refusal's code.
+int Answered(const projkit::Projection::GridAnswer& answer) {
+    g_outcome = answer.refusal();
+    g_values[0] = answer.value().eastingMetres;
+    g_values[1] = answer.value().northingMetres;
+    g_values[2] = answer.value().convergenceDegrees;
+    g_values[3] = answer.value().scale;
+    return static_cast<int>(g_outcome.refusal);
+}
+
+int Answered(const projkit::Projection::GeographicAnswer& answer) {
+    g_outcome = answer.refusal();
+    g_values[0] = answer.value().latitudeDegrees;
+    g_values[1] = answer.value().longitudeDegrees;
+    return static_cast<int>(g_outcome.refusal);
 }
 
 point::Axis AxisOf(int axis) {
@@ -156,13 +171,11 @@ PK_EXPORT int pk_setup(int spheroid, int zoneLength) {
     if (!zone) {
         return 0;
     }
-    g_zone = *zone;
-    projkit::SetZoneText(g_record, zone->text().view());
-    projkit::SetupProjection(g_record, static_cast<projkit::SpheroidIndex>(spheroid),
-                             projkit::kProjectionUtm);
+    g_legacy.emplace(projkit::Engine::kLegacy, projkit::EngineSpheroidOf(spheroid), *zone);
     g_exact.reset();
     if (spheroid >= 0 && spheroid < projkit::kSpheroidCount) {
-        g_exact.emplace(static_cast<projkit::SpheroidIndex>(spheroid), zone->text().view());
+        g_exact.emplace(projkit::Engine::kExact, static_cast<projkit::SpheroidIndex>(spheroid),
+                        *zone);
     }
     return 1;
 }
@@ -240,25 +253,7 @@ PK_EXPORT int pk_exact_to_grid(double latitude, double longitude) {
     if (!g_exact) {
         return Refused(point::Refusal::kNoZone);
     }
-    if (const point::Refusal range = point::CheckLatLong(latitude, longitude);
-        range != point::Refusal::kNone) {
-        return Refused(range);
-    }
-    if (const point::Outcome outcome = point::CheckForwardPoint(latitude, longitude, g_zone);
-        !outcome.ok()) {
-        g_outcome = outcome;
-        return static_cast<int>(outcome.refusal);
-    }
-    exact::GridPoint grid{};
-    if (g_exact->Forward(latitude, longitude, grid) == exact::Outcome::kBeyondRange) {
-        return Refused(point::Refusal::kTooFarFromMeridian);
-    }
-    g_outcome = point::CheckForwardGrid(grid.eastingMetres, grid.northingMetres, g_zone);
-    g_values[0] = grid.eastingMetres;
-    g_values[1] = grid.northingMetres;
-    g_values[2] = grid.convergenceDegrees;
-    g_values[3] = grid.scale;
-    return static_cast<int>(g_outcome.refusal);
+    return Answered(g_exact->Forward(latitude, longitude));
 }
 
 // The exact engine in the zone of the last pk_setup: easting and northing to latitude and
@@ -267,27 +262,7 @@ PK_EXPORT int pk_exact_to_angles(double easting, double northing) {
     if (!g_exact) {
         return Refused(point::Refusal::kNoZone);
     }
-    if (const point::Outcome range = point::CheckInverseGrid(easting, northing, g_zone);
-        !range.ok()) {
-        g_outcome = range;
-        return static_cast<int>(range.refusal);
-    }
-    exact::LatLongDegrees angles{};
-    const exact::Outcome outcome = g_exact->Inverse(easting, northing, angles);
-    if (outcome == exact::Outcome::kBeyondRange) {
-        return Refused(point::Refusal::kUtmXRange);
-    }
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    g_outcome = point::CheckInversePoint(
-        outcome == exact::Outcome::kOk ? angles.latitudeDegrees : kNaN, angles.longitudeDegrees,
-        g_zone, [&](const point::Zone& southern) {
-            exact::LatLongDegrees south{};
-            g_exact->InZone(southern.text().view()).Inverse(easting, northing, south);
-            return south.latitudeDegrees;
-        });
-    g_values[0] = angles.latitudeDegrees;
-    g_values[1] = angles.longitudeDegrees;
-    return static_cast<int>(g_outcome.refusal);
+    return Answered(g_exact->Inverse(easting, northing));
 }
 
 // The text of an exact angle (degrees): deg,min,sec when dms is 1, with `decimals` digits after
@@ -300,20 +275,19 @@ PK_EXPORT int pk_format_exact_angle(int dms, double angle, int decimals) {
 // Latitude and longitude (degrees, single precision) to easting and northing in pk_values: 0,
 // or the refusal (point/refusal.h) whose words pk_refusal_words gives.
 PK_EXPORT int pk_to_grid(float latitude, float longitude) {
-    g_outcome =
-        projkit::point::ToGrid(g_record, g_zone, latitude, longitude, g_values[0], g_values[1]);
-    return static_cast<int>(g_outcome.refusal);
+    if (!g_legacy) {
+        return Refused(point::Refusal::kNoZone);
+    }
+    return Answered(g_legacy->Forward(latitude, longitude));
 }
 
 // Easting and northing to latitude and longitude (single precision) in pk_values: 0, or the
 // refusal whose words pk_refusal_words gives.
 PK_EXPORT int pk_to_angles(double easting, double northing) {
-    float latitude = 0.0f;
-    float longitude = 0.0f;
-    g_outcome = projkit::point::ToLatLong(g_record, g_zone, easting, northing, latitude, longitude);
-    g_values[0] = latitude;
-    g_values[1] = longitude;
-    return static_cast<int>(g_outcome.refusal);
+    if (!g_legacy) {
+        return Refused(point::Refusal::kNoZone);
+    }
+    return Answered(g_legacy->Inverse(easting, northing));
 }
 
 // The words of the last conversion's refusal, in pk_io.

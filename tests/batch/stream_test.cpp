@@ -57,17 +57,24 @@ struct ThreadsCase {
 constexpr ThreadsCase kThreadsCases[] = {{1, 0}, {2, 0}, {2, 12}};
 
 // A buffer of 8 characters, read one to nine characters at a time, on one thread and on two.
-TEST_P(SmallBufferTest, SameLinesInAnyPieces) {
+// The case's input read one to nine characters at a time by a run with a buffer of recordMax
+// characters, on each kThreadsCases, gives the case's output.
+void ExpectSameInAnyPieces(Options options, const LineCase& c, std::size_t recordMax,
+                           std::size_t chunk) {
     for (const ThreadsCase threads : kThreadsCases) {
         for (std::size_t piece = 1; piece <= 9; ++piece) {
-            Options options = FindZone();
             options.jobs = threads.jobs;
-            EXPECT_EQ(Convert(options, GetParam().input, piece, Limits{8, 4, threads.threadsAfter}),
-                      GetParam().output)
+            EXPECT_EQ(
+                Convert(options, c.input, piece, Limits{recordMax, chunk, threads.threadsAfter}),
+                c.output)
                 << "pieces of " << piece << ", " << threads.jobs << " threads after "
                 << threads.threadsAfter << " bytes";
         }
     }
+}
+
+TEST_P(SmallBufferTest, SameLinesInAnyPieces) {
+    ExpectSameInAnyPieces(FindZone(), GetParam(), 8, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,18 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 class SmallBufferCsvTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(SmallBufferCsvTest, SameRowsInAnyPieces) {
-    for (const ThreadsCase threads : kThreadsCases) {
-        for (std::size_t piece = 1; piece <= 9; ++piece) {
-            Options options = FindZone();
-            options.csv = true;
-            options.jobs = threads.jobs;
-            EXPECT_EQ(
-                Convert(options, GetParam().input, piece, Limits{16, 8, threads.threadsAfter}),
-                GetParam().output)
-                << "pieces of " << piece << ", " << threads.jobs << " threads after "
-                << threads.threadsAfter << " bytes";
-        }
-    }
+    Options options = FindZone();
+    options.csv = true;
+    ExpectSameInAnyPieces(options, GetParam(), 16, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -50,6 +50,26 @@ void ExpectSameLines(const std::vector<std::string>& args, const Batch& batch) {
     EXPECT_EQ(differences, 0);
 }
 
+// The next point of the sequence anywhere on the zones' latitudes: its texts with `decimals`
+// decimals, read back as the window reads them, and the zone it falls in.
+struct WorldPoint {
+    std::string lat;
+    std::string lon;
+    float latitude = 0.0f;
+    float longitude = 0.0f;
+    char zone[kZoneTextCapacity] = {};
+};
+
+WorldPoint NextWorldPoint(Sequence& sequence, int decimals) {
+    WorldPoint p;
+    p.lat = Printf("%.*f", decimals, sequence.In(-80.0, 84.0));
+    p.lon = Printf("%.*f", decimals, sequence.In(-180.0, 180.0));
+    EXPECT_TRUE(ParseAngle(kAngleDecimal, p.lat, p.latitude)) << p.lat;
+    EXPECT_TRUE(ParseAngle(kAngleDecimal, p.lon, p.longitude)) << p.lon;
+    FindUtmZone(p.zone, p.latitude, p.longitude);
+    return p;
+}
+
 void SetUpRecord(ProjectionParams& record, SpheroidIndex spheroid, const char* zone) {
     SetZoneText(record, zone);
     SetupProjection(record, spheroid, kProjectionUtm);
@@ -64,24 +84,18 @@ TEST_P(Agreement, ForwardOwnZone) {
     Batch window;
     Batch millimetres;
     for (int i = 0; i < kPoints; ++i) {
-        const std::string lat = Printf("%.7f", sequence.In(-80.0, 84.0));
-        const std::string lon = Printf("%.7f", sequence.In(-180.0, 180.0));
-        window.input += lat + " " + lon + "\n";
-        float latitude = 0.0f;
-        float longitude = 0.0f;
-        ASSERT_TRUE(ParseAngle(kAngleDecimal, lat, latitude));
-        ASSERT_TRUE(ParseAngle(kAngleDecimal, lon, longitude));
-        char zone[kZoneTextCapacity];
-        FindUtmZone(zone, latitude, longitude);
+        const WorldPoint p = NextWorldPoint(sequence, 7);
+        const char* const zone = p.zone;
+        window.input += p.lat + " " + p.lon + "\n";
         ProjectionParams record{};
         SetUpRecord(record, spheroid, zone);
         double easting = 0.0;
         double northing = 0.0;
-        const point::Outcome outcome =
-            point::ToGrid(record, *point::ReadZone(zone), latitude, longitude, easting, northing);
+        const point::Outcome outcome = point::ToGrid(record, *point::ReadZone(zone), p.latitude,
+                                                     p.longitude, easting, northing);
         if (!outcome.ok()) {
             ASSERT_EQ(point::FieldOf(outcome.refusal), point::Field::kLongitude);
-            window.expected.push_back(ErrorLine(outcome, lon));
+            window.expected.push_back(ErrorLine(outcome, p.lon));
             millimetres.expected.push_back(window.expected.back());
             window.refused = millimetres.refused = true;
             continue;
@@ -196,16 +210,9 @@ TEST(AgreementFindZone, EveryBand) {
     Sequence sequence;
     Batch batch;
     for (int i = 0; i < kPoints; ++i) {
-        const std::string lat = Printf("%.4f", sequence.In(-80.0, 84.0));
-        const std::string lon = Printf("%.4f", sequence.In(-180.0, 180.0));
-        batch.input += lat + "," + lon + "\n";
-        float latitude = 0.0f;
-        float longitude = 0.0f;
-        ASSERT_TRUE(ParseAngle(kAngleDecimal, lat, latitude));
-        ASSERT_TRUE(ParseAngle(kAngleDecimal, lon, longitude));
-        char zone[kZoneTextCapacity];
-        FindUtmZone(zone, latitude, longitude);
-        batch.expected.push_back(zone);
+        const WorldPoint p = NextWorldPoint(sequence, 4);
+        batch.input += p.lat + "," + p.lon + "\n";
+        batch.expected.push_back(p.zone);
     }
     ExpectSameLines({"--legacy", "--find-zone"}, batch);
 }

@@ -127,6 +127,42 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoneRow{"HighByteIsNegativeSoSouthern", "18\xE9", -75, 10000000}),
     [](const testing::TestParamInfo<ZoneRow>& info) { return info.param.name; });
 
+// The front ends set a zone up from its number and hemisphere: the same record, bit for bit,
+// as the zone's text gives, for every spheroid, zone and band, and after a move to another zone.
+TEST(SetupUtm, IsTheRecordOfTheZonesText) {
+    const auto expectSame = [](const ProjectionParams& fromText, const ProjectionParams& fromNumber,
+                               const std::string& zone) {
+        EXPECT_EQ(fromNumber.spheroid, fromText.spheroid) << zone;
+        EXPECT_EQ(fromNumber.kind, fromText.kind) << zone;
+        EXPECT_STREQ(fromNumber.name, fromText.name) << zone;
+        for (const auto field :
+             {&ProjectionParams::semiMajor, &ProjectionParams::scale,
+              &ProjectionParams::eccentricity, &ProjectionParams::centralMeridian,
+              &ProjectionParams::originLatitude, &ProjectionParams::falseNorthing,
+              &ProjectionParams::falseEasting, &ProjectionParams::eccSquared,
+              &ProjectionParams::arcCoef1, &ProjectionParams::arcCoef2, &ProjectionParams::arcCoef3,
+              &ProjectionParams::arcCoef4, &ProjectionParams::arcAtOrigin}) {
+            EXPECT_EQ(Bits(fromNumber.*field), Bits(fromText.*field)) << zone;
+        }
+    };
+    for (SpheroidIndex spheroid = 0; spheroid < kSpheroidCount; ++spheroid) {
+        for (int number = point::kFirstZone; number <= point::kLastZone; ++number) {
+            for (const char band : point::kBandLetters) {
+                const point::Zone zone{number, band};
+                const std::string text(zone.text().view());
+                ProjectionParams fromNumber{};
+                SetupUtm(fromNumber, spheroid, number, zone.southern());
+                expectSame(UtmRecord(text.c_str(), spheroid), fromNumber, text);
+                // Moved from zone 31N, as a conversion whose points carry their zones moves.
+                ProjectionParams moved{};
+                SetupUtm(moved, spheroid, 31, false);
+                PlaceUtmZone(moved, static_cast<float>(number), zone.southern());
+                expectSame(UtmRecord(text.c_str(), spheroid), moved, text);
+            }
+        }
+    }
+}
+
 TEST(SetupProjection, TwoCharacterZoneFiveIsExact) {
     EXPECT_EQ(UtmRecord("5T", 6).centralMeridian, -2.6703537525000005);
 }

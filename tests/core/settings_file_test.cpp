@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -40,12 +41,20 @@ class SettingsFile : public testing::Test {
         return text.str();
     }
 
+    // The four values, compared and shown whole.
     struct Values {
         std::string zone = "18S";
         int spheroid = 2;
         int angleFormat = 1;
         int direction = 0;
+
+        bool operator==(const Values&) const = default;
+        friend std::ostream& operator<<(std::ostream& os, const Values& v) {
+            return os << '"' << v.zone << "\" " << v.spheroid << ' ' << v.angleFormat << ' '
+                      << v.direction;
+        }
     };
+    static Values Of(const Settings& s) { return {s.zone, s.spheroid, s.angleFormat, s.direction}; }
     Values Load() const {
         Values v;
         LoadSettings(file_, v.zone, v.spheroid, v.angleFormat, v.direction);
@@ -58,104 +67,89 @@ class SettingsFile : public testing::Test {
 
 TEST_F(SettingsFile, NoFileKeepsTheDefaults) {
     const Values v = Load();
-    EXPECT_EQ(v.zone, "18S");
-    EXPECT_EQ(v.spheroid, 2);
-    EXPECT_EQ(v.angleFormat, 1);
-    EXPECT_EQ(v.direction, 0);
+    EXPECT_EQ(v, (Values{"18S", 2, 1, 0}));
 }
 
 TEST_F(SettingsFile, SavedValuesLoadBack) {
     EXPECT_FALSE(SaveSettings(file_, "33T", 6, 0, 1));
     EXPECT_EQ(Read(), "33T\n6\n0\n1\n");
     const Values v = Load();
-    EXPECT_EQ(v.zone, "33T");
-    EXPECT_EQ(v.spheroid, 6);
-    EXPECT_EQ(v.angleFormat, 0);
-    EXPECT_EQ(v.direction, 1);
+    EXPECT_EQ(v, (Values{"33T", 6, 0, 1}));
 }
 
-struct LoadRow {
+// A file's content and the values read from it; for the window's checked reading, whether a
+// value took its default.
+struct ContentRow {
     const char* name;
     const char* content;
     const char* zone;
     int spheroid;
     int angleFormat;
     int direction;
+    bool damaged = false;
 };
 
-class SettingsContent : public SettingsFile, public testing::WithParamInterface<LoadRow> {};
+std::string RowName(const testing::TestParamInfo<ContentRow>& info) {
+    return info.param.name;
+}
+
+class SettingsContent : public SettingsFile, public testing::WithParamInterface<ContentRow> {};
 
 TEST_P(SettingsContent, LoadsLikeFormattedInput) {
-    const LoadRow& row = GetParam();
+    const ContentRow& row = GetParam();
     Write(row.content);
     const Values v = Load();
-    EXPECT_EQ(v.zone, row.zone);
-    EXPECT_EQ(v.spheroid, row.spheroid);
-    EXPECT_EQ(v.angleFormat, row.angleFormat);
-    EXPECT_EQ(v.direction, row.direction);
+    EXPECT_EQ(v, (Values{row.zone, row.spheroid, row.angleFormat, row.direction}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsContent,
-    testing::Values(LoadRow{"FirstExitWithoutChanges", "18S\n2\n1\n0\n", "18S", 2, 1, 0},
-                    LoadRow{"OnlyTheZone", "33T", "33T", 2, 1, 0},
-                    LoadRow{"AllOnOneLine", "33T 6 0 1", "33T", 6, 0, 1},
-                    LoadRow{"WindowsLineEnds", "33T\r\n6\r\n0\r\n1\r\n", "33T", 6, 0, 1},
+    testing::Values(ContentRow{"FirstExitWithoutChanges", "18S\n2\n1\n0\n", "18S", 2, 1, 0},
+                    ContentRow{"OnlyTheZone", "33T", "33T", 2, 1, 0},
+                    ContentRow{"AllOnOneLine", "33T 6 0 1", "33T", 6, 0, 1},
+                    ContentRow{"WindowsLineEnds", "33T\r\n6\r\n0\r\n1\r\n", "33T", 6, 0, 1},
                     // the letter of "18 S" stops every integer reading
-                    LoadRow{"ZoneWithABlank", "18 S\n6\n0\n1\n", "18", 2, 1, 0},
+                    ContentRow{"ZoneWithABlank", "18 S\n6\n0\n1\n", "18", 2, 1, 0},
                     // an empty first line: the word reading takes the spheroid line
-                    LoadRow{"EmptyZoneLine", "\n6\n0\n1\n", "6", 0, 1, 0},
-                    LoadRow{"NoSelection", "18S\n-1\n1\n0\n", "18S", -1, 1, 0},
-                    LoadRow{"Octal", "18S\n010\n1\n0\n", "18S", 8, 1, 0},
-                    LoadRow{"Hexadecimal", "18S\n0x10\n1\n0\n", "18S", 16, 1, 0},
-                    LoadRow{"OctalStopsAtEight", "18S\n08\n1\n0\n", "18S", 0, 8, 1},
-                    LoadRow{"NotRangeChecked", "18S\n9\n5\n7\n", "18S", 9, 5, 7},
-                    LoadRow{"BadItemStopsTheLaterOnes", "18S\n6\nx\n1\n", "18S", 6, 1, 0},
-                    LoadRow{"LoneSignIsBad", "18S\n-\n0\n1\n", "18S", 2, 1, 0},
-                    LoadRow{"HugeNumberStopsAtTheIntRange", "18S 99999999999 0 1", "18S",
-                            2147483647, 0, 1}),
-    [](const testing::TestParamInfo<LoadRow>& info) { return info.param.name; });
+                    ContentRow{"EmptyZoneLine", "\n6\n0\n1\n", "6", 0, 1, 0},
+                    ContentRow{"NoSelection", "18S\n-1\n1\n0\n", "18S", -1, 1, 0},
+                    ContentRow{"Octal", "18S\n010\n1\n0\n", "18S", 8, 1, 0},
+                    ContentRow{"Hexadecimal", "18S\n0x10\n1\n0\n", "18S", 16, 1, 0},
+                    ContentRow{"OctalStopsAtEight", "18S\n08\n1\n0\n", "18S", 0, 8, 1},
+                    ContentRow{"NotRangeChecked", "18S\n9\n5\n7\n", "18S", 9, 5, 7},
+                    ContentRow{"BadItemStopsTheLaterOnes", "18S\n6\nx\n1\n", "18S", 6, 1, 0},
+                    ContentRow{"LoneSignIsBad", "18S\n-\n0\n1\n", "18S", 2, 1, 0},
+                    ContentRow{"HugeNumberStopsAtTheIntRange", "18S 99999999999 0 1", "18S",
+                               2147483647, 0, 1}),
+    RowName);
 
 // The window's reading: each value out of its range or not of its kind takes its own default
 // (here 18S, 2, 1, 0), the others are kept.
-struct CheckedRow {
-    const char* name;
-    const char* content;
-    const char* zone;
-    int spheroid;
-    int angleFormat;
-    int direction;
-    bool damaged;
-};
-
-class CheckedContent : public SettingsFile, public testing::WithParamInterface<CheckedRow> {};
+class CheckedContent : public SettingsFile, public testing::WithParamInterface<ContentRow> {};
 
 TEST_P(CheckedContent, EachBadValueTakesItsOwnDefault) {
-    const CheckedRow& row = GetParam();
+    const ContentRow& row = GetParam();
     Write(row.content);
     const SettingsReading reading = ReadSettings(file_, Settings{});
-    EXPECT_EQ(reading.values.zone, row.zone);
-    EXPECT_EQ(reading.values.spheroid, row.spheroid);
-    EXPECT_EQ(reading.values.angleFormat, row.angleFormat);
-    EXPECT_EQ(reading.values.direction, row.direction);
+    EXPECT_EQ(Of(reading.values), (Values{row.zone, row.spheroid, row.angleFormat, row.direction}));
     EXPECT_EQ(reading.damaged, row.damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CheckedContent,
-    testing::Values(CheckedRow{"Sound", "33T\n6\n0\n1\n", "33T", 6, 0, 1, false},
-                    CheckedRow{"ZoneInALooseForm", "033t\n6\n0\n1\n", "33T", 6, 0, 1, false},
-                    CheckedRow{"EveryNumberOutOfRange", "18S\n99\n-5\n7\n", "18S", 2, 1, 0, true},
-                    CheckedRow{"NoSelection", "33T\n-1\n0\n1\n", "33T", 2, 0, 1, true},
-                    CheckedRow{"LastSpheroid", "33T\n7\n0\n1\n", "33T", 7, 0, 1, false},
-                    CheckedRow{"SpheroidPastTheList", "33T\n8\n0\n1\n", "33T", 2, 0, 1, true},
-                    CheckedRow{"NotAZone", "zzz\n6\n0\n1\n", "18S", 6, 0, 1, true},
-                    CheckedRow{"ZoneOutOfRange", "61T\n6\n0\n1\n", "18S", 6, 0, 1, true},
-                    CheckedRow{"BinaryZone", "\xff\xfe\n6\n0\n1\n", "18S", 6, 0, 1, true},
-                    CheckedRow{"DirectionMissing", "33T\n6\n0\n", "33T", 6, 0, 0, true},
-                    CheckedRow{"WordInPlaceOfANumber", "33T\n6\nx\n1\n", "33T", 6, 1, 0, true},
-                    CheckedRow{"Empty", "", "18S", 2, 1, 0, true}),
-    [](const testing::TestParamInfo<CheckedRow>& info) { return info.param.name; });
+    testing::Values(ContentRow{"Sound", "33T\n6\n0\n1\n", "33T", 6, 0, 1, false},
+                    ContentRow{"ZoneInALooseForm", "033t\n6\n0\n1\n", "33T", 6, 0, 1, false},
+                    ContentRow{"EveryNumberOutOfRange", "18S\n99\n-5\n7\n", "18S", 2, 1, 0, true},
+                    ContentRow{"NoSelection", "33T\n-1\n0\n1\n", "33T", 2, 0, 1, true},
+                    ContentRow{"LastSpheroid", "33T\n7\n0\n1\n", "33T", 7, 0, 1, false},
+                    ContentRow{"SpheroidPastTheList", "33T\n8\n0\n1\n", "33T", 2, 0, 1, true},
+                    ContentRow{"NotAZone", "zzz\n6\n0\n1\n", "18S", 6, 0, 1, true},
+                    ContentRow{"ZoneOutOfRange", "61T\n6\n0\n1\n", "18S", 6, 0, 1, true},
+                    ContentRow{"BinaryZone", "\xff\xfe\n6\n0\n1\n", "18S", 6, 0, 1, true},
+                    ContentRow{"DirectionMissing", "33T\n6\n0\n", "33T", 6, 0, 0, true},
+                    ContentRow{"WordInPlaceOfANumber", "33T\n6\nx\n1\n", "33T", 6, 1, 0, true},
+                    ContentRow{"Empty", "", "18S", 2, 1, 0, true}),
+    RowName);
 
 TEST_F(SettingsFile, CheckedReadingOfNoFileIsAFirstStart) {
     const SettingsReading reading = ReadSettings(file_, Settings{});
@@ -192,10 +186,7 @@ TEST_F(SettingsFile, HugeFileReadsItsValues) {
     Write("33T\n6\n0\n1\n");
     fs::resize_file(file_, std::uintmax_t{8} << 30);
     const Values v = Load();
-    EXPECT_EQ(v.zone, "33T");
-    EXPECT_EQ(v.spheroid, 6);
-    EXPECT_EQ(v.angleFormat, 0);
-    EXPECT_EQ(v.direction, 1);
+    EXPECT_EQ(v, (Values{"33T", 6, 0, 1}));
 }
 
 // Something that is not a file under the settings name counts as no file: a FIFO (which would

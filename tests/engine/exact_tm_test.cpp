@@ -305,6 +305,35 @@ TEST(ExactTransverseMercator, RandomSweepAgreesWithTheSameSeriesElsewhere) {
     }
 }
 
+// The batch inverse reaches the latitude by one Newton step from a start whose error depends on
+// the conformal latitude alone: every kilometre of northing over -80..84 degrees, across the
+// whole width of eastings, on the spheroids of the largest and smallest flattening and the sphere.
+TEST(ExactTransverseMercator, BatchInverseDenseSweepAgreesWithTheSameSeriesElsewhere) {
+    for (const Spheroid& s : kSpheroids) {
+        const ExactTransverseMercator ours(s.a, s.f, kUtmScale);
+        const GeographicLib::TransverseMercator theirs(s.a, s.f, kUtmScale);
+        const double lon0 = 9.0;
+        std::vector<double> x, y;
+        for (double northing = -8882000.0; northing <= 9330000.0; northing += 1000.0) {
+            for (double easting = -500000.0; easting <= 500000.0; easting += 125000.0) {
+                x.push_back(easting);
+                y.push_back(northing);
+            }
+        }
+        const std::size_t n = x.size();
+        std::vector<double> lat(n), lon(n), gamma(n), k(n);
+        ours.InverseBatch(lon0, n, x.data(), y.data(), lat.data(), lon.data(), gamma.data(),
+                          k.data());
+        Comparison c{3.0};
+        for (std::size_t i = 0; i < n; ++i) {
+            c.Inverse(Geographic{lat[i], lon[i], gamma[i], k[i]},
+                      TheirInverse(theirs, lon0, x[i], y[i]), 1e-9, s,
+                      [&] { return Describe("batch inverse", s, lon0, x[i], y[i]); });
+        }
+        c.Expect();
+    }
+}
+
 TEST(ExactTransverseMercator, RandomSweepWithinFiveNanometresOfTheExactMapping) {
     for (const Spheroid& s : {kWgs84, kClarke1880}) {
         const ExactTransverseMercator ours(s.a, s.f, kUtmScale);

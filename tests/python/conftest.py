@@ -1,10 +1,22 @@
-"""Shared pieces of the Python tests: the built projkit-cli, run with an argument vector."""
+"""Shared pieces of the Python tests: the tables of tests/data, and the built projkit-cli, run
+with an argument vector."""
 
 import os
 import pathlib
 import subprocess
 
 import pytest
+
+DATA = pathlib.Path(__file__).resolve().parents[1] / "data"
+
+
+def read_table(name):
+    """The rows of the table tests/data/<name> (tab-separated, '#' lines for comments, a header
+    line first), each a dict by the header's column names."""
+    lines = [line for line in (DATA / name).read_text(encoding="utf-8").splitlines()
+             if line and not line.startswith("#")]
+    header = lines[0].split("\t")
+    return [dict(zip(header, line.split("\t"))) for line in lines[1:]]
 
 
 @pytest.fixture(scope="session")

@@ -2,24 +2,14 @@
 module: parse_angle(form="any") and parse_pair read each form as the plain forms read the same
 angle, to the bit, or refuse it with its words; format_angle's forms read back."""
 
-import pathlib
-
 import numpy as np
 import pytest
 
 import projkit
-
-TABLE = pathlib.Path(__file__).resolve().parents[1] / "data" / "angle_forms.tsv"
-
-
-def _rows():
-    lines = [line for line in TABLE.read_text(encoding="utf-8").splitlines()
-             if line and not line.startswith("#")]
-    header = lines[0].split("\t")
-    return [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+from conftest import read_table
 
 
-ROWS = _rows()
+ROWS = read_table("angle_forms.tsv")
 
 
 def _read(row):

@@ -4,7 +4,6 @@ from each datum to WGS 84 UTM and to_latlon back, the operation and accuracy rep
 refusals, and the pandas and GeoPandas helpers."""
 
 import math
-import pathlib
 import shutil
 import subprocess
 
@@ -14,21 +13,13 @@ import pytest
 
 import projkit
 import projkit.pandas
+from conftest import read_table
 
-TABLE = pathlib.Path(__file__).resolve().parents[1] / "data" / "datum_points.tsv"
 MILLIMETRE = 1e-3
 METRES_PER_DEGREE = 111700.0  # at most, of latitude or of longitude
 CS2CS = shutil.which("cs2cs")
 
-
-def _rows():
-    lines = [line for line in TABLE.read_text(encoding="utf-8").splitlines()
-             if line and not line.startswith("#")]
-    header = lines[0].split("\t")
-    return [dict(zip(header, line.split("\t"))) for line in lines[1:]]
-
-
-ROWS = _rows()
+ROWS = read_table("datum_points.tsv")
 
 
 def _cs2cs(source, target, lines):

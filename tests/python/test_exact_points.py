@@ -3,28 +3,18 @@ checked against too (tests/data/exact_points.tsv, GeographicLib's values): forwa
 row's zone and in each point's own, with the convergence and scale, and back; and the
 convergence's sign in both hemispheres and either side of the central meridian."""
 
-import pathlib
-
 import numpy as np
 import pandas as pd
 import pytest
 
 import projkit
 import projkit.pandas
+from conftest import read_table
 
-TABLE = pathlib.Path(__file__).resolve().parents[1] / "data" / "exact_points.tsv"
 METRES = 1e-6  # the table's tolerance of easting and northing
 DEGREES = 1e-9  # of the angles, the convergence and the scale
 
-
-def _rows():
-    lines = [line for line in TABLE.read_text(encoding="utf-8").splitlines()
-             if line and not line.startswith("#")]
-    header = lines[0].split("\t")
-    return [dict(zip(header, line.split("\t"))) for line in lines[1:]]
-
-
-ROWS = _rows()
+ROWS = read_table("exact_points.tsv")
 IDS = [row["name"] for row in ROWS]
 
 

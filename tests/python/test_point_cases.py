@@ -3,24 +3,15 @@ through the Python module: the refusal's words in a ValueError, or NaN and an em
 errors="nan", and the numbers projkit-cli writes for the points that convert."""
 
 import math
-import pathlib
 
 import numpy as np
 import pytest
 
 import projkit
-
-TABLE = pathlib.Path(__file__).resolve().parents[1] / "data" / "point_cases.tsv"
-
-
-def _rows():
-    lines = [line for line in TABLE.read_text(encoding="utf-8").splitlines()
-             if line and not line.startswith("#")]
-    header = lines[0].split("\t")
-    return [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+from conftest import read_table
 
 
-ROWS = _rows()
+ROWS = read_table("point_cases.tsv")
 
 
 def _convert(row, errors="raise"):

@@ -365,6 +365,28 @@ def test_non_contiguous_input():
 
 # Bad points: ValueError naming the first, or NaN with errors="nan".
 
+def test_a_zone_a_point_gives_each_point_its_zones_values():
+    """A zone array's points go through the exact engine by zone, in place where a zone's points
+    stand together: in any order, each point gets what its zone gives it alone, bits and
+    refusals."""
+    rng = np.random.default_rng(5)
+    lat = rng.uniform(-80.0, 84.0, 3000)
+    lon = rng.uniform(-84.0, -66.0, 3000)
+    zones, easting, northing = projkit.to_utm(lat, lon)
+    easting[[7, 1500]] = 2e6  # beyond any zone's eastings
+    zones[11] = ""  # no zone
+    for order in (np.arange(lat.size), np.argsort(zones, kind="stable")):
+        e, n, z = easting[order], northing[order], zones[order]
+        got_lat, got_lon = projkit.to_latlon(e, n, z, errors="nan")
+        assert np.isnan(got_lat[z == ""]).all()
+        for zone in np.unique(z[z != ""]):
+            at = np.flatnonzero(z == zone)
+            want_lat, want_lon = projkit.to_latlon(e[at], n[at], zone, errors="nan")
+            np.testing.assert_array_equal(got_lat[at], want_lat)
+            np.testing.assert_array_equal(got_lon[at], want_lon)
+        assert np.isnan(got_lat[np.isin(order, [7, 1500, 11])]).all()
+
+
 @pytest.mark.parametrize("call, message", [
     pytest.param(lambda e: projkit.to_utm([1, 2, 95], 5, zone="31N", errors=e, exact=False),
                  "point 2: latitude outside -90..90", id="latitude"),
@@ -441,6 +463,12 @@ def test_zones_as_files_hold_them():
                  id="zone_text_even_with_nan"),
     pytest.param(lambda: projkit.to_latlon([1, 2], [3, 4], ["18T", "T"], errors="nan", exact=False),
                  "point 1: not a zone", id="zone_array"),
+    # each text of a column is read once: a bad one after the same good text again and again
+    pytest.param(lambda: projkit.to_latlon([5e5] * 4, [4e6] * 4, ["18T", "18T", "", "18T"]),
+                 "point 2: not a zone", id="empty_zone_after_repeats"),
+    pytest.param(lambda: projkit.to_latlon([5e5] * 4, [4e6] * 4, ["18T", "18T", "18T", "18 I"],
+                                           errors="nan"),
+                 "point 3: not a zone", id="bad_zone_after_repeats"),
     pytest.param(lambda: projkit.to_latlon(1, 2, "18N", exact=True, standard_zones=True),
                  "not a zone and hemisphere", id="upper_case_hemisphere"),
     pytest.param(lambda: projkit.to_utm(40, -74, spheroid="GRS 80", exact=False), "unknown spheroid",

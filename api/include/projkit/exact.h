@@ -21,7 +21,8 @@
 // UtmProjection, the definitions and the zone, EPSG and MGRS texts (ReadZoneHemisphere,
 // WriteZoneHemisphere, StandardEpsgCode, CompactMgrs) are in projkit::core (`pkg-config
 // projkit`), without GeographicLib; the standard zones and MGRS need projkit::exact (CMake) or
-// `pkg-config projkit-exact`, which bring GeographicLib.
+// `pkg-config projkit-exact`, which bring GeographicLib. Refusals are worded by the point
+// service's table (point/refusal.h), as every front end words them.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +45,8 @@ inline constexpr double kUtmScale = 0.9996;
 inline constexpr double kUtmFalseEastingMetres = 500000.0;
 inline constexpr double kUtmSouthernFalseNorthingMetres = 10000000.0;
 inline constexpr double kMaxDegreesFromCentralMeridian = 35.0;
+// The standard zones are 1..60, and this for UPS.
+inline constexpr int kUpsZone = 0;
 
 // Grid coordinates of a point with the projection's convergence and scale there.
 struct GridPoint {
@@ -76,11 +79,16 @@ class UtmProjection {
     // UTM on an ellipsoid outside the list (a datum's own, projkit/datum.h): its semi-major axis
     // and flattening; spheroid() is then -1. Throws std::invalid_argument as above.
     UtmProjection(double semiMajorMetres, double flattening, std::string_view zone);
+    // The same with a zone number 1..60 and its hemisphere, as a caller that has read the zone
+    // holds it. Throws std::invalid_argument for a number outside 1..60.
+    UtmProjection(SpheroidIndex spheroid, int zone, bool southern);
+    UtmProjection(double semiMajorMetres, double flattening, int zone, bool southern);
 
     // The same spheroid in another zone. It shares this projection's series, so it costs no more
     // than reading the zone text (a converter whose points each carry their zone uses it).
     // Throws std::invalid_argument for a text that is not a zone.
     UtmProjection InZone(std::string_view zone) const;
+    UtmProjection InZone(int zone, bool southern) const;
 
     SpheroidIndex spheroid() const noexcept { return spheroid_; }
     double centralMeridianDegrees() const noexcept { return centralMeridianDegrees_; }
@@ -113,8 +121,11 @@ class UtmProjection {
 
   private:
     void UseZone(std::string_view zone);
+    void UseZone(int zone, bool southern);
 
     struct Series;  // the exact engine's transverse Mercator on this spheroid
+    static std::shared_ptr<const Series> SeriesOf(SpheroidIndex spheroid);
+    static std::shared_ptr<const Series> SeriesOf(double semiMajorMetres, double flattening);
     std::shared_ptr<const Series> series_;
     SpheroidIndex spheroid_;
     double centralMeridianDegrees_;

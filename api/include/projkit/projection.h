@@ -105,6 +105,12 @@ class Projection {
         return zone_.southern() ? Hemisphere::kSouth : Hemisphere::kNorth;
     }
     double centralMeridianDegrees() const noexcept;
+    // The zone as given, with the band letter the refusals name ("18S"; a zone given by number
+    // and hemisphere has the band nearest the equator on its side, N or M).
+    const point::Zone& bandedZone() const noexcept { return zone_; }
+    // The legacy engine's record in this zone (its `zone` holds the zone's text), for the
+    // functions of engine/projection.h.
+    const ProjectionParams& record() const noexcept { return record_; }
 
     // Latitude and longitude (degrees) to the grid. The legacy engine rounds the angles to
     // single precision first, as the window reads them.

@@ -76,8 +76,9 @@ class UtmProjection {
             throw std::invalid_argument(std::string(point::Words(point::Refusal::kNotAZone)) +
                                         ": \"" + std::string(zone) + "\"");
         }
+        // The record keeps the zone's text for zone(); it is set up from the number.
         SetZoneText(record_, read->text().view());
-        SetupProjection(record_, spheroid, kProjectionUtm);
+        SetupUtm(record_, spheroid, read->number, read->southern());
     }
 
     SpheroidIndex spheroid() const noexcept { return record_.spheroid; }

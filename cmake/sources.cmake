@@ -1,0 +1,42 @@
+# The sources of the core and the batch conversion, relative to the top of the tree: listed once
+# for the native build and the web page's (web/CMakeLists.txt), which compiles them again.
+set(projkit_core_sources
+    engine/projection.cpp
+    engine/forward.cpp
+    engine/inverse.cpp
+    engine/spheroid_definitions.cpp
+    engine/zone_finder.cpp
+    engine/exact_tm.cpp
+    engine/exact_utm.cpp
+    exact/epsg_code.cpp
+    exact/mgrs_text.cpp
+    exact/zone_hemisphere.cpp
+    text/number_format.cpp
+    text/field_number.cpp
+    text/number_scan.cpp
+    text/whole_number.cpp
+    point/angle_forms.cpp
+    point/form_names.cpp
+    point/legacy_fence.cpp
+    point/pair.cpp
+    point/projection.cpp
+    point/refusal.cpp
+    point/rules.cpp
+    point/spheroid_name.cpp
+    point/zone.cpp
+    text/coordinate_text.cpp
+)
+set(projkit_batch_sources
+    batch/byte_stream.cpp
+    batch/convert_stream.cpp
+    batch/default_converter.cpp
+    batch/encoding.cpp
+    batch/exact_converter.cpp
+    batch/exact_text.cpp
+    batch/header.cpp
+    batch/line_fields.cpp
+    batch/number_text.cpp
+    batch/options.cpp
+    batch/output.cpp
+    batch/run.cpp
+)
