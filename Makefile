@@ -38,6 +38,7 @@ build: configure
 # the Debian packages' build, each stage's output printed whole when it ends; then, alone, since
 # they go into the system the suites run on, the packages installed and removed.
 test: deps
+	@echo "make test: five stages, two at a time; each stage's output is printed when it ends"
 	@$(MAKE) --no-print-directory -j 2 -Otarget PROJKIT_DEPS_CHECKED=1 \
 		test-release test-sanitize test-fuzz test-web deb
 	@$(MAKE) --no-print-directory PROJKIT_DEPS_CHECKED=1 test-deb-installed
