@@ -16,7 +16,7 @@ WERROR    := -DPROJKIT_WERROR=ON
 
 .PHONY: all deps configure build check test test-release test-sanitize test-fuzz fuzz-build fuzz run bench \
 	accuracy screenshot format clean python web web-serve test-web deb test-deb \
-	test-deb-installed
+	test-deb-installed release-tests web-tests
 
 all: build
 
@@ -33,13 +33,16 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every stage, two at a time (while one builds, the other's tests wait on programs, a browser or
-# an install): the Release tests, the sanitizer build and its tests, the fuzz targets, the page and
-# the Debian packages' build, each stage's output printed whole when it ends; then, alone, since
-# they go into the system the suites run on, the packages installed and removed.
+# Every stage: the Release build, then the rest two at a time (while one builds, the other's tests
+# wait on programs, a browser or an install), longest first: the Release tests and the sanitizer
+# build with its tests, then the fuzz targets, the page and the Debian packages' build, each
+# stage's output printed whole when it ends; last, alone, since they go into the system the
+# suites run on, the packages installed and removed.
 test: deps
+	@echo "make test: the Release build, then five stages two at a time; each stage's output is printed when it ends"
+	@$(MAKE) --no-print-directory PROJKIT_DEPS_CHECKED=1 build
 	@$(MAKE) --no-print-directory -j 2 -Otarget PROJKIT_DEPS_CHECKED=1 \
-		test-release test-sanitize test-fuzz test-web deb
+		release-tests test-sanitize test-fuzz web-tests deb
 	@$(MAKE) --no-print-directory PROJKIT_DEPS_CHECKED=1 test-deb-installed
 
 # The developer's loop: the Release build and every test not labelled slow (installs, pip, Dask,
@@ -47,8 +50,13 @@ test: deps
 check: build
 	cd $(BUILD_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS) -LE slow
 
+RELEASE_TESTS = cd $(BUILD_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS)
 test-release: build
-	cd $(BUILD_DIR) && $(CTEST_ENV) ctest --output-on-failure -j $(JOBS)
+	$(RELEASE_TESTS)
+# The same on a build already made: make test's, which must start at once, not after a no-op
+# build (a parallel make would give the freed slot to the next stage in the meantime).
+release-tests:
+	$(RELEASE_TESTS)
 
 # The same suite, the window's tests and projkit-cli's included, with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer: any report fails the test that caused it.
@@ -85,8 +93,12 @@ web-serve: web
 
 # The core's tests in WebAssembly under node, the WebAssembly core against projkit-cli, and the
 # page in Debian's chromium (playwright-core from tests/web/package-lock.json).
+WEB_TESTS = scripts/test-web $(BUILD_DIR) $(WEB_DIR) $(WEB_OBJ_DIR)
 test-web: build web
-	@scripts/test-web $(BUILD_DIR) $(WEB_DIR) $(WEB_OBJ_DIR)
+	@$(WEB_TESTS)
+# After make test's Release build (see release-tests).
+web-tests: web
+	@$(WEB_TESTS)
 
 # The Debian packages projkit, projkit-cli, python3-projkit and libprojkit-dev in DEB_DIR, built
 # by dpkg-buildpackage with the Release build's flags (so after `make build` from ccache) and

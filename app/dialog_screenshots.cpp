@@ -75,15 +75,9 @@ bool Save(QDialog& dialog, const QDir& directory, QString name) {
     return true;
 }
 
-}  // namespace
-
-// The program itself, which main only calls.
-int Run(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+// Takes the look asked for after the directory (--dark, --font-points N) into the application
+// and the file names' ending; false when the arguments are not a directory and such options.
+bool TakeLook(const QStringList& arguments) {
     bool usage = arguments.size() < 2;
     for (qsizetype i = 2; i < arguments.size() && !usage; ++i) {
         if (arguments[i] == QStringLiteral("--dark")) {
@@ -102,6 +96,18 @@ int Run(int argc, char** argv) {
             usage = true;
         }
     }
+    return !usage;
+}
+
+}  // namespace
+
+// The program itself, which main only calls.
+int Run(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    const bool usage = !TakeLook(QCoreApplication::arguments());
     if (usage) {
         std::fprintf(stderr, "usage: dialog_screenshots <directory> [--font-points N] [--dark]\n");
         return 2;
@@ -142,6 +148,7 @@ int Run(int argc, char** argv) {
     }
     filejob::FormChoices opening;
     opening.input = table.fileName();
+    opening.conversion.spheroid = 2;  // Clarke 1866, the window's spheroid at its first start
     opening.conversion.zone = "18S";
     dialogs::ConvertFileDialog convertFile(opening);
     ok = Save(convertFile, directory, QStringLiteral("convert_file.png")) && ok;

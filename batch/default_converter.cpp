@@ -198,9 +198,7 @@ bool DefaultConverter::Forward(const std::string_view* fields, Output& out, Poin
             refusal != point::Refusal::kNone) {
             return Refuse(refusal, fields, 0, error);
         }
-        char zone[kZoneTextCapacity];
-        FindUtmZone(zone, latitude, longitude);
-        UseZone(*point::ReadZone(zone));
+        UseZone(point::FoundZone(latitude, longitude));
     }
     const Projection::GridAnswer grid = projection_.Forward(latitude, longitude);
     if (!grid.ok()) {

@@ -46,10 +46,9 @@ Projection MakeProjection(const Options& options, const DatumShift* shift,
 exact::UtmProjection MakeUtm(const Options& options, const DatumShift* shift,
                              const point::Zone& zone) {
     if (shift == nullptr) {
-        return exact::UtmProjection(options.spheroid, zone.number, zone.southern());
+        return exact::UtmProjection(options.spheroid, zone);
     }
-    return exact::UtmProjection(shift->GridSemiMajorMetres(), shift->GridFlattening(), zone.number,
-                                zone.southern());
+    return exact::UtmProjection(shift->GridSemiMajorMetres(), shift->GridFlattening(), zone);
 }
 
 // A converter made without a shift where one is asked for would convert on the wrong datum.
@@ -110,7 +109,7 @@ bool ExactConverter::ShiftDatum(double& latitude, double& longitude, PointError&
 
 const exact::UtmProjection& ExactConverter::InOwnZone(const point::Zone& zone) {
     if (zone.number != ownZone_.number || zone.band != ownZone_.band) {
-        ownUtm_ = ownUtm_.InZone(zone.number, zone.southern());
+        ownUtm_ = ownUtm_.InZone(zone);
         ownZone_ = zone;
     }
     return ownUtm_;
@@ -250,9 +249,7 @@ bool ExactConverter::ForwardUtm(double latitude, double longitude, bool ownZone,
         p = WriteGrid(p, last, grid);
         return true;
     }
-    char text[kZoneTextCapacity];
-    FindUtmZone(text, latitude, longitude);
-    const point::Zone zone = *point::ReadZone(text);
+    const point::Zone zone = point::FoundZone(latitude, longitude);
     // The zone the point falls in: only its distance from the meridian and its grid values can
     // be out.
     const exact::Outcome outcome = InOwnZone(zone).Forward(latitude, longitude, grid);

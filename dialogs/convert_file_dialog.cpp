@@ -152,6 +152,40 @@ ConvertFileDialog::~ConvertFileDialog() {
 }
 
 void ConvertFileDialog::Build() {
+    // Created in tab order: the files first, where the keyboard starts.
+    QLayout* files = BuildFileFields();
+    QGroupBox* conversionBox = BuildConversionBox();
+    QGroupBox* columnsBox = BuildColumnsBox();
+    QLabel* previewLabel = BuildRunViews();
+    QHBoxLayout* buttons = BuildButtons();
+
+    // Everything but the buttons scrolls where the screen is too small for it (a large scale
+    // or font on a small screen); the buttons stay in view.
+    content_ = new QWidget;
+    auto* layout = new QVBoxLayout(content_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(files);
+    layout->addWidget(conversionBox);
+    layout->addWidget(columnsBox);
+    layout->addWidget(previewLabel);
+    layout->addWidget(ui_.preview, 1);
+    layout->addWidget(ui_.progress);
+    layout->addWidget(ui_.status);
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content_);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scroll_, 1);
+    outer->addLayout(buttons);
+    buttons_ = buttons;
+
+    SetTabOrder();
+    ConnectControls();
+}
+
+QLayout* ConvertFileDialog::BuildFileFields() {
     Controls& ui = ui_;
     // Created in tab order: the input first, where the keyboard starts.
     ui.input = new QLineEdit;
@@ -168,7 +202,11 @@ void ConvertFileDialog::Build() {
     files->addWidget(LabelFor(QStringLiteral("&Output file:"), ui.output), 1, 0);
     files->addWidget(ui.output, 1, 1);
     files->addWidget(ui.browseOutput, 1, 2);
+    return files;
+}
 
+QGroupBox* ConvertFileDialog::BuildConversionBox() {
+    Controls& ui = ui_;
     // The conversion, opened with the converter window's choices.
     ui.llToUtm = new QRadioButton(QStringLiteral("LL to UTM"));
     ui.utmToLl = new QRadioButton(QStringLiteral("UTM to LL"));
@@ -228,7 +266,11 @@ void ConvertFileDialog::Build() {
     conversion->setColumnStretch(3, 1);
     auto* conversionBox = new QGroupBox(QStringLiteral("Conversion"));
     conversionBox->setLayout(conversion);
+    return conversionBox;
+}
 
+QGroupBox* ConvertFileDialog::BuildColumnsBox() {
+    Controls& ui = ui_;
     // The columns the coordinates are read from.
     ui.firstColumn = new QComboBox;
     ui.secondColumn = new QComboBox;
@@ -248,7 +290,11 @@ void ConvertFileDialog::Build() {
     columns->addWidget(ui.zoneColumn, 1);
     auto* columnsBox = new QGroupBox(QStringLiteral("Columns"));
     columnsBox->setLayout(columns);
+    return columnsBox;
+}
 
+QLabel* ConvertFileDialog::BuildRunViews() {
+    Controls& ui = ui_;
     // The first rows of the input, then the run.
     ui.preview = new QTableWidget;
     ui.preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -271,7 +317,11 @@ void ConvertFileDialog::Build() {
     ui.status->setWordWrap(true);
     ui.status->setMinimumHeight(fontMetrics().lineSpacing() * 2);
     ui.status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return previewLabel;
+}
 
+QHBoxLayout* ConvertFileDialog::BuildButtons() {
+    Controls& ui = ui_;
     ui.openFolder = new QPushButton(QStringLiteral("Open &folder"));
     ui.convert = new QPushButton(QStringLiteral("Convert"));
     ui.cancel = new QPushButton(QStringLiteral("Cancel"));
@@ -287,29 +337,11 @@ void ConvertFileDialog::Build() {
     buttons->addStretch();
     buttons->addWidget(ui.convert);
     buttons->addWidget(ui.cancel);
+    return buttons;
+}
 
-    // Everything but the buttons scrolls where the screen is too small for it (a large scale
-    // or font on a small screen); the buttons stay in view.
-    content_ = new QWidget;
-    auto* layout = new QVBoxLayout(content_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(files);
-    layout->addWidget(conversionBox);
-    layout->addWidget(columnsBox);
-    layout->addWidget(previewLabel);
-    layout->addWidget(ui.preview, 1);
-    layout->addWidget(ui.progress);
-    layout->addWidget(ui.status);
-    scroll_ = new QScrollArea;
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setWidget(content_);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(scroll_, 1);
-    outer->addLayout(buttons);
-    buttons_ = buttons;
-
+void ConvertFileDialog::SetTabOrder() {
+    Controls& ui = ui_;
     // The tab order is the order the user reads them in, whatever the layouts' nesting.
     const QList<QWidget*> order = {ui.input,       ui.browseInput,  ui.output,     ui.browseOutput,
                                    ui.llToUtm,     ui.utmToLl,      ui.readAngles, ui.writeAngles,
@@ -320,7 +352,10 @@ void ConvertFileDialog::Build() {
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+}
 
+void ConvertFileDialog::ConnectControls() {
+    Controls& ui = ui_;
     QObject::connect(ui.convert, &QPushButton::clicked, this, [this] { OnConvert(); });
     QObject::connect(ui.cancel, &QPushButton::clicked, this, [this] { OnStopOrClose(); });
     QObject::connect(ui.browseInput, &QPushButton::clicked, this, [this] { OnBrowseInput(); });

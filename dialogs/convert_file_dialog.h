@@ -35,7 +35,9 @@
 #include <vector>
 
 class QButtonGroup;
+class QGroupBox;
 class QHBoxLayout;
+class QLayout;
 class QScrollArea;
 class QCheckBox;
 class QComboBox;
@@ -122,7 +124,16 @@ class ConvertFileDialog : public QDialog {
     bool focusNextPrevChild(bool next) override;
 
   private:
+    // Creates the controls in tab order and lays them out: the two files, the conversion's
+    // choices, the columns, the preview and the run's progress, and the buttons.
     void Build();
+    QLayout* BuildFileFields();
+    QGroupBox* BuildConversionBox();
+    QGroupBox* BuildColumnsBox();
+    QLabel* BuildRunViews();  // gives the preview's label
+    QHBoxLayout* BuildButtons();
+    void SetTabOrder();
+    void ConnectControls();
     // Keeps the dialog within its screen's work area: the part above the buttons scrolls
     // where it would not fit.
     void FitToScreen();

@@ -56,14 +56,14 @@ UtmProjection::UtmProjection(double semiMajorMetres, double flattening, std::str
     UseZone(zone);
 }
 
-UtmProjection::UtmProjection(SpheroidIndex spheroid, int zone, bool southern)
+UtmProjection::UtmProjection(SpheroidIndex spheroid, const point::Zone& zone)
     : series_(SeriesOf(spheroid)), spheroid_(spheroid) {
-    UseZone(zone, southern);
+    UseZone(zone.number, zone.southern());
 }
 
-UtmProjection::UtmProjection(double semiMajorMetres, double flattening, int zone, bool southern)
+UtmProjection::UtmProjection(double semiMajorMetres, double flattening, const point::Zone& zone)
     : series_(SeriesOf(semiMajorMetres, flattening)), spheroid_(-1) {
-    UseZone(zone, southern);
+    UseZone(zone.number, zone.southern());
 }
 
 UtmProjection UtmProjection::InZone(std::string_view zone) const {
@@ -72,9 +72,9 @@ UtmProjection UtmProjection::InZone(std::string_view zone) const {
     return other;
 }
 
-UtmProjection UtmProjection::InZone(int zone, bool southern) const {
+UtmProjection UtmProjection::InZone(const point::Zone& zone) const {
     UtmProjection other = *this;
-    other.UseZone(zone, southern);
+    other.UseZone(zone.number, zone.southern());
     return other;
 }
 

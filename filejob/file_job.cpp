@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,6 +79,35 @@ class SaveFileSink : public projkit::batch::ByteSink {
     QSaveFile& file_;
     bool failed_ = false;
 };
+
+// How a run of input into output ended: Converted when it went through, otherwise a stop or the
+// failure and its words (writeFailed and writeError are the output's).
+std::pair<Result::Outcome, QString> RunEnding(const projkit::batch::Result& run, bool grew,
+                                              bool writeFailed, const QString& writeError,
+                                              const QString& input, const QString& output) {
+    if (grew) {
+        return {Result::Outcome::Failed, ChangedWhileRead(input)};
+    }
+    if (run.cancelled) {
+        return {Result::Outcome::Stopped, {}};
+    }
+    if (run.exitStatus == projkit::batch::kExitUsage) {
+        return {
+            Result::Outcome::Failed,
+            QStringLiteral("%1: %2.").arg(Native(input), QString::fromStdString(run.usageError))};
+    }
+    if (run.readError != 0) {
+        return {Result::Outcome::Failed,
+                QStringLiteral("%1 cannot be read: %2. Nothing was written.")
+                    .arg(Native(input), ErrnoText(run.readError))};
+    }
+    if (run.writeError != 0 || writeFailed) {
+        return {Result::Outcome::Failed,
+                QStringLiteral("%1 cannot be written: %2. Nothing was written.")
+                    .arg(Native(output), writeError)};
+    }
+    return {Result::Outcome::Converted, {}};
+}
 
 }  // namespace
 
@@ -251,6 +281,30 @@ Result Job::Finish(Result::Outcome outcome, QString message) {
     return result;
 }
 
+projkit::batch::Result Job::RunBatch(projkit::batch::ByteSource& source,
+                                     projkit::batch::ByteSink& sink, std::uint64_t size,
+                                     bool& grew) {
+    const projkit::batch::Result run = projkit::batch::ConvertStream(
+        options_, source, sink, [&](const projkit::batch::Progress& progress) {
+            rows_.store(progress.rows, std::memory_order_relaxed);
+            failed_.store(progress.failedRows, std::memory_order_relaxed);
+            bytesRead_.store(progress.bytesRead, std::memory_order_relaxed);
+            // More than the file held at the start: it is being written to; no need to read on.
+            if (progress.bytesRead > size) {
+                grew = true;
+                return false;
+            }
+            if (pieceObserver_) {
+                pieceObserver_();
+            }
+            return !stop_.load(std::memory_order_relaxed);
+        });
+    rows_.store(run.rows, std::memory_order_relaxed);
+    failed_.store(run.failedRows, std::memory_order_relaxed);
+    bytesRead_.store(run.bytesRead, std::memory_order_relaxed);
+    return run;
+}
+
 Result Job::Convert() {
     const QByteArray inputPath = QFile::encodeName(input_);
     Descriptor fd(::open(inputPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -283,45 +337,11 @@ Result Job::Convert() {
     projkit::batch::FdSource source(fd.Get());
     SaveFileSink sink(output);
     bool grew = false;
-    const projkit::batch::Result run = projkit::batch::ConvertStream(
-        options_, source, sink, [&](const projkit::batch::Progress& progress) {
-            rows_.store(progress.rows, std::memory_order_relaxed);
-            failed_.store(progress.failedRows, std::memory_order_relaxed);
-            bytesRead_.store(progress.bytesRead, std::memory_order_relaxed);
-            // More than the file held at the start: it is being written to; no need to read on.
-            if (progress.bytesRead > size) {
-                grew = true;
-                return false;
-            }
-            if (pieceObserver_) {
-                pieceObserver_();
-            }
-            return !stop_.load(std::memory_order_relaxed);
-        });
-    rows_.store(run.rows, std::memory_order_relaxed);
-    failed_.store(run.failedRows, std::memory_order_relaxed);
-    bytesRead_.store(run.bytesRead, std::memory_order_relaxed);
-
-    if (grew) {
-        return discard(Result::Outcome::Failed, ChangedWhileRead(input_));
-    }
-    if (run.cancelled) {
-        return discard(Result::Outcome::Stopped);
-    }
-    if (run.exitStatus == projkit::batch::kExitUsage) {
-        return discard(
-            Result::Outcome::Failed,
-            QStringLiteral("%1: %2.").arg(Native(input_), QString::fromStdString(run.usageError)));
-    }
-    if (run.readError != 0) {
-        return discard(Result::Outcome::Failed,
-                       QStringLiteral("%1 cannot be read: %2. Nothing was written.")
-                           .arg(Native(input_), ErrnoText(run.readError)));
-    }
-    if (run.writeError != 0 || sink.Failed()) {
-        return discard(Result::Outcome::Failed,
-                       QStringLiteral("%1 cannot be written: %2. Nothing was written.")
-                           .arg(Native(output_), output.errorString()));
+    const projkit::batch::Result run = RunBatch(source, sink, size, grew);
+    if (auto [outcome, message] =
+            RunEnding(run, grew, sink.Failed(), output.errorString(), input_, output_);
+        outcome != Result::Outcome::Converted) {
+        return discard(outcome, std::move(message));
     }
 
     // The input must be what it was when the job began: same file, size and time, all of it

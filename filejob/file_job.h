@@ -25,6 +25,12 @@
 #include <thread>
 #include <vector>
 
+namespace projkit::batch {
+class ByteSource;
+class ByteSink;
+struct Result;
+}  // namespace projkit::batch
+
 namespace projkit::filejob {
 
 // The conversion is the batch run's, with projkit-cli's options for --csv (batch::Options): what
@@ -101,6 +107,10 @@ class Job {
 
   private:
     Result Convert();
+    // The batch conversion of source into sink, its counts kept for Snapshot; grew is set when
+    // more than size bytes were read (the input is being written to).
+    projkit::batch::Result RunBatch(projkit::batch::ByteSource& source,
+                                    projkit::batch::ByteSink& sink, std::uint64_t size, bool& grew);
     Result Finish(Result::Outcome outcome, QString message = {});
 
     const QString input_;

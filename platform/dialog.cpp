@@ -239,13 +239,88 @@ void CDialog::BuildControls() {
     }
 }
 
-QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
-    const QRect rect = MapDialogRect(QRect(entry.x, entry.y, entry.cx, entry.cy), m_baseUnits);
-    const bool tabStop = (entry.style & WS_TABSTOP) != 0;
-    const Qt::FocusPolicy focusable = tabStop ? Qt::StrongFocus : Qt::ClickFocus;
+namespace {
+
+// A control that commands nothing: a frame, an edit, a static text or icon, a progress bar or a
+// read-only table, placed in its rectangle.
+QWidget* NewPassiveControl(const ControlTemplate& entry, const QRect& rect,
+                           Qt::FocusPolicy focusable, QWidget* parent) {
+    const bool tabStop = focusable == Qt::StrongFocus;
+    QWidget* control = nullptr;
+    switch (entry.kind) {
+        case ControlKind::GroupBox: {
+            auto* box = new QGroupBox(entry.text, parent);
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            control = box;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(parent);
+            edit->setText(entry.text);
+            edit->setFrame((entry.style & WS_BORDER) != 0);
+            edit->setFocusPolicy(focusable);
+            control = edit;
+            break;
+        }
+        case ControlKind::StaticText: {
+            auto* label = new CStaticText(parent);
+            label->setText(entry.text);
+            label->setAlignment(StaticAlignment(entry.style));
+            label->setWordWrap(true);
+            // A static text that is a tab stop is one the program makes act (the link label).
+            label->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+            control = label;
+            break;
+        }
+        case ControlKind::Icon: {
+            // The system icon size, or one of the icon's larger sizes where a larger dialog font
+            // makes the rectangle that large.
+            const int room = std::min(rect.width(), rect.height());
+            const int side = room >= 64 ? 64 : room >= 48 ? 48 : kIconPixels;
+            auto* label = new QLabel(parent);
+            label->setPixmap(LoadIcon(entry.iconId).pixmap(side, side));
+            label->setFocusPolicy(Qt::NoFocus);
+            label->setGeometry(rect.x(), rect.y(), side, side);
+            return label;
+        }
+        case ControlKind::ProgressBar: {
+            auto* bar = new QProgressBar(parent);
+            bar->setRange(0, 100);
+            bar->setValue(0);
+            bar->setTextVisible(false);
+            bar->setFocusPolicy(Qt::NoFocus);
+            control = bar;
+            break;
+        }
+        case ControlKind::ListView: {
+            auto* table = new QTableWidget(parent);
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            table->setSelectionMode(QAbstractItemView::NoSelection);
+            // Tab leaves the table for the next control, as it leaves every other control.
+            table->setTabKeyNavigation(false);
+            table->verticalHeader()->setVisible(false);
+            // Rows as high as a line of the dialog's font, as a list shows them.
+            table->verticalHeader()->setDefaultSectionSize(QFontMetrics(parent->font()).height() +
+                                                           4);
+            table->setWordWrap(false);
+            table->setFocusPolicy(focusable);
+            control = table;
+            break;
+        }
+        default:
+            return nullptr;
+    }
+    control->setGeometry(rect);
+    return control;
+}
+
+}  // namespace
+
+QWidget* CDialog::NewCommandControl(const ControlTemplate& entry, const QRect& rect,
+                                    Qt::FocusPolicy focusable) {
     const int id = entry.id;
     QWidget* control = nullptr;
-
     switch (entry.kind) {
         case ControlKind::PushButton: {
             auto* button = new QPushButton(entry.text, this);
@@ -266,42 +341,6 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             control = radio;
             break;
         }
-        case ControlKind::GroupBox: {
-            auto* box = new QGroupBox(entry.text, this);
-            box->setFocusPolicy(Qt::NoFocus);
-            box->setAttribute(Qt::WA_TransparentForMouseEvents);
-            control = box;
-            break;
-        }
-        case ControlKind::Edit: {
-            auto* edit = new QLineEdit(this);
-            edit->setText(entry.text);
-            edit->setFrame((entry.style & WS_BORDER) != 0);
-            edit->setFocusPolicy(focusable);
-            control = edit;
-            break;
-        }
-        case ControlKind::StaticText: {
-            auto* label = new CStaticText(this);
-            label->setText(entry.text);
-            label->setAlignment(StaticAlignment(entry.style));
-            label->setWordWrap(true);
-            // A static text that is a tab stop is one the program makes act (the link label).
-            label->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
-            control = label;
-            break;
-        }
-        case ControlKind::Icon: {
-            // The system icon size, or one of the icon's larger sizes where a larger dialog font
-            // makes the rectangle that large.
-            const int room = std::min(rect.width(), rect.height());
-            const int side = room >= 64 ? 64 : room >= 48 ? 48 : kIconPixels;
-            auto* label = new QLabel(this);
-            label->setPixmap(LoadIcon(entry.iconId).pixmap(side, side));
-            label->setFocusPolicy(Qt::NoFocus);
-            label->setGeometry(rect.x(), rect.y(), side, side);
-            return label;
-        }
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(this);
             combo->setFocusPolicy(focusable);
@@ -313,32 +352,25 @@ QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
             combo->setGeometry(rect.x(), rect.y(), rect.width(), combo->sizeHint().height());
             return combo;
         }
-        case ControlKind::ProgressBar: {
-            auto* bar = new QProgressBar(this);
-            bar->setRange(0, 100);
-            bar->setValue(0);
-            bar->setTextVisible(false);
-            bar->setFocusPolicy(Qt::NoFocus);
-            control = bar;
-            break;
-        }
-        case ControlKind::ListView: {
-            auto* table = new QTableWidget(this);
-            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            table->setSelectionMode(QAbstractItemView::NoSelection);
-            // Tab leaves the table for the next control, as it leaves every other control.
-            table->setTabKeyNavigation(false);
-            table->verticalHeader()->setVisible(false);
-            // Rows as high as a line of the dialog's font, as a list shows them.
-            table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
-            table->setWordWrap(false);
-            table->setFocusPolicy(focusable);
-            control = table;
-            break;
-        }
+        default:
+            return nullptr;
     }
     control->setGeometry(rect);
     return control;
+}
+
+QWidget* CDialog::BuildControl(const ControlTemplate& entry) {
+    const QRect rect = MapDialogRect(QRect(entry.x, entry.y, entry.cx, entry.cy), m_baseUnits);
+    const bool tabStop = (entry.style & WS_TABSTOP) != 0;
+    const Qt::FocusPolicy focusable = tabStop ? Qt::StrongFocus : Qt::ClickFocus;
+    switch (entry.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::RadioButton:
+        case ControlKind::ComboBox:
+            return NewCommandControl(entry, rect, focusable);
+        default:
+            return NewPassiveControl(entry, rect, focusable, this);
+    }
 }
 
 void CDialog::AdoptRadioButtons() {

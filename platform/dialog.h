@@ -184,6 +184,9 @@ class CDialog : public QDialog {
     bool InitDialog();
     void BuildControls();
     QWidget* BuildControl(const ControlTemplate& control);
+    // The controls that send the dialog a command: push and radio buttons, drop-down lists.
+    QWidget* NewCommandControl(const ControlTemplate& entry, const QRect& rect,
+                               Qt::FocusPolicy focusable);
     // A frame that surrounds radio buttons becomes their parent, so that assistive technology
     // reads them as its group: its name, and each button's place in it ("1 of 2").
     void AdoptRadioButtons();

@@ -80,7 +80,7 @@ Projection::Projection(Engine engine, SpheroidIndex spheroid, const point::Zone&
     SetZoneText(record_, zone.text().view());
     SetupUtm(record_, spheroid, zone.number, zone.southern());
     if (engine == Engine::kExact) {
-        exact_.emplace(spheroid, zone.number, zone.southern());
+        exact_.emplace(spheroid, zone);
     }
 }
 
@@ -89,7 +89,7 @@ Projection::Projection(double semiMajorMetres, double flattening, const point::Z
     CheckZone(zone);
     SetZoneText(record_, zone.text().view());
     record_.spheroid = -1;
-    exact_.emplace(semiMajorMetres, flattening, zone.number, zone.southern());
+    exact_.emplace(semiMajorMetres, flattening, zone);
 }
 
 // A zone made by hand rather than read: a number 1..60 and an upper-case band letter.
@@ -109,7 +109,7 @@ Projection Projection::InZone(const point::Zone& zone) const {
     SetZoneText(other.record_, zone.text().view());
     PlaceUtmZone(other.record_, static_cast<float>(zone.number), zone.southern());
     if (exact_) {
-        other.exact_ = exact_->InZone(zone.number, zone.southern());
+        other.exact_ = exact_->InZone(zone);
     }
     return other;
 }
@@ -169,7 +169,7 @@ Projection::GeographicAnswer Projection::Inverse(double eastingMetres,
         outcome == exact::Outcome::kOk ? point.latitudeDegrees : kNaN, point.longitudeDegrees,
         zone_, [&](const point::Zone& southern) {
             exact::LatLongDegrees south{};
-            exact_->InZone(southern.number, true).Inverse(eastingMetres, northingMetres, south);
+            exact_->InZone(southern).Inverse(eastingMetres, northingMetres, south);
             return south.latitudeDegrees;
         });
     if (!checked.ok()) {
@@ -247,8 +247,8 @@ void Projection::InverseBatch(std::size_t n, const double* eastingMetres,
                     outcome == exact::Outcome::kOk ? latitudeDegrees[i] : kNaN, longitudeDegrees[i],
                     zone_, [&](const point::Zone& southern) {
                         exact::LatLongDegrees south{};
-                        exact_->InZone(southern.number, true)
-                            .Inverse(eastingMetres[i], northingMetres[i], south);
+                        exact_->InZone(southern).Inverse(eastingMetres[i], northingMetres[i],
+                                                         south);
                         return south.latitudeDegrees;
                     });
             }

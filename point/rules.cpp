@@ -90,10 +90,17 @@ bool ReadWhole(std::string_view text, double& value) {
 }  // namespace
 
 char BandOf(double latitude) noexcept {
-    char text[kZoneTextCapacity];
-    FindUtmZone(text, latitude, 0.0);
-    const std::string_view zone(text);
-    return zone.empty() ? 'X' : zone.back();
+    long zone = 0;
+    char band = 'X';
+    FindUtmZone(latitude, 0.0, zone, band);
+    return band;
+}
+
+Zone FoundZone(double latitude, double longitude) noexcept {
+    long zone = 0;
+    char band = 'X';
+    FindUtmZone(latitude, longitude, zone, band);
+    return Zone{static_cast<int>(zone), band};
 }
 
 namespace detail {

@@ -56,6 +56,9 @@ Outcome CheckInversePoint(double latitude, double longitude, const Zone& zone,
 
 // The band letter of a latitude, as the zone finder gives it.
 char BandOf(double latitude) noexcept;
+// The zone the zone finder gives a place that CheckOwnZoneLatLong takes (latitude -80..84,
+// longitude -180..180), without a text between them.
+Zone FoundZone(double latitude, double longitude) noexcept;
 
 // How angles are written in a field: the window's decimal and deg,min,sec forms, or any form
 // people write (point/angle_forms.h).

@@ -43,6 +43,7 @@ int Run(int argc, char** argv) {
     }
     filejob::FormChoices opening;
     opening.input = table.fileName();
+    opening.conversion.spheroid = 2;  // Clarke 1866, the window's spheroid at its first start
     ConvertFileDialog file(opening, &converter);
     file.move(520, 0);
     file.show();

@@ -10,7 +10,6 @@
 #include <QUrl>
 
 #include <csignal>
-#include <optional>
 
 namespace projkit::dialogs::testing {
 namespace {
@@ -146,13 +145,18 @@ TEST(ConverterApp, StartFileIsTheFirstArgumentThatIsNotAnOption) {
     }
 }
 
+// Runs the window modally as the program does, a termination signal closing it.
+int RunClosingOnSignal(CConverterDlg& dialog) {
+    const CloseOnSignal closeOnSignal(&dialog);
+    return dialog.DoModal();
+}
+
 // A termination request while the Find dialog is open closes it, then closes the converter
 // through its Exit command, which saves the settings.
 TEST_F(ConverterTest, TerminationRequestClosesTheWindowsAboveAndSavesTheSettings) {
     CConverterDlg dialog;
     dialog.SetSettingsFile(SettingsFile());
     bool findOpened = false;
-    std::optional<CloseOnSignal> closeOnSignal;
     WhileOpen watch([&](QWidget* top) {
         if (top == &dialog && !findOpened) {
             Type(dialog, IDC_ZONE, QStringLiteral("33T"));
@@ -166,9 +170,7 @@ TEST_F(ConverterTest, TerminationRequestClosesTheWindowsAboveAndSavesTheSettings
         }
         return false;
     });
-    closeOnSignal.emplace(&dialog);
-    EXPECT_EQ(dialog.DoModal(), platform::IDOK);
-    closeOnSignal.reset();
+    EXPECT_EQ(RunClosingOnSignal(dialog), platform::IDOK);
     EXPECT_TRUE(findOpened);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(ReadSettings(), QByteArray("33T\n2\n1\n0\n"));
@@ -179,7 +181,6 @@ TEST_F(ConverterTest, TerminationRequestClosesTheWindowWithAFieldWithoutAValue) 
     CConverterDlg dialog;
     dialog.SetSettingsFile(SettingsFile());
     bool requested = false;
-    std::optional<CloseOnSignal> closeOnSignal;
     WhileOpen watch([&](QWidget* top) {
         if (top == &dialog && !requested) {
             requested = true;
@@ -191,9 +192,7 @@ TEST_F(ConverterTest, TerminationRequestClosesTheWindowWithAFieldWithoutAValue) 
         }
         return false;
     });
-    closeOnSignal.emplace(&dialog);
-    EXPECT_EQ(dialog.DoModal(), platform::IDOK);
-    closeOnSignal.reset();
+    EXPECT_EQ(RunClosingOnSignal(dialog), platform::IDOK);
     EXPECT_TRUE(requested);
     EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
     EXPECT_EQ(ReadSettings(), QByteArray("18S\n2\n1\n1\n"));

@@ -778,16 +778,17 @@ TEST_F(ConverterTest, CancelledFindLeavesEveryFieldAsTyped) {
 // ---------------------------------------------------------------------------------------------
 // Closing saves the settings
 
-struct CloseCase {
+// A named thing a user does to the window: close it, open its menu, move the focus.
+struct UserAction {
     const char* name;
-    std::function<void(CConverterDlg&)> close;
+    std::function<void(CConverterDlg&)> act;
 };
 
-void PrintTo(const CloseCase& row, std::ostream* out) {
+void PrintTo(const UserAction& row, std::ostream* out) {
     *out << row.name;
 }
 
-class WaysOfClosing : public ConverterTest, public ::testing::WithParamInterface<CloseCase> {};
+class WaysOfClosing : public ConverterTest, public ::testing::WithParamInterface<UserAction> {};
 
 TEST_P(WaysOfClosing, SaveTheSettingsAndEndTheDialog) {
     CConverterDlg dialog;
@@ -796,7 +797,7 @@ TEST_P(WaysOfClosing, SaveTheSettingsAndEndTheDialog) {
     Type(dialog, IDC_ZONE, QStringLiteral("33T"));
     Click(Radio(dialog, IDC_DEG_MIN_SEC));
     Click(Radio(dialog, IDC_UTM_TO_LL));
-    GetParam().close(dialog);
+    GetParam().act(dialog);
     EXPECT_EQ(ReadSettings(), QByteArray("33T\n6\n0\n1\n"));
     EXPECT_EQ(dialog.ModalResult(), platform::IDOK);
     EXPECT_FALSE(dialog.isVisible());
@@ -806,11 +807,11 @@ TEST_P(WaysOfClosing, SaveTheSettingsAndEndTheDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Converter, WaysOfClosing,
     ::testing::Values(
-        CloseCase{"exit_button", [](CConverterDlg& d) { Click(Button(d, platform::IDCANCEL)); }},
-        CloseCase{"escape_in_an_edit",
-                  [](CConverterDlg& d) { QTest::keyClick(Edit(d, IDC_LAT), Qt::Key_Escape); }},
-        CloseCase{"close_box", [](CConverterDlg& d) { d.close(); }},
-        CloseCase{
+        UserAction{"exit_button", [](CConverterDlg& d) { Click(Button(d, platform::IDCANCEL)); }},
+        UserAction{"escape_in_an_edit",
+                   [](CConverterDlg& d) { QTest::keyClick(Edit(d, IDC_LAT), Qt::Key_Escape); }},
+        UserAction{"close_box", [](CConverterDlg& d) { d.close(); }},
+        UserAction{
             "menu_close",
             [](CConverterDlg& d) { d.GetSystemMenu()->Menu()->actions().front()->trigger(); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -825,7 +826,7 @@ TEST_P(WaysOfClosing, EndTheDialogWithFieldsWithoutValidValues) {
     Type(dialog, IDC_ZONE, QStringLiteral("zzz"));
     Click(Radio(dialog, IDC_DEG_MIN_SEC));
     Edit(dialog, IDC_LAT)->setFocus();
-    GetParam().close(dialog);
+    GetParam().act(dialog);
     EXPECT_TRUE(prompter.texts.isEmpty()) << prompter.texts.join(u'|').toStdString();
     EXPECT_EQ(dialog.ModalResult(), platform::IDOK);
     EXPECT_FALSE(dialog.isVisible());
@@ -905,16 +906,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // The window menu
 
-struct MenuCase {
-    const char* name;
-    std::function<void(CConverterDlg&)> open;
-};
-
-void PrintTo(const MenuCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class WindowMenu : public ConverterTest, public ::testing::WithParamInterface<MenuCase> {};
+// Each action opens the window menu.
+class WindowMenu : public ConverterTest, public ::testing::WithParamInterface<UserAction> {};
 
 TEST_P(WindowMenu, OffersAboutAfterASeparatorAndOpensTheAboutBox) {
     CConverterDlg dialog;
@@ -941,7 +934,7 @@ TEST_P(WindowMenu, OffersAboutAfterASeparatorAndOpensTheAboutBox) {
         }
         return false;
     });
-    GetParam().open(dialog);
+    GetParam().act(dialog);
 
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("&Close\tAlt+F4"), QStringLiteral("Convert a &file..."),
@@ -957,24 +950,24 @@ TEST_P(WindowMenu, OffersAboutAfterASeparatorAndOpensTheAboutBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, WindowMenu,
-    ::testing::Values(MenuCase{"right_click_on_the_background",
-                               [](CConverterDlg& d) {
-                                   const QPoint background(4, d.height() - 4);
-                                   QContextMenuEvent event(QContextMenuEvent::Mouse, background,
-                                                           d.mapToGlobal(background));
-                                   QApplication::sendEvent(&d, &event);
-                               }},
-                      MenuCase{"menu_key_on_a_button",
-                               [](CConverterDlg& d) {
-                                   Button(d, IDC_FIND_ZONE)->setFocus(Qt::TabFocusReason);
-                                   QTest::keyClick(d.windowHandle(), Qt::Key_Menu);
-                               }},
-                      MenuCase{"shift_f10_on_a_button",
-                               [](CConverterDlg& d) {
-                                   Button(d, IDC_CONVERT)->setFocus(Qt::TabFocusReason);
-                                   QTest::keyClick(d.windowHandle(), Qt::Key_F10,
-                                                   Qt::ShiftModifier);
-                               }}),
+    ::testing::Values(UserAction{"right_click_on_the_background",
+                                 [](CConverterDlg& d) {
+                                     const QPoint background(4, d.height() - 4);
+                                     QContextMenuEvent event(QContextMenuEvent::Mouse, background,
+                                                             d.mapToGlobal(background));
+                                     QApplication::sendEvent(&d, &event);
+                                 }},
+                      UserAction{"menu_key_on_a_button",
+                                 [](CConverterDlg& d) {
+                                     Button(d, IDC_FIND_ZONE)->setFocus(Qt::TabFocusReason);
+                                     QTest::keyClick(d.windowHandle(), Qt::Key_Menu);
+                                 }},
+                      UserAction{"shift_f10_on_a_button",
+                                 [](CConverterDlg& d) {
+                                     Button(d, IDC_CONVERT)->setFocus(Qt::TabFocusReason);
+                                     QTest::keyClick(d.windowHandle(), Qt::Key_F10,
+                                                     Qt::ShiftModifier);
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In a field the keys open the field's own menu (cut, copy, paste), not the window menu.
@@ -1008,23 +1001,15 @@ TEST_F(ConverterTest, MenuKeyAndShiftF10InAFieldOpenTheFieldsMenu) {
 // ---------------------------------------------------------------------------------------------
 // Keyboard
 
-struct TabCase {
-    const char* name;
-    std::function<void(CConverterDlg&)> before;
-};
-
-void PrintTo(const TabCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
-class TabOrder : public ConverterTest, public ::testing::WithParamInterface<TabCase> {};
+// Each action is what the user did before walking the tab stops.
+class TabOrder : public ConverterTest, public ::testing::WithParamInterface<UserAction> {};
 
 // Tab and Shift+Tab visit the tab stops only, in template order, the link last; a radio button
 // that took the focus by a click, the arrow keys or its mnemonic never becomes one.
 TEST_P(TabOrder, VisitsTheTabStopsOnlyWhateverTheRadioButtonsWentThrough) {
     CConverterDlg dialog;
     Open(dialog);
-    GetParam().before(dialog);
+    GetParam().act(dialog);
 
     const std::vector<int> forward = {
         IDC_CONVERT, platform::IDCANCEL, IDC_SPHEROID, IDC_ZONE,   IDC_FIND_ZONE,
@@ -1047,28 +1032,29 @@ TEST_P(TabOrder, VisitsTheTabStopsOnlyWhateverTheRadioButtonsWentThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, TabOrder,
-    ::testing::Values(TabCase{"as_opened", [](CConverterDlg&) {}},
-                      TabCase{"after_a_click_on_a_radio_button",
-                              [](CConverterDlg& d) {
-                                  Click(Radio(d, IDC_LL_TO_UTM));
-                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
-                              }},
-                      TabCase{"after_the_arrow_keys_in_a_radio_group",
-                              [](CConverterDlg& d) {
-                                  Click(Radio(d, IDC_LL_TO_UTM));
-                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_UTM_TO_LL));
-                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
-                                  EXPECT_TRUE(Radio(d, IDC_LL_TO_UTM)->isChecked());
-                              }},
-                      TabCase{"after_the_mnemonics_of_both_groups",
-                              [](CConverterDlg& d) {
-                                  QTest::keyClick(&d, Qt::Key_U, Qt::AltModifier);
-                                  QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
-                                  ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_DEG_MIN_SEC));
-                                  QTRY_VERIFY(Radio(d, IDC_DEG_MIN_SEC)->isChecked());
-                              }}),
+    ::testing::Values(
+        UserAction{"as_opened", [](CConverterDlg&) {}},
+        UserAction{"after_a_click_on_a_radio_button",
+                   [](CConverterDlg& d) {
+                       Click(Radio(d, IDC_LL_TO_UTM));
+                       ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
+                   }},
+        UserAction{"after_the_arrow_keys_in_a_radio_group",
+                   [](CConverterDlg& d) {
+                       Click(Radio(d, IDC_LL_TO_UTM));
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                       ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_UTM_TO_LL));
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+                       ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_LL_TO_UTM));
+                       EXPECT_TRUE(Radio(d, IDC_LL_TO_UTM)->isChecked());
+                   }},
+        UserAction{"after_the_mnemonics_of_both_groups",
+                   [](CConverterDlg& d) {
+                       QTest::keyClick(&d, Qt::Key_U, Qt::AltModifier);
+                       QTest::keyClick(&d, Qt::Key_D, Qt::AltModifier);
+                       ASSERT_EQ(QApplication::focusWidget(), Radio(d, IDC_DEG_MIN_SEC));
+                       QTRY_VERIFY(Radio(d, IDC_DEG_MIN_SEC)->isChecked());
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "dialogs/convert_file_dialog.h"
 #include "tests/filejob/gate.h"
+#include "tests/filejob/temp_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,27 +56,8 @@ const QByteArray kWaypoints =
 
 using ::projkit::testing_support::Gate;
 
-class ConvertFileTest : public ::testing::Test {
-  public:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-    QString Write(const QString& name, const QByteArray& content) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
-    }
-
+class ConvertFileTest : public ::testing::Test, public testing_support::TempFolder {
   protected:
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-    }
-
-    QStringList Files() const {
-        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    }
-
     void Open(ConvertFileDialog& dialog) {
         dialog.SetFolderOpener([this](const QString& address) { opened.append(address); });
         dialog.show();
@@ -105,9 +86,6 @@ class ConvertFileTest : public ::testing::Test {
 
     platform::testing::RecordingPrompter prompter;
     QStringList opened;  // the addresses Open folder gave the opener
-
-  private:
-    QTemporaryDir dir_;
 };
 
 // The choices the dialog opens with, on input; an empty zone: each row's own.

@@ -59,6 +59,7 @@ filejob::FormChoices Waypoints(const QTemporaryDir& folder) {
     }
     filejob::FormChoices opening;
     opening.input = table.fileName();
+    opening.conversion.spheroid = 2;  // Clarke 1866, the window's spheroid at its first start
     opening.conversion.zone = "18S";
     return opening;
 }

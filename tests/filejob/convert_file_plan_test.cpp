@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "tests/data/angle_forms.h"
+#include "tests/filejob/temp_folder.h"
 
 #include <cctype>
 #include <functional>
@@ -25,17 +25,8 @@ struct Loaded {
     std::vector<std::string> header;
 };
 
-class PlanTest : public ::testing::Test {
+class PlanTest : public ::testing::Test, protected testing_support::TempFolder {
   protected:
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-
-    QString Write(const QString& name, const QByteArray& content) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
-    }
-
     // The input as the dialog loads it.
     static Loaded Load(const QString& input, char delimiter = ',') {
         Loaded loaded;
@@ -55,9 +46,6 @@ class PlanTest : public ::testing::Test {
         form.zoneColumn = columns.zone;
         return form;
     }
-
-  private:
-    QTemporaryDir m_dir;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -5,11 +5,11 @@
 #include "filejob/table_head.h"
 #include "tests/data/exact_points.h"
 #include "tests/filejob/gate.h"
+#include "tests/filejob/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -43,29 +43,7 @@ QByteArray Waypoints(int rows) {
     return text;
 }
 
-class FileJobTest : public ::testing::Test {
-  protected:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-    QString Write(const QString& name, const QByteArray& content) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
-    }
-
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-    }
-
-    // Every file in the folder, hidden ones included: what a stop or a failure may leave.
-    QStringList Files() const {
-        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    }
-
-    QTemporaryDir dir_;
-};
+class FileJobTest : public ::testing::Test, protected testing_support::TempFolder {};
 
 // ---------------------------------------------------------------------------------------------
 // Names and checks
@@ -109,7 +87,7 @@ TEST_F(FileJobTest, OutputThatIsTheInputIsRefusedUnderEveryName) {
         "The output file is the input file itself. Choose another output file: the input is "
         "only ever read.");
     for (const QString& output :
-         {input, dir_.path() + QStringLiteral("/./marks.csv"), Path(QStringLiteral("same.csv"))}) {
+         {input, Folder() + QStringLiteral("/./marks.csv"), Path(QStringLiteral("same.csv"))}) {
         EXPECT_EQ(CheckFiles(input, output), refusal) << output.toStdString();
     }
     EXPECT_EQ(CheckFiles(input, Path(QStringLiteral("marks-utm.csv"))), QString());
@@ -120,9 +98,8 @@ TEST_F(FileJobTest, OutputFolderMustExistAndOutputMustBeAFile) {
     EXPECT_EQ(
         CheckFiles(input, Path(QStringLiteral("gone/marks-utm.csv"))),
         QStringLiteral("The output folder %1 does not exist.").arg(Path(QStringLiteral("gone"))));
-    EXPECT_EQ(
-        CheckFiles(input, dir_.path()),
-        QStringLiteral("%1 is a folder. Choose a file name for the output.").arg(dir_.path()));
+    EXPECT_EQ(CheckFiles(input, Folder()),
+              QStringLiteral("%1 is a folder. Choose a file name for the output.").arg(Folder()));
 }
 
 TEST_F(FileJobTest, UnwritableOutputFolderIsRefused) {
@@ -130,7 +107,7 @@ TEST_F(FileJobTest, UnwritableOutputFolderIsRefused) {
         GTEST_SKIP() << "the superuser writes into read-only folders";
     }
     const QString input = Write(QStringLiteral("marks.csv"), Waypoints(2));
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("locked")));
+    ASSERT_TRUE(QDir(Folder()).mkdir(QStringLiteral("locked")));
     ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("locked"))).constData(), 0555), 0);
     EXPECT_EQ(CheckFiles(input, Path(QStringLiteral("locked/marks-utm.csv"))),
               QStringLiteral("The output folder %1 cannot be written: Permission denied.")
@@ -151,8 +128,8 @@ TEST_F(FileJobTest, HeadNamesWhatCannotBeConverted) {
     const QString missing = Path(QStringLiteral("missing.csv"));
     EXPECT_EQ(ReadHead(missing).problem,
               QStringLiteral("%1 cannot be read: No such file or directory.").arg(missing));
-    EXPECT_EQ(ReadHead(dir_.path()).problem,
-              QStringLiteral("%1 is a folder, not a file.").arg(dir_.path()));
+    EXPECT_EQ(ReadHead(Folder()).problem,
+              QStringLiteral("%1 is a folder, not a file.").arg(Folder()));
 
     const QString binary =
         Write(QStringLiteral("photo.csv"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));

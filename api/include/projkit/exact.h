@@ -32,6 +32,7 @@
 
 #include "engine/projection.h"
 #include "engine/spheroid_definitions.h"
+#include "point/zone.h"
 
 namespace projkit::exact {
 
@@ -79,16 +80,16 @@ class UtmProjection {
     // UTM on an ellipsoid outside the list (a datum's own, projkit/datum.h): its semi-major axis
     // and flattening; spheroid() is then -1. Throws std::invalid_argument as above.
     UtmProjection(double semiMajorMetres, double flattening, std::string_view zone);
-    // The same with a zone number 1..60 and its hemisphere, as a caller that has read the zone
-    // holds it. Throws std::invalid_argument for a number outside 1..60.
-    UtmProjection(SpheroidIndex spheroid, int zone, bool southern);
-    UtmProjection(double semiMajorMetres, double flattening, int zone, bool southern);
+    // The same with a zone already read (point::ReadZone): its number and hemisphere are taken,
+    // not its text. Throws std::invalid_argument for a number outside 1..60.
+    UtmProjection(SpheroidIndex spheroid, const point::Zone& zone);
+    UtmProjection(double semiMajorMetres, double flattening, const point::Zone& zone);
 
     // The same spheroid in another zone. It shares this projection's series, so it costs no more
     // than reading the zone text (a converter whose points each carry their zone uses it).
     // Throws std::invalid_argument for a text that is not a zone.
     UtmProjection InZone(std::string_view zone) const;
-    UtmProjection InZone(int zone, bool southern) const;
+    UtmProjection InZone(const point::Zone& zone) const;
 
     SpheroidIndex spheroid() const noexcept { return spheroid_; }
     double centralMeridianDegrees() const noexcept { return centralMeridianDegrees_; }
