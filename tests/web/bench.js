@@ -1,8 +1,9 @@
 "use strict";
 // make bench, the page's figures (scripts/bench-web): the first Convert's answer time in
 // Debian's chromium; CSV files of 1,000,000 and 3,000,000 rows converted in the page against
-// projkit-cli --csv --legacy (the same engine), side by side, in CPU time and in wall-clock
-// time; and how often a file with set decimals differs from projkit-cli's in a last digit.
+// projkit-cli --csv (the same engine: the exact one, both defaults), side by side, in CPU time
+// and in wall-clock time; and how often a file with set decimals differs from projkit-cli's in
+// a last digit.
 // Prints; asserts nothing.
 const fs = require("fs");
 const os = require("os");
@@ -92,7 +93,7 @@ function timeCli(args, file) {
     const cpuBefore = childrenCpuMs();
     const started = process.hrtime.bigint();
     // On one thread, as the page's worker converts.
-    const run = spawnSync(cli, ["--csv", "--legacy", "-j", "1", ...args], { stdio: [input, "pipe", "pipe"], maxBuffer: 1 << 30 });
+    const run = spawnSync(cli, ["--csv", "-j", "1", ...args], { stdio: [input, "pipe", "pipe"], maxBuffer: 1 << 30 });
     times.push(Number(process.hrtime.bigint() - started) / 1e6);
     cpu.push(childrenCpuMs() - cpuBefore);
     fs.closeSync(input);
@@ -155,7 +156,7 @@ async function lastDigitDifferences(dir, rows) {
     c.csvFinish(parts);
     return Buffer.concat(parts.map((p) => Buffer.from(p)));
   };
-  const byTool = (bytes, args) => spawnSync(cli, ["--csv", "--legacy", "-e", "6", ...args], { input: bytes, maxBuffer: 1 << 30 }).stdout;
+  const byTool = (bytes, args) => spawnSync(cli, ["--csv", "-e", "6", ...args], { input: bytes, maxBuffer: 1 << 30 }).stdout;
   const lines = [];
   const modes = [
     { name: "forward, each point's own zone", options: { direction: 0, zone: "" }, args: [] },
@@ -225,7 +226,7 @@ async function lastDigitDifferences(dir, rows) {
         console.log(`                                     CPU time   wall clock   bytes out`);
         const line = (name, r) =>
           console.log(`${name.padEnd(36)} ${(r.cpuMs / 1000).toFixed(2).padStart(7)} s ${(r.ms / 1000).toFixed(2).padStart(9)} s ${String(r.bytes).padStart(11)}`);
-        line("projkit-cli --csv --legacy -e 6 -z 18S", tool);
+        line("projkit-cli --csv -e 6 -z 18S", tool);
         line("the page (choice to download)", inPage);
         console.log(`of the page's wall clock, in the core's conversion (the worker's csvFeed): ${(inPage.coreMs / 1000).toFixed(2)} s`);
         console.log(`page / projkit-cli: ${(inPage.cpuMs / tool.cpuMs).toFixed(2)}x CPU time, ${(inPage.ms / tool.ms).toFixed(2)}x wall clock`);
